@@ -1,0 +1,2 @@
+// The game's program body.
+int main() { return 0; }

@@ -1,0 +1,50 @@
+// uT: the error log, the reporting calls and the program folder. Every Part
+// reports through these. Depends on: uUtil, platform/Files, platform/System,
+// platform/Messages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The folder of the game's files without a trailing separator: the current
+// directory at start, never changed afterwards. Data paths are ProgramDir +
+// a backslash-prefixed relative path such as "\Textures\Menu0Back.tga"; the
+// platform's resolver turns them into real paths.
+extern std::string ProgramDir;
+extern const char* const ErrorLogName;  // "Error.log"
+
+// Sets ProgramDir from the current directory (program start only).
+void InitProgramDir();
+
+std::string ErrorLogPath();
+std::string CollectionPath(const std::string& fileName);
+
+// The start block of the log: cut when over 204,800 bytes, five lines of 64
+// asterisks, then a copy of Options.txt framed by marker lines if it exists.
+void StartErrorLog();
+
+// Appends one line (CR LF) to the error log, opening and closing the file
+// each time. A write failure throws TFileError (the general error handling
+// of the program body shows it and ends the program).
+void LogLine(const std::string& text);
+
+// Hands "!" + Random(2147483647) + "#" + text to the message display program
+// and returns once it has been taken. Nothing is logged.
+void ReportMessage(const std::string& text);
+
+// LogLine, then ReportMessage: the standard report of a fault the program
+// survives. Never stops the program.
+void ReportError(const std::string& text);
+
+// For a failure code (sign bit set): logs and reports D3DErrorText(code).
+void CheckD3D(int32_t code);
+std::string D3DErrorText(int32_t code);
+
+// A modal message box with an OK button (standard error without a display).
+void ShowMessageBox(const std::string& text);
+
+// A failure of the game's own file input or output that no Part handles; it
+// travels up to the program body, which shows its text and ends.
+struct TFileError {
+  std::string Message;
+};

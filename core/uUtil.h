@@ -1,0 +1,77 @@
+// uUtil: the small string, number, geometry and file helpers of the game,
+// and Random, the one pseudo-random generator every rule draws from.
+// Texts are byte strings; positions count from 1. Depends on: platform/Files.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The game's shared generator. Each draw sets RandSeed := RandSeed * 134775813
+// + 1 (mod 2^32). Random(n) is the upper 32 bits of RandSeed * n, so
+// 0 <= result < n; Random() is RandSeed / 2^32, so 0 <= result < 1. The game
+// screen sets RandSeed to 500 when a level starts: every draw is part of how
+// a level plays out, so callers document the order of their draws.
+extern uint32_t RandSeed;
+uint32_t Random(uint32_t n);
+double Random();
+
+int32_t MinInt(int32_t a, int32_t b);
+int32_t MaxInt(int32_t a, int32_t b);
+uint32_t MaxCardinal(uint32_t a, uint32_t b);
+float MinFloat(float a, float b);
+float MaxFloat(float a, float b);
+
+// Integer conversion without error reporting: leading blanks, optional sign,
+// decimal, or hexadecimal after "$" or "0x"; stops at the first character
+// that does not fit; no digits give 0.
+int32_t ValInt(const std::string& text);
+std::string IntToText(int64_t value);
+std::string Int64ToText(int64_t value);
+std::string BoolToText(uint8_t flag);
+
+// Skips leading delimiters, returns the word up to the next delimiter and
+// leaves in text what follows that one delimiter (empty at the end).
+std::string CutWord(std::string& text, char delimiter);
+int32_t CountChar(const std::string& text, char c);
+void RemoveChar(char c, std::string& text);
+
+// Files (not folders) in folder matching mask ("*" and "?" wildcards, case
+// ignored); entries are folder + "\" + name when withPath is set. The
+// folder is a system path (backslashes allowed, resolved case-insensitively).
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask, bool withPath);
+
+std::string PadLeft(int32_t width, char fill, const std::string& text);
+std::string PadRight(int32_t width, char fill, const std::string& text);
+bool IsCommentLine(const std::string& text);
+std::string TrimSpaces(const std::string& text);
+int64_t HexToInt64(const std::string& text);
+std::string InsertText(const std::string& inserted, const std::string& target, int32_t position);
+std::string DeleteText(const std::string& text, int32_t position, int32_t count);
+// Days as "hh:mm:ss", hours padded to at least two digits.
+std::string FormatDuration(double days);
+
+struct TRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+bool PointInRect(int32_t x, int32_t y, const TRect& rect);
+float PointDistance(float x1, float y1, float x2, float y2);
+float Hypot(float a, float b);
+float VectorAngle(float x, float y);
+bool NearlyEqual(float tolerance, float a, float b);
+
+// Size in bytes of the file at a system path; -1 when it cannot be opened.
+int64_t FileSize64(const std::string& path);
+
+// Releases a device object and empties the reference.
+template <typename T>
+void ReleaseInterface(T*& ref) {
+  if (ref) {
+    ref->Release();
+    ref = nullptr;
+  }
+}
+
+// True when WORMDRIFT_DEVELOPER=1: the texture table then keeps the source
+// pictures it converts and the options tool offers its separate-level option.
+bool IsDeveloperMachine();

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, assembles the game folder and starts
+# the game from it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+bash scripts/build.sh
+cd "${WD_BUILD_DIR:-build}/game"
+exec ./Wormdrift
