@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds everything into build/ (the game folder is
-# build/game). Used by play.sh and test.sh; assumes install-deps.sh ran.
+# build/Wormdrift). Used by play.sh and test.sh; assumes install-deps.sh ran.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${WD_BUILD_DIR:-build}"

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
-cd "${WD_BUILD_DIR:-build}/game"
+cd "${WD_BUILD_DIR:-build}/Wormdrift"
 exec ./Wormdrift
