@@ -1,0 +1,44 @@
+// Window: the one game window (the stand-in for the Win32 window). The
+// graphics device draws into an offscreen back buffer of exactly the
+// settings' size and presents it scaled into this window, keeping the
+// aspect with black bars; so mouse positions are mapped back into
+// back-buffer pixels here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TPlatformWindow;
+
+struct TWindowRect {
+  int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int32_t Width() const { return Right - Left; }
+  int32_t Height() const { return Bottom - Top; }
+};
+
+// The desktop's size in pixels (SM_CXSCREEN, SM_CYSCREEN); 0 x 0 when no
+// display can be reached.
+void GetDesktopSize(int32_t& width, int32_t& height);
+
+// A window whose client area is clientWidth x clientHeight at (x, y) of the
+// desktop, ready for OpenGL. Returns nullptr (and logs nothing) on failure;
+// PlatformWindowError() then tells why.
+TPlatformWindow* CreatePlatformWindow(const std::string& title, int32_t x, int32_t y,
+                                      int32_t clientWidth, int32_t clientHeight, bool bordered);
+void DestroyPlatformWindow(TPlatformWindow* window);
+std::string PlatformWindowError();
+
+void SetPlatformWindowTitle(TPlatformWindow* window, const std::string& title);
+void SetPlatformWindowBordered(TPlatformWindow* window, bool bordered);
+// Full screen on the desktop's own mode, or back to the windowed rectangle.
+bool SetPlatformWindowFullscreen(TPlatformWindow* window, bool fullscreen);
+void SetPlatformWindowRect(TPlatformWindow* window, const TWindowRect& outer);
+void ShowPlatformWindow(TPlatformWindow* window);
+void MinimizePlatformWindow(TPlatformWindow* window);
+TWindowRect GetPlatformWindowRect(TPlatformWindow* window);  // outer, desktop pixels
+TWindowRect GetPlatformClientRect(TPlatformWindow* window);  // (0, 0, w, h)
+
+// Window pixels (as SDL reports mouse positions) to back-buffer pixels of a
+// back buffer of the given size presented into this window.
+void MapWindowToBackBuffer(TPlatformWindow* window, int32_t backWidth, int32_t backHeight,
+                           int32_t windowX, int32_t windowY, int32_t& backX, int32_t& backY);
