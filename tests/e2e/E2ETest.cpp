@@ -1,0 +1,139 @@
+// End-to-end runs of Wormdrift: start, draw, keys, screenshot, quit, log.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private game folder: links to the shipped files, its own writable state.
+fs::path MakeGameFolder(const std::string& name) {
+  const fs::path dir = fs::path(WD_BINARY_DIR) / "e2e" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  for (const auto& entry : fs::directory_iterator(WD_GAME_DIR)) {
+    const std::string n = entry.path().filename().string();
+    if (n == "Error.log" || n == "Options.txt" || n == "SavedData" || n == "KeyArray.dat")
+      continue;
+    fs::create_symlink(entry.path(), dir / n);
+  }
+  return dir;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Runs the game in dir with a script; returns its exit status (-1 when it
+// could not be started or did not end normally).
+int RunGame(const fs::path& dir, const std::string& script) {
+  WriteFile(dir / "script.txt", script);
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.push_back(*e);
+  env.push_back("WORMDRIFT_SCRIPT=" + (dir / "script.txt").string());
+  env.push_back("WORMDRIFT_MESSAGES=stderr");
+  env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
+  env.push_back("SDL_AUDIODRIVER=dummy");
+  std::vector<char*> envp;
+  for (auto& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  const std::string exe = (dir / "Wormdrift").string();
+  char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+struct TImage {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Rgba;
+  uint32_t Pixel(int x, int y) const {  // 0xRRGGBB
+    const uint8_t* p = &Rgba[(static_cast<size_t>(y) * Width + x) * 4];
+    return (p[0] << 16) | (p[1] << 8) | p[2];
+  }
+};
+
+bool LoadPng(const fs::path& path, TImage& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_RGBA;
+  image.Width = png.width;
+  image.Height = png.height;
+  image.Rgba.resize(PNG_IMAGE_SIZE(png));
+  return png_image_finish_read(&png, nullptr, image.Rgba.data(), 0, nullptr) != 0;
+}
+
+bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+}  // namespace
+
+TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const fs::path dir = MakeGameFolder("start");
+  WriteFile(dir / "Options.txt", "Windowed             1\r\nWidth                800\r\nHeight               600\r\n");
+  ASSERT_EQ(RunGame(dir,
+                    "30 screenshot shot.png\n"
+                    "31 key Q press\n"
+                    "600 screenshot never.png\n"),
+            0);
+  TImage shot;
+  ASSERT_TRUE(LoadPng(dir / "shot.png", shot));
+  EXPECT_EQ(shot.Width, 800);
+  EXPECT_EQ(shot.Height, 600);
+  // Q closed the game at the end of that frame's steps, long before frame 600.
+  EXPECT_FALSE(fs::exists(dir / "never.png"));
+
+  const std::string log = ReadFile(dir / "Error.log");
+  const char* const order[] = {
+      "****************************************************************\r\n",
+      "****-----------------------Options.txt----------------------****\r\n",
+      "Width                800\r\n",
+      "TD3DApplication.Create_: ----->>start",
+      "TD3DApplication.Create_: Interface creation succeeded",
+      "TD3DApplication.Create_: Build device list succeeded",
+      "TD3DApplication.Create_: CreateWindow succeeded",
+      "TD3DApplication.Create_: Save window properties succeeded",
+      "TD3DApplication.Initialize3DEnvironment: ----->>start",
+      "TD3DApplication.Initialize3DEnvironment: InitDeviceObjects succeeded",
+      "TD3DApplication.Initialize3DEnvironment: RestoreDeviceObjects succeeded",
+      "TD3DApplication.Initialize3DEnvironment: DeviceStats=\"\"",
+      "TD3DApplication.Initialize3DEnvironment: <<-----end",
+      "TD3DApplication.Create_: Initialize3DEnvironment succeeded",
+      "TD3DApplication.Create_: OneTimeSceneInit succeeded",
+      "TD3DApplication.Create_: <<-----end\r\n\r\n",
+  };
+  size_t at = 0;
+  for (const char* line : order) {
+    const size_t found = log.find(line, at);
+    ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
+    at = found + 1;
+  }
+}
