@@ -1,0 +1,167 @@
+// The error log and the reporting calls, in a temporary program folder:
+// the start block and its size rule, line endings, write failures, the
+// Direct3D result texts and what CheckD3D, ReportError and ReportMessage
+// write and draw.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/uT.h"
+#include "core/uUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kStars = std::string(64, '*') + "\r\n";
+const std::string kStartBlock = kStars + kStars + kStars + kStars + kStars;
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
+    std::string pattern = (fs::temp_directory_path() / "wd-log-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+    SavedProgramDir = ProgramDir;
+    ProgramDir = Dir.string();
+  }
+  void TearDown() override {
+    ProgramDir = SavedProgramDir;
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+  }
+  std::string ReadLog() const {
+    std::ifstream file(Dir / "Error.log", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  void Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Dir / name, std::ios::binary) << bytes;
+  }
+  fs::path Dir;
+  std::string SavedProgramDir;
+};
+
+TEST_F(LogTest, StartBlockWithoutSettingsIsFiveStarLines) {
+  StartErrorLog();
+  EXPECT_EQ(ReadLog(), kStartBlock);
+  EXPECT_EQ(ErrorLogPath(), ProgramDir + "\\Error.log");
+}
+
+TEST_F(LogTest, StartBlockCopiesTheSettingsLineByLine) {
+  // Mixed line ends and a last line without one; each comes out with CR LF.
+  Write("Options.txt", "Width 1024\r\nHeight 768\n\nVSync 0");
+  StartErrorLog();
+  EXPECT_EQ(ReadLog(), kStartBlock +
+                           "****-----------------------Options.txt----------------------****\r\n"
+                           "Width 1024\r\nHeight 768\r\n\r\nVSync 0\r\n"
+                           "****--------------------------------------------------------****\r\n"
+                           "\r\n");
+}
+
+TEST_F(LogTest, OversizedLogIsCutAtStartExactLimitIsKept) {
+  const struct {
+    size_t Size;
+    bool Kept;
+  } cases[] = {{204800, true}, {204801, false}, {10, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Size);
+    const std::string old(c.Size, 'x');
+    Write("Error.log", old);
+    StartErrorLog();
+    EXPECT_EQ(ReadLog(), (c.Kept ? old : std::string()) + kStartBlock);
+  }
+}
+
+TEST_F(LogTest, LinesEndInCrLfAndAreOnDiskAtOnce) {
+  LogLine("first");
+  EXPECT_EQ(ReadLog(), "first\r\n");
+  LogLine("");
+  LogLine("TGroup.RestoreDeviceObjects: CreateLights failed");
+  EXPECT_EQ(ReadLog(), "first\r\n\r\nTGroup.RestoreDeviceObjects: CreateLights failed\r\n");
+}
+
+TEST_F(LogTest, UnwritableLogThrowsAFileErrorNamingIt) {
+  ProgramDir = (Dir / "no such folder").string();
+  try {
+    LogLine("lost");
+    FAIL() << "no TFileError";
+  } catch (const TFileError& e) {
+    EXPECT_NE(e.Message.find("no such folder"), std::string::npos) << e.Message;
+    EXPECT_NE(e.Message.find("Error.log"), std::string::npos) << e.Message;
+  }
+  EXPECT_THROW(StartErrorLog(), TFileError);
+}
+
+TEST_F(LogTest, CheckD3DLogsFailuresOnly) {
+  const struct {
+    uint32_t Code;
+    const char* Logged;  // nullptr: nothing
+  } cases[] = {
+      {0x88760868, "The device is lost and cannot be restored at the current time, so rendering is not possible."},
+      {0x82000001, "Unrecognized Error"},
+      {0x80000000, "Unrecognized Error"},
+      {0, nullptr},
+      {1, nullptr},  // S_FALSE
+      {0x7FFFFFFF, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Code);
+    fs::remove(Dir / "Error.log");
+    const uint32_t seed = RandSeed;
+    CheckD3D(static_cast<int32_t>(c.Code));
+    EXPECT_EQ(ReadLog(), c.Logged ? std::string(c.Logged) + "\r\n" : std::string());
+    // A report takes exactly one draw of the generator; success takes none.
+    EXPECT_EQ(RandSeed, c.Logged ? seed * 134775813u + 1u : seed);
+  }
+}
+
+TEST_F(LogTest, ReportErrorLogsAndHandsOverWithOneDraw) {
+  RandSeed = 500;
+  testing::internal::CaptureStderr();
+  ReportError("uMapWin.SetCellSize : WinMap=nil");
+  ReportMessage("not logged");
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadLog(), "uMapWin.SetCellSize : WinMap=nil\r\n");
+  // The numbers in front are the next two draws, replayed from the rule.
+  uint32_t seed = 500;
+  auto draw = [&seed] {
+    seed = seed * 134775813u + 1u;
+    return std::to_string((uint64_t{seed} * 2147483647u) >> 32);
+  };
+  EXPECT_NE(shown.find("!" + draw() + "#uMapWin.SetCellSize : WinMap=nil"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("!" + draw() + "#not logged"), std::string::npos) << shown;
+  EXPECT_EQ(RandSeed, seed);
+}
+
+TEST(D3DErrorTextTest, TableSpotChecks) {
+  const struct {
+    uint32_t Code;
+    const char* Text;
+  } cases[] = {
+      {0, "No error occurred."},
+      {0x80004005, "An undetermined error occurred inside the Direct3D subsystem."},
+      {0x80070057, "An invalid parameter was passed to the returning function"},
+      {0x8876081D, "The application is requesting more texture-filtering operations than the device"},
+      {0x88760826,
+       "The current textures cannot be used simultaneously. This generally occurs when a multitexture device "
+       "requires that all palletized textures simultaneously enabled also share the same palette."},
+      {0x8876086C, "The method call is invalid. For example, a method's parameter may have an invalid value."},
+      {0x88760820, "Unrecognized Error"},  // the gap in the table
+      {0x82000001, "Unrecognized Error"},
+      {1, "Unrecognized Error"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(D3DErrorText(static_cast<int32_t>(c.Code)), c.Text) << std::hex << c.Code;
+}
+
+TEST_F(LogTest, CollectionPathIsUnderTheProgramFolder) {
+  EXPECT_EQ(CollectionPath("Main.cln"), ProgramDir + "\\Collections\\Main.cln");
+}
+
+}  // namespace
