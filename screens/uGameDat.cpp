@@ -1,0 +1,185 @@
+// uGameDat: see the header.
+#include "screens/uGameDat.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/uT.h"
+#include "game/uLevels.h"
+#include "platform/Files.h"
+
+TGameDat_MainRec GameDat;
+
+namespace {
+
+const char* const StoreFolder = "\\SavedData";
+const char* const StoreName = "Game.dat";
+
+void SetDefaults(TGameDat_MainRec& store) {
+  store.Version = 1;
+  store.SoundVolume = 0.5f;
+  store.MusicVolume = 0.5f;
+  store.Zoom = 1.0f;
+  store.Speed = 0.5f;
+}
+
+// Moves a store that cannot be used out of the way, under the first free
+// name "Game.dat.damaged-<n>". Returns the new name, "" when it failed.
+std::string KeepAside(const std::string& realPath) {
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = realPath + ".damaged-" + std::to_string(n);
+    std::error_code ec;
+    if (std::filesystem::exists(aside, ec)) continue;
+    std::filesystem::rename(realPath, aside, ec);
+    return ec ? "" : aside;
+  }
+  return "";
+}
+
+void ReportDamaged(const std::string& realPath, const std::string& fault) {
+  std::string aside = KeepAside(realPath);
+  ReportError("uGameDat.LoadStore: damaged player store \"" + GameDatPath() + "\": " + fault +
+              (aside.empty() ? "; it could not be moved aside"
+                             : "; kept as \"" + std::filesystem::path(aside).filename().string() +
+                                   "\"") +
+              "; starting with no players");
+}
+
+TGameDat_PlayerRec& NoPlayer() {
+  static TGameDat_PlayerRec empty;
+  empty = TGameDat_PlayerRec{};
+  return empty;
+}
+
+bool HasCurrentPlayer() {
+  return GameDat.CurrentPlayer >= 0 && GameDat.CurrentPlayer < GameDat.Players.Count &&
+         size_t(GameDat.CurrentPlayer) < GameDat.Players.Items.size();
+}
+
+std::string CutName(const std::string& name) { return name.substr(0, 12); }
+
+}  // namespace
+
+std::string GameDatPath() { return ProgramDir + StoreFolder + "\\" + StoreName; }
+
+void LoadStore() {
+  const std::string real = ResolvePath(GameDatPath());
+  std::error_code ec;
+  if (!std::filesystem::exists(real, ec)) {
+    SetDefaults(GameDat);
+    return;
+  }
+  std::vector<uint8_t> image;
+  std::string fault;
+  uintmax_t size = std::filesystem::file_size(real, ec);
+  if (ec || !std::filesystem::is_regular_file(real, ec)) {
+    fault = "it is not a readable file";
+  } else if (size > GameDatMaxFileSize) {
+    fault = "the file has " + std::to_string(size) + " bytes, more than any store";
+  } else {
+    std::ifstream file(real, std::ios::binary);
+    image.resize(size_t(size));
+    if (!file || !file.read(reinterpret_cast<char*>(image.data()), std::streamsize(size)))
+      fault = "it cannot be read";
+  }
+  std::vector<std::string> notes;
+  if (fault.empty()) fault = DecodeGameDat(image, GameDat, &notes);
+  if (!fault.empty()) {
+    ReportDamaged(real, fault);
+    GameDat = TGameDat_MainRec{};
+    SetDefaults(GameDat);
+    return;
+  }
+  for (const std::string& note : notes) LogLine("uGameDat.LoadStore: " + note);
+}
+
+bool SaveStore() {
+  GameDat.Version = 1;
+  const std::string folder = ResolvePath(ProgramDir + StoreFolder);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  std::string fault = ec ? "cannot create " + folder + ": " + ec.message() : "";
+  if (fault.empty()) fault = WriteFileReplacing(ResolvePath(GameDatPath()), EncodeGameDat(GameDat));
+  if (fault.empty()) return true;
+  // Not shown: the store is written again at the next save.
+  try {
+    LogLine("uGameDat.SaveStore: " + fault);
+  } catch (const TFileError&) {
+  }
+  return false;
+}
+
+void FreeStore() {
+  GameDat.Players.Items.clear();
+  GameDat.Players.Items.shrink_to_fit();
+  GameDat.Players.Count = 0;
+}
+
+bool NameIsFree(const std::string& name) {
+  const std::string cut = CutName(name);
+  for (int32_t i = 0; i < GameDat.Players.Count && size_t(i) < GameDat.Players.Items.size(); ++i)
+    if (GameDat.Players.Items[size_t(i)].Name.Get() == cut) return false;
+  return true;
+}
+
+bool AddPlayer(const std::string& name, const std::string& collection) {
+  const std::string fileName = collection + ".cln";
+  if (!IsPlainFileName(fileName)) {
+    ReportError("uGameDat.AddPlayer: \"" + collection +
+                "\" is not a collection name inside \"Collections\"");
+    return false;
+  }
+  TGameDat_PlayersRec& players = GameDat.Players;
+  players.Items.resize(size_t(players.Count));
+  players.Count += 1;
+  TGameDat_PlayerRec& p = players.Items.emplace_back();
+  p.Name.Set(CutName(name));
+  p.Collection.FileName.Set(fileName);  // cut to 36
+  auto header = std::make_unique<TCollectionHeader>();
+  ReadCollectionHeader(CollectionPath(fileName), *header);  // reports a missing file
+  p.Collection.LevelCount = header->LevelCount;
+  p.Collection.Marker = 1;
+  p.Collection.Levels.assign(size_t(p.Collection.LevelCount), TGameDat_LevelRec{});
+  if (!p.Collection.Levels.empty()) p.Collection.Levels[0].Status = LevelCurrent;
+  SaveStore();
+  return true;
+}
+
+void DeletePlayer(int32_t index) {
+  TGameDat_PlayersRec& players = GameDat.Players;
+  if (index < 0 || index >= players.Count || size_t(index) >= players.Items.size()) {
+    ReportError("uGameDat.DeletePlayer: no player " + std::to_string(index));
+    return;
+  }
+  players.Items.erase(players.Items.begin() + index);
+  players.Count -= 1;
+  GameDat.CurrentPlayer = index < players.Count ? index : std::max(players.Count - 1, 0);
+  SaveStore();
+}
+
+TGameDat_PlayerRec& CurrentPlayerRec() {
+  return HasCurrentPlayer() ? GameDat.Players.Items[size_t(GameDat.CurrentPlayer)] : NoPlayer();
+}
+
+TGameDat_CollectionRec& CurrentCollection() { return CurrentPlayerRec().Collection; }
+
+std::string CurrentCollectionName() {
+  std::string name = CurrentCollection().FileName.Get();
+  if (!HasCurrentPlayer() || IsPlainFileName(name)) return name;
+  ReportError("uGameDat.CurrentCollectionName: \"" + name +
+              "\" is not a file name inside \"Collections\"; refused");
+  return "";
+}
+
+std::string CurrentCollectionPath() {
+  std::string name = CurrentCollectionName();
+  return name.empty() ? "" : CollectionPath(name);
+}
+
+int32_t CountLevelsWithStatus(uint8_t status) {
+  int32_t n = 0;
+  for (const TGameDat_LevelRec& level : CurrentCollection().Levels)
+    if (level.Status == status) ++n;
+  return n;
+}
