@@ -100,6 +100,8 @@ TEST_F(TreeTest, ListOperationsKeepOrderAndLinks) {
     auto probes = Fill("123");
     c.Op(*Root, probes);
     EXPECT_EQ(Order(*Root), c.Expected);
+    for (TProbe* probe : probes)
+      if (!Root->Contains(probe)) FreeNode(probe);  // kept out of the list
     FreeNode(Root);
     Root = new TBox("root");
   }
