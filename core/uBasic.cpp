@@ -27,8 +27,12 @@ void TBasic::Render() {}
 std::string TBasic::ClassName() const { return "TBasic"; }
 void TBasic::BeforeDestruction() {}
 
-void FreeNode(TBasic* node) {
+void TBasic::operator delete(TBasic* node, std::destroying_delete_t) {
   if (!node) return;
+  void* whole = dynamic_cast<void*>(node);
   node->BeforeDestruction();
-  delete node;
+  node->~TBasic();
+  ::operator delete(whole);
 }
+
+void FreeNode(TBasic* node) { delete node; }

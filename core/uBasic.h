@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 class TMaster;
@@ -17,10 +18,14 @@ class TBasic {
   uint8_t Dead = 0;          // asks the owner to free the node after its next step
 
   TBasic();
-  // Empties KeyFocus and MouseFocus where they name this node. Free nodes
-  // through FreeNode (or their owner), never with a bare delete, so the
-  // BeforeDestruction hook runs while the whole object still exists.
+  // Empties KeyFocus and MouseFocus where they name this node (last of
+  // all, after the subclasses' destructors).
   virtual ~TBasic();
+  // `delete node` first runs BeforeDestruction with the whole object alive,
+  // so virtual calls reach the most derived class (a container releases its
+  // device objects there), then destroys and frees it. Nodes are never
+  // over-aligned.
+  void operator delete(TBasic* node, std::destroying_delete_t);
   TBasic(const TBasic&) = delete;
   TBasic& operator=(const TBasic&) = delete;
 
@@ -43,8 +48,8 @@ class TBasic {
   // The class's own name, for log lines about a node.
   virtual std::string ClassName() const;
 
-  // Runs just before the node is deleted by FreeNode, with the most derived
-  // class still whole (virtual calls reach it). Nothing by default.
+  // Runs just before the node is deleted, with the most derived class still
+  // whole. Nothing by default.
   virtual void BeforeDestruction();
 };
 
@@ -54,6 +59,5 @@ class TBasic {
 extern TBasic* KeyFocus;
 extern TBasic* MouseFocus;
 
-// Frees a node that is in no list (nullptr is allowed): BeforeDestruction,
-// then delete. Containers free their children the same way.
+// Frees a node that is in no list; nullptr is allowed. The same as delete.
 void FreeNode(TBasic* node);

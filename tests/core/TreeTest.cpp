@@ -213,7 +213,8 @@ TEST_F(TreeTest, DestructionInvalidatesThenFreesChildrenInOrder) {
   box->Add(new TProbe("x"));
   box->Add(new TProbe("y"));
   Root->Add(new TProbe("z"));
-  FreeNode(Root);
+  // A plain delete reaches the subclass's InvalidateDeviceObjects too.
+  delete Root;
   Root = nullptr;
   EXPECT_EQ(Events, (std::vector<std::string>{"invalidate root", "free root", "invalidate box", "free box",
                                               "free x age 0", "free y age 0", "free z age 0"}));
