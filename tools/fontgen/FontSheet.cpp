@@ -121,7 +121,7 @@ std::vector<std::string> CharLines(const std::string& chars, size_t perLine) {
   return lines;
 }
 
-constexpr int SheetWidth = 1100;
+constexpr int SheetWidth = 1000;
 constexpr int Margin = 12;
 
 // One background band with the character set and the samples; returns its

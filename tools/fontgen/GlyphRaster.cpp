@@ -122,6 +122,9 @@ void Over(Premul& p, float r, float g, float b, float a, float cov) {
   p.A = sa + p.A * (1 - sa);
 }
 
+// Alpha from which ink may widen a glyph's cell beyond its padded advance.
+constexpr uint8_t VisibleAlpha = 24;
+
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 struct Library {
@@ -262,11 +265,21 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
       }
     }
 
-    // Tight rows: the cell keeps only the rows that hold ink.
+    // Columns: the advance with its pad, widened only where clearly visible
+    // ink lies outside it; faint tails of a glow or shadow beyond are cut,
+    // so that they do not loosen the letter spacing.
+    int left = -spec.Pad - x0, right = adv + spec.Pad - x0;  // [left, right)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (ToByte(px[static_cast<size_t>(y) * w + x].A) >= VisibleAlpha) {
+          left = std::min(left, x);
+          right = std::max(right, x + 1);
+        }
+    // Rows: the cell keeps only the rows that hold ink.
     auto inked = [&](int x, int y) { return ToByte(px[static_cast<size_t>(y) * w + x].A) != 0; };
     int top = h, bottom = -1;
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
+      for (int x = left; x < right; ++x)
         if (inked(x, y)) {
           top = std::min(top, y);
           bottom = std::max(bottom, y);
@@ -278,7 +291,7 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
 
     GlyphImage gi;
     gi.Ch = c;
-    gi.W = w;
+    gi.W = right - left;
     gi.H = bottom - top + 1;
     gi.YOffset = out.Baseline + y0 + top;
     if (gi.YOffset < 0 || gi.YOffset + gi.H > spec.LineHeight) {
@@ -289,8 +302,8 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
     }
     gi.Bgra.resize(static_cast<size_t>(gi.W) * gi.H * 4);
     for (int y = 0; y < gi.H; ++y)
-      for (int x = 0; x < w; ++x) {
-        const Premul& p = px[static_cast<size_t>(y + top) * w + x];
+      for (int x = 0; x < gi.W; ++x) {
+        const Premul& p = px[static_cast<size_t>(y + top) * w + x + left];
         uint8_t* d = &gi.Bgra[(static_cast<size_t>(y) * gi.W + x) * 4];
         uint8_t a = ToByte(p.A);
         if (a == 0) {
