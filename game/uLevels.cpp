@@ -479,7 +479,8 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
   std::vector<std::string> lines;
   {
     size_t start = 0;
-    while (start <= source.size()) {
+    // A last line feed ends the last line; it does not begin another.
+    while (start < source.size() || (start == source.size() && source.empty())) {
       size_t nl = source.find('\n', start);
       if (nl == std::string::npos) nl = source.size();
       std::string line = source.substr(start, nl - start);
@@ -568,7 +569,7 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
       if (!needArgs(0) || !haveSize) return fail(n, "map comes after size, on a line of its own");
       if (n + size_t(h.H) >= lines.size())
         return fail(n, "the map has fewer than " + std::to_string(h.H) + " rows");
-      entry.Cells.assign(size_t(h.W) * size_t(h.H), 0);
+      entry.Cells.assign(size_t(h.W) * size_t(h.H), CellWord(CellEmpty, DirNone));
       for (int32_t y = 0; y < h.H; ++y) {
         const std::string& row = lines[n + 1 + size_t(y)];
         if (row.size() > size_t(h.W))
