@@ -1,0 +1,437 @@
+// soundgen: synthesises the game's sound samples ("\Sound\Wav\*.wav") as
+// 16-bit PCM mono WAV files. One recipe per file, in the table at the end;
+// each is built from noise, oscillators and filters of Synth.h, has its DC
+// removed, is faded in and out (no click at either end) and normalised to
+// the peak its row gives, which also sets the balance between the sounds.
+//
+// Usage: soundgen OUTPUT_FOLDER
+// The output is the same bytes on every run.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "Synth.h"
+
+using namespace synth;
+
+namespace {
+
+// A sine oscillator that follows a changing frequency without jumps.
+struct Osc {
+  double Phase = 0;
+  double Sine(double hz, int rate) {
+    const double v = std::sin(Phase);
+    Phase += TwoPi * hz / rate;
+    if (Phase > TwoPi) Phase -= TwoPi;
+    return v;
+  }
+};
+
+// ---------------------------------------------------------------------------
+// [SECTION] Building blocks
+// ---------------------------------------------------------------------------
+
+// One bite: a crunchy band of noise with crackling grains and a soft low
+// "munch" under it.
+void AddBite(Buffer& b, Noise& n, double at, double gain, double band, double munchHz) {
+  Biquad bp = Biquad::BandPass(b.Rate, band, 1.1);
+  Biquad grainBp = Biquad::BandPass(b.Rate, band * 1.8, 2.0);
+  Osc munch;
+  const size_t from = size_t(at * b.Rate);
+  for (size_t i = from; i < b.Size(); ++i) {
+    const double t = b.T(i) - at;
+    if (t > 0.12) break;
+    const double env = Hit(t, 0.003, 0.022);
+    double grain = 0;
+    if (n.Unit() < 0.25 * ExpDecay(t, 0.03)) grain = n.Next();
+    const double v = bp.Run(n.Next()) * env * 1.4 + grainBp.Run(grain) * 2.0 +
+                     0.5 * munch.Sine(munchHz * (1.0 - 0.3 * t / 0.12), b.Rate) * Hit(t, 0.004, 0.03);
+    b.S[i] += gain * v;
+  }
+}
+
+// A low thud: a falling sine with a puff of dark noise.
+void AddThud(Buffer& b, Noise& n, double at, double gain, double hz, double tau) {
+  Osc o;
+  Biquad lp = Biquad::LowPass(b.Rate, 450, 0.7);
+  for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
+    const double t = b.T(i) - at;
+    const double f = hz * (0.55 + 0.45 * ExpDecay(t, 0.04));
+    const double v = o.Sine(f, b.Rate) * Hit(t, 0.002, tau) + 1.2 * lp.Run(n.Next()) * Hit(t, 0.001, tau * 0.4);
+    b.S[i] += gain * v;
+  }
+}
+
+// A glassy strike: inharmonic partials that die out faster the higher they are.
+void AddGlass(Buffer& b, double at, double gain, double hz, double tau) {
+  struct Partial { double Ratio, Amp, Tau; };
+  static const Partial partials[] = {
+      {1.000, 1.00, 1.00}, {1.0016, 0.50, 1.00},  // a slow shimmer against the fundamental
+      {2.320, 0.45, 0.55}, {4.250, 0.25, 0.30}, {6.630, 0.12, 0.18}, {9.380, 0.06, 0.10},
+  };
+  for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
+    const double t = b.T(i) - at;
+    double v = 0;
+    for (const Partial& p : partials) {
+      if (hz * p.Ratio > b.Rate * 0.45) continue;
+      v += p.Amp * std::sin(TwoPi * hz * p.Ratio * t) * Hit(t, 0.0015, tau * p.Tau);
+    }
+    b.S[i] += gain * v;
+  }
+}
+
+// A brass-like note: two-operator FM whose brightness follows the envelope.
+void AddBrass(Buffer& b, double at, double len, double gain, double hz) {
+  for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
+    const double t = b.T(i) - at;
+    const double env = Window(t, 0, len, 0.025, std::min(0.25, len * 0.5)) * (0.75 + 0.25 * ExpDecay(t, 0.15));
+    if (t > len) break;
+    const double vib = 1.0 + 0.004 * std::sin(TwoPi * 5.5 * t) * std::min(1.0, t / 0.3);
+    const double index = 0.6 + 2.2 * env;
+    const double mod = std::sin(TwoPi * hz * vib * t);
+    b.S[i] += gain * env * std::sin(TwoPi * hz * vib * t + index * mod);
+  }
+}
+
+// A voiced syllable: harmonics of a glottal tone shaped by three formants
+// moving from one vowel to another, optionally opened by a noise burst.
+struct Vowel { double F1, F2, F3; };
+constexpr Vowel VA{800, 1200, 2500}, VE{500, 1900, 2550}, VI{300, 2300, 3000},
+    VO{480, 850, 2450}, VU{340, 750, 2300};
+
+void AddVoice(Buffer& b, Noise& n, double at, double len, double f0From, double f0To, Vowel from, Vowel to,
+              double burstHz, double gain) {
+  Biquad burstBp = Biquad::BandPass(b.Rate, burstHz > 0 ? burstHz : 1000, 1.5);
+  double phase = 0;
+  for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
+    const double t = b.T(i) - at;
+    if (t > len) break;
+    const double k = std::min(1.0, t / (len * 0.6));
+    const double s = k * k * (3 - 2 * k);  // smooth glide between the vowels
+    const double f0 = f0From + (f0To - f0From) * (t / len) + 4.0 * std::sin(TwoPi * 6.0 * t);
+    const double F[3] = {from.F1 + (to.F1 - from.F1) * s, from.F2 + (to.F2 - from.F2) * s,
+                         from.F3 + (to.F3 - from.F3) * s};
+    const double bw[3] = {90, 120, 180}, g[3] = {1.0, 0.55, 0.25};
+    phase += TwoPi * f0 / b.Rate;
+    double v = 0;
+    for (int h = 1; h * f0 < b.Rate * 0.42; ++h) {
+      double a = 0;
+      for (int k3 = 0; k3 < 3; ++k3) {
+        const double d = (h * f0 - F[k3]) / bw[k3];
+        a += g[k3] / (1.0 + d * d);
+      }
+      v += a * std::sin(h * phase) / std::sqrt(double(h));
+    }
+    double env = Window(t, 0, len, burstHz > 0 ? 0.012 : 0.025, len * 0.45);
+    double burst = 0;
+    if (burstHz > 0) burst = burstBp.Run(n.Next()) * Hit(t, 0.001, 0.008) * 2.5;
+    b.S[i] += gain * (v * env + burst);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] The recipes
+// ---------------------------------------------------------------------------
+
+Buffer Eat(int rate, int variant) {
+  Buffer b(rate, 0.34);
+  Noise n(10 + variant);
+  if (variant == 0) {
+    AddBite(b, n, 0.000, 1.0, 1700, 150);
+    AddBite(b, n, 0.110, 0.8, 1500, 135);
+    AddBite(b, n, 0.205, 0.55, 1800, 125);
+  } else {
+    AddBite(b, n, 0.000, 0.9, 1350, 140);
+    AddBite(b, n, 0.085, 1.0, 1600, 150);
+    AddBite(b, n, 0.170, 0.6, 1250, 130);
+    AddBite(b, n, 0.240, 0.4, 1450, 120);
+  }
+  return b;
+}
+
+Buffer Step(int rate) {
+  Buffer b(rate, 0.16);
+  Noise n(20);
+  Biquad lp = Biquad::LowPass(rate, 700, 0.7);
+  Osc o;
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    b.S[i] = lp.Run(n.Next()) * Hit(t, 0.006, 0.03) * 1.5 + 0.6 * o.Sine(105 - 200 * t, rate) * Hit(t, 0.004, 0.03);
+  }
+  return b;
+}
+
+Buffer Explode(int rate) {
+  Buffer b(rate, 1.7);
+  Noise n(30);
+  Biquad body = Biquad::LowPass(rate, 3000, 0.8);
+  Biquad rumble = Biquad::LowPass(rate, 160, 0.9);
+  Biquad crackle = Biquad::BandPass(rate, 2600, 1.2);
+  Osc sub;
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    body.Retune(rate, 180 + 3200 * ExpDecay(t, 0.12), 0.8);
+    const double boom = sub.Sine(32 + 70 * ExpDecay(t, 0.35), rate) * Hit(t, 0.004, 0.42);
+    const double noise = body.Run(n.Next()) * Hit(t, 0.002, 0.3) * 1.6;
+    const double tail = rumble.Run(n.Next()) * Hit(t, 0.05, 0.6) * 3.0;
+    double grain = 0;
+    if (n.Unit() < 0.08 * ExpDecay(t, 0.2)) grain = n.Next();
+    const double v = 1.1 * boom + noise + tail + crackle.Run(grain) * 1.5;
+    b.S[i] = Soft(1.4 * v);
+  }
+  return b;
+}
+
+Buffer EatDiamond(int rate) {
+  Buffer b(rate, 1.1);
+  Noise n(40);
+  Biquad hp = Biquad::HighPass(rate, 5000, 0.7);
+  for (size_t i = 0; i < b.Size(); ++i) b.S[i] = 0.4 * hp.Run(n.Next()) * Hit(b.T(i), 0.0005, 0.004);
+  AddGlass(b, 0.000, 0.60, 1318.5, 0.55);  // E6
+  AddGlass(b, 0.070, 0.55, 1975.5, 0.50);  // B6
+  AddGlass(b, 0.140, 0.35, 2637.0, 0.40);  // E7
+  return b;
+}
+
+// A key tap with a little water drop in it: it serves typing and a Droplet's landing.
+Buffer Typing(int rate) {
+  Buffer b(rate, 0.09);
+  Noise n(50);
+  Biquad hp = Biquad::HighPass(rate, 2200, 0.8);
+  Osc tock, drip;
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    b.S[i] = 0.7 * hp.Run(n.Next()) * Hit(t, 0.0005, 0.005) + 0.6 * tock.Sine(1650, rate) * Hit(t, 0.0005, 0.012) +
+             0.45 * drip.Sine(650 + 900 * std::min(1.0, t / 0.03), rate) * Hit(t - 0.004, 0.002, 0.018);
+  }
+  return b;
+}
+
+Buffer FallLoud(int rate) {
+  Buffer b(rate, 0.5);
+  Noise n(60);
+  AddThud(b, n, 0.0, 1.0, 95, 0.13);
+  AddThud(b, n, 0.11, 0.25, 80, 0.06);
+  return b;
+}
+
+Buffer FallDiamond(int rate) {
+  Buffer b(rate, 0.55);
+  Noise n(70);
+  AddThud(b, n, 0.0, 0.7, 110, 0.08);
+  AddGlass(b, 0.0, 0.45, 2490, 0.16);
+  AddGlass(b, 0.095, 0.2, 2490, 0.1);
+  return b;
+}
+
+Buffer Push(int rate) {
+  Buffer b(rate, 0.36);
+  Noise n(80);
+  Biquad bp = Biquad::BandPass(rate, 380, 2.0);
+  Biquad grit = Biquad::BandPass(rate, 1400, 1.5);
+  Biquad lp = Biquad::LowPass(rate, 300, 0.8);
+  double rough = 0;
+  Osc grunt;
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    rough = 0.995 * rough + 0.005 * std::abs(n.Next()) * 2.0;  // an uneven scrape
+    const double env = Window(t, 0, 0.36, 0.03, 0.14);
+    b.S[i] = env * (bp.Run(n.Next()) * 2.5 * (0.4 + rough) + 0.5 * grit.Run(n.Next()) * rough +
+                    0.5 * lp.Run(std::sin(grunt.Phase) > 0 ? 1.0 : -1.0));
+    grunt.Sine(82, rate);
+  }
+  return b;
+}
+
+Buffer StayEat(int rate) {
+  Buffer b(rate, 0.26);
+  Noise n(90);
+  AddBite(b, n, 0.0, 1.0, 1500, 145);
+  Osc gulp;
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i) - 0.11;
+    if (t < 0) continue;
+    b.S[i] += 0.6 * gulp.Sine(320 - 1500 * std::min(t, 0.1), rate) * Window(t, 0, 0.1, 0.01, 0.05);
+  }
+  return b;
+}
+
+Buffer Piping(int rate) {
+  Buffer b(rate, 0.78);
+  Noise n(100);
+  Biquad sweep = Biquad::BandPass(rate, 300, 3.0);
+  Biquad body = Biquad::BandPass(rate, 520, 14.0);
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    const double f = t < 0.35 ? 250 * std::pow(1800.0 / 250.0, t / 0.35) : 1800 * std::pow(500.0 / 1800.0, (t - 0.35) / 0.43);
+    sweep.Retune(rate, f, 3.0);
+    const double x = n.Next();
+    b.S[i] = Window(t, 0, 0.78, 0.15, 0.38) * (sweep.Run(x) * 1.5 + body.Run(x) * 2.0);
+  }
+  return b;
+}
+
+Buffer Scare(int rate) {
+  Buffer b(rate, 0.42);
+  Osc o;
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    const double f = 400 + 500 * (t / 0.42) + 45 * std::sin(TwoPi * 17 * t);
+    const double s = o.Sine(f, rate);
+    b.S[i] = Window(t, 0, 0.42, 0.02, 0.15) * (s + 0.3 * s * s * s);
+  }
+  return b;
+}
+
+Buffer ExitEnter(int rate) {
+  Buffer b(rate, 1.15);
+  const double notes[] = {392.0, 523.25, 659.26, 783.99};  // G4 C5 E5 G5
+  for (int k = 0; k < 4; ++k) AddBrass(b, 0.1 * k, k == 3 ? 0.95 : 0.16, 0.5, notes[k]);
+  AddBrass(b, 0.3, 0.8, 0.25, 523.25);
+  return b;
+}
+
+Buffer ExitLeave(int rate) {
+  Buffer b(rate, 1.85);
+  const double run[] = {523.25, 659.26, 783.99};  // C5 E5 G5
+  for (int k = 0; k < 3; ++k) AddBrass(b, 0.09 * k, 0.12, 0.5, run[k]);
+  const double chord[] = {523.25, 659.26, 783.99, 1046.5};
+  for (double hz : chord) AddBrass(b, 0.3, 1.5, 0.3, hz);
+  AddBrass(b, 0.3, 1.5, 0.25, 261.63);
+  return b;
+}
+
+Buffer Lightning(int rate) {
+  Buffer b(rate, 0.85);
+  Noise n(110);
+  Biquad bp = Biquad::BandPass(rate, 3200, 0.9);
+  Biquad hp = Biquad::HighPass(rate, 900, 0.7);
+  Biquad rumble = Biquad::LowPass(rate, 140, 0.8);
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    double spark = 0;
+    if (n.Unit() < 0.12 * ExpDecay(t, 0.12)) spark = n.Next() * 3.0;
+    const double buzz = std::sin(TwoPi * 100 * t) > 0.6 ? 0.15 : -0.15;  // a mains-like hum under the sparks
+    b.S[i] = bp.Run(spark) + hp.Run(n.Next() * Hit(t, 0.001, 0.02)) * 0.8 + buzz * Hit(t, 0.005, 0.06) +
+             2.5 * rumble.Run(n.Next()) * Hit(t, 0.08, 0.3);
+  }
+  return b;
+}
+
+Buffer Click(int rate, double hz, double body, double len) {
+  Buffer b(rate, len);
+  Noise n(120);
+  Biquad hp = Biquad::HighPass(rate, 3000, 0.7);
+  Osc pop, ring;
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    b.S[i] = 0.5 * hp.Run(n.Next()) * Hit(t, 0.0003, 0.0015) + pop.Sine(hz * (0.7 + 0.3 * ExpDecay(t, 0.004)), rate) * Hit(t, 0.0004, 0.008) +
+             body * ring.Sine(hz * 2.5, rate) * Hit(t, 0.0003, 0.003);
+  }
+  return b;
+}
+
+// The four syllables Nibbit mumbles while reading a hint; the game plays them
+// at 22000 to 24000 Hz, so their own rate is 22050.
+Buffer Word(int rate, int which) {
+  Buffer b(rate, 0.2);
+  Noise n(130 + which);
+  switch (which) {
+    case 0: AddVoice(b, n, 0.004, 0.18, 250, 225, VU, VA, 700, 1.0); break;   // "ba"
+    case 1: AddVoice(b, n, 0.004, 0.16, 270, 290, VE, VI, 3800, 1.0); break;  // "di"
+    case 2: AddVoice(b, n, 0.004, 0.18, 240, 215, VI, VO, 0, 1.0); break;     // "lo"
+    default: AddVoice(b, n, 0.004, 0.17, 260, 240, VE, VU, 2500, 1.0); break; // "ku"
+  }
+  return b;
+}
+
+Buffer Cry(int rate) {
+  Buffer b(rate, 0.5);
+  Noise n(140);
+  AddVoice(b, n, 0.004, 0.46, 560, 250, VA, VU, 0, 1.0);
+  return b;
+}
+
+// A propeller drone. The game plays it at 16000 Hz, about 0.73 times its own
+// speed, so the engine's 125 Hz and the blades' 30 Hz come out near 90 and 22.
+Buffer Plane(int rate) {
+  Buffer b(rate, 1.4);
+  Noise n(150);
+  Biquad lp = Biquad::LowPass(rate, 1500, 0.7);
+  Biquad air = Biquad::LowPass(rate, 700, 0.7);
+  for (size_t i = 0; i < b.Size(); ++i) {
+    const double t = b.T(i);
+    double saw = 0;
+    for (int h = 1; h <= 20; ++h) saw += std::sin(TwoPi * 125 * h * t) / h;
+    const double blades = 0.55 + 0.45 * std::sin(TwoPi * 30 * t);
+    b.S[i] = Window(t, 0, 1.4, 0.06, 0.45) * (lp.Run(saw) * blades + 0.6 * air.Run(n.Next()));
+  }
+  return b;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] The table
+// ---------------------------------------------------------------------------
+
+struct SoundRow {
+  const char* File;    // name in "\Sound\Wav"
+  int Rate;            // samples per second
+  double PeakDb;       // normalised peak
+  double FadeIn, FadeOut;  // seconds
+  std::function<Buffer(int)> Make;
+};
+
+const SoundRow Sounds[] = {
+    {"Eat4.wav", 44100, -3.0, 0.001, 0.02, [](int r) { return Eat(r, 0); }},         // eating a Cloud
+    {"Eat5.wav", 44100, -3.0, 0.001, 0.02, [](int r) { return Eat(r, 1); }},         // eating a Cloud
+    {"Step2.wav", 44100, -9.0, 0.002, 0.02, Step},                                   // a step into empty space
+    {"Explode.wav", 44100, -0.5, 0.001, 0.2, Explode},                               // an explosion
+    {"EatDiam.wav", 44100, -3.0, 0.0005, 0.1, EatDiamond},                          // eating a Diamond
+    {"Typing.wav", 44100, -5.0, 0.0005, 0.01, Typing},                               // a Droplet landing, typing
+    {"FallLoud.wav", 44100, -1.5, 0.001, 0.05, FallLoud},                            // a heavy landing
+    {"FallDiam.wav", 44100, -3.0, 0.001, 0.05, FallDiamond},                         // a Diamond landing
+    {"Push3.wav", 44100, -4.0, 0.003, 0.05, Push},                                   // pushing
+    {"StayEat.wav", 44100, -3.0, 0.001, 0.02, StayEat},                              // eating without moving
+    {"Piping.wav", 44100, -4.0, 0.01, 0.05, Piping},                                 // through a pipe
+    {"Scare4.wav", 44100, -5.0, 0.005, 0.05, Scare},                                 // a scare
+    {"Exit0.wav", 44100, -2.0, 0.002, 0.1, ExitEnter},                               // entering the Exit
+    {"Exit1.wav", 44100, -2.0, 0.002, 0.15, ExitLeave},                              // leaving through the Exit
+    {"Bug1.wav", 44100, -2.0, 0.001, 0.1, Lightning},                                // lightning
+    {"ButClick.wav", 44100, -5.0, 0.0003, 0.01, [](int r) { return Click(r, 1000, 0.3, 0.05); }},   // a button
+    {"ButClick2.wav", 44100, -7.0, 0.0003, 0.01, [](int r) { return Click(r, 1800, 0.15, 0.04); }}, // a list choice
+    {"Word0.wav", 22050, -3.0, 0.002, 0.02, [](int r) { return Word(r, 0); }},       // reading aloud
+    {"Word1.wav", 22050, -3.0, 0.002, 0.02, [](int r) { return Word(r, 1); }},
+    {"Word2.wav", 22050, -3.0, 0.002, 0.02, [](int r) { return Word(r, 2); }},
+    {"Word3.wav", 22050, -3.0, 0.002, 0.02, [](int r) { return Word(r, 3); }},
+    {"Cry1.wav", 22050, -2.0, 0.003, 0.05, Cry},                                     // Nibbit hurt
+    {"PlaneSound.wav", 22050, -4.0, 0.01, 0.05, Plane},                              // a plane passing
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: soundgen OUTPUT_FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "soundgen: cannot create the folder \"%s\": %s\n", dir.c_str(), ec.message().c_str());
+    return 1;
+  }
+  for (const SoundRow& row : Sounds) {
+    Buffer b = row.Make(row.Rate);
+    RemoveDC(b);
+    Fade(b, row.FadeIn, row.FadeOut);
+    Normalise(b, DbToGain(row.PeakDb));
+    const std::filesystem::path path = dir / row.File;
+    if (!WriteFile(path.string(), WavBytes(ToPcm16(b), row.Rate))) {
+      std::fprintf(stderr, "soundgen: cannot write \"%s\"\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
