@@ -1,0 +1,278 @@
+// Events: SDL events translated into the window messages of the game, our
+// own queue of posted and scripted messages, and the per-step keyboard
+// state with scripted keys merged in.
+#include "platform/Events.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <mutex>
+
+#include "platform/KeyMap.h"
+#include "platform/Window.h"
+
+namespace {
+
+std::mutex queueMutex;
+std::deque<TMsg> posted;  // PostPlatformMessage, from any thread
+std::deque<TMsg> input;   // translated and injected input, main thread
+
+TPlatformWindow* eventWindow = nullptr;
+int32_t backWidth = 0, backHeight = 0;
+uint8_t injected[256] = {};  // scan codes held by scripted input
+uintptr_t injectedButtons = 0;  // MK_ flags held by scripted input
+bool lastWasWindowClose = false;
+
+bool EventsAvailable() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
+
+// Window pixels to back-buffer pixels, kept inside the back buffer (the
+// bars beside a scaled picture lie outside it).
+void MapMouse(uint32_t windowId, int32_t x, int32_t y, int32_t& bx, int32_t& by) {
+  bx = x;
+  by = y;
+  if (backWidth <= 0 || backHeight <= 0) return;
+  if (eventWindow) {
+    MapWindowToBackBuffer(eventWindow, backWidth, backHeight, x, y, bx, by);
+  } else if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
+    // The same mapping the window makes: scaled to fit, centred.
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    if (ww > 0 && wh > 0) {
+      const double scale = std::min(double(ww) / backWidth, double(wh) / backHeight);
+      const double left = (ww - backWidth * scale) / 2, top = (wh - backHeight * scale) / 2;
+      bx = static_cast<int32_t>((x - left) / scale);
+      by = static_cast<int32_t>((y - top) / scale);
+    }
+  }
+  bx = std::clamp(bx, 0, backWidth - 1);
+  by = std::clamp(by, 0, backHeight - 1);
+}
+
+uintptr_t MouseButtonsHeld(uint32_t sdlState) {
+  uintptr_t held = 0;
+  if (sdlState & SDL_BUTTON_LMASK) held |= MK_LBUTTON;
+  if (sdlState & SDL_BUTTON_RMASK) held |= MK_RBUTTON;
+  if (sdlState & SDL_BUTTON_MMASK) held |= MK_MBUTTON;
+  return held;
+}
+
+bool AltHeld() {
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  return (keys[SDL_SCANCODE_LALT] || keys[SDL_SCANCODE_RALT]) ||
+         injected[DIK_LMENU] || injected[DIK_RMENU];
+}
+
+// lParam of a key message as Windows lays it out: repeat count 1, the scan
+// code in bits 16-23, the extended flag in bit 24, the previous state in
+// bit 30 and the transition in bit 31.
+intptr_t KeyLParam(int32_t dik, bool down, bool repeat) {
+  uint32_t l = 1u | (static_cast<uint32_t>(dik & 0x7F) << 16);
+  if (dik & 0x80) l |= 1u << 24;
+  if (!down || repeat) l |= 1u << 30;
+  if (!down) l |= 1u << 31;
+  return static_cast<intptr_t>(l);
+}
+
+// A key as Windows sends it: with Alt held (and for Alt and F10
+// themselves) it is a system key, which the game's window procedure
+// leaves alone.
+void QueueKey(int32_t virtualKey, int32_t dik, bool down, bool repeat) {
+  const bool system = virtualKey == VK_MENU || virtualKey == VK_F10 || AltHeld();
+  const uint32_t message =
+      down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  input.push_back(TMsg{message, static_cast<uintptr_t>(virtualKey), KeyLParam(dik, down, repeat)});
+}
+
+void QueueText(const char* utf8) {
+  // WM_CHAR per character, in UTF-16 as Windows sends it.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p) {
+    uint32_t cp = *p;
+    int extra = cp >= 0xF0 ? 3 : cp >= 0xE0 ? 2 : cp >= 0xC0 ? 1 : 0;
+    if (extra) cp &= 0x3F >> extra;
+    ++p;
+    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) cp = (cp << 6) | (*p & 0x3F);
+    if (extra) continue;  // a cut sequence is dropped
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      input.push_back(TMsg{WM_CHAR, 0xD800 + (cp >> 10), 1});
+      input.push_back(TMsg{WM_CHAR, 0xDC00 + (cp & 0x3FF), 1});
+    } else {
+      input.push_back(TMsg{WM_CHAR, cp, 1});
+    }
+  }
+}
+
+void Translate(const SDL_Event& e) {
+  const bool windowClose = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
+  switch (e.type) {
+    case SDL_QUIT:
+      // SDL follows the close of the last window with a quit; that close
+      // was the WM_CLOSE already.
+      if (!lastWasWindowClose) input.push_back(TMsg{WM_CLOSE, 0, 0});
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const TKeyMapRow* row = KeyRowFromScancode(e.key.keysym.scancode);
+      if (row) QueueKey(row->VirtualKey, row->Dik, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      QueueText(e.text.text);
+      break;
+    case SDL_MOUSEMOTION: {
+      int32_t x, y;
+      MapMouse(e.motion.windowID, e.motion.x, e.motion.y, x, y);
+      input.push_back(TMsg{WM_MOUSEMOVE, MouseButtonsHeld(e.motion.state), MAKELPARAM(x, y)});
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      uint32_t message = 0;
+      switch (e.button.button) {
+        case SDL_BUTTON_LEFT: message = down ? WM_LBUTTONDOWN : WM_LBUTTONUP; break;
+        case SDL_BUTTON_RIGHT: message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP; break;
+        case SDL_BUTTON_MIDDLE: message = down ? WM_MBUTTONDOWN : WM_MBUTTONUP; break;
+        default: break;
+      }
+      if (!message) break;
+      int32_t x, y;
+      MapMouse(e.button.windowID, e.button.x, e.button.y, x, y);
+      input.push_back(TMsg{message, MouseButtonsHeld(SDL_GetMouseState(nullptr, nullptr)),
+                           MAKELPARAM(x, y)});
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: input.push_back(TMsg{WM_ACTIVATEAPP, 1, 0}); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: input.push_back(TMsg{WM_ACTIVATEAPP, 0, 0}); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          input.push_back(TMsg{WM_SIZE, SIZE_MINIMIZED, 0});
+          break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED: {
+          int w = 0, h = 0;
+          if (SDL_Window* win = SDL_GetWindowFromID(e.window.windowID))
+            SDL_GetWindowSize(win, &w, &h);
+          const uintptr_t kind =
+              e.window.event == SDL_WINDOWEVENT_MAXIMIZED ? SIZE_MAXIMIZED : SIZE_RESTORED;
+          input.push_back(TMsg{WM_SIZE, kind, MAKELPARAM(w, h)});
+          break;
+        }
+        case SDL_WINDOWEVENT_EXPOSED: input.push_back(TMsg{WM_PAINT, 0, 0}); break;
+        case SDL_WINDOWEVENT_CLOSE: input.push_back(TMsg{WM_CLOSE, 0, 0}); break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+  if (e.type != SDL_QUIT) lastWasWindowClose = windowClose;
+}
+
+bool TakeQueued(TMsg& msg) {
+  {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    if (!posted.empty()) {
+      msg = posted.front();
+      posted.pop_front();
+      return true;
+    }
+  }
+  if (!input.empty()) {
+    msg = input.front();
+    input.pop_front();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool PeekPlatformMessage(TMsg& msg) {
+  if (TakeQueued(msg)) return true;
+  if (!EventsAvailable()) return false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    Translate(e);
+    if (TakeQueued(msg)) return true;
+  }
+  return false;
+}
+
+bool WaitPlatformMessage(TMsg& msg) {
+  for (;;) {
+    if (TakeQueued(msg)) return true;
+    if (!EventsAvailable()) return false;
+    // A bounded wait, so that a message posted from another thread is
+    // seen soon even when the window system stays quiet.
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, 50)) Translate(e);
+  }
+}
+
+void PostPlatformMessage(const TMsg& msg) {
+  std::lock_guard<std::mutex> lock(queueMutex);
+  posted.push_back(msg);
+}
+
+void SetEventWindow(TPlatformWindow* window) { eventWindow = window; }
+
+void SetEventBackBufferSize(int32_t width, int32_t height) {
+  backWidth = width;
+  backHeight = height;
+}
+
+void GetPlatformKeyboardState(uint8_t state[256]) {
+  std::memset(state, 0, 256);
+  int count = 0;
+  const Uint8* keys = SDL_GetKeyboardState(&count);
+  for (const TKeyMapRow& row : KeyMapRows())
+    if (row.Scancode < count && keys[row.Scancode]) state[row.Dik] = 0x80;
+  for (int k = 0; k < 256; ++k) state[k] |= injected[k];
+}
+
+void InjectScanKey(int32_t dik, bool down) {
+  const TKeyMapRow* row = KeyRowFromDik(dik);
+  if (!row) return;
+  // Held again while held is a repeat, as the keyboard sends it.
+  const bool repeat = down && injected[row->Dik];
+  injected[row->Dik] = down ? 0x80 : 0;
+  QueueKey(row->VirtualKey, row->Dik, down, repeat);
+}
+
+void InjectKey(int32_t virtualKey, bool down) {
+  const TKeyMapRow* row = KeyRowFromVirtualKey(virtualKey);
+  if (row) {
+    InjectScanKey(row->Dik, down);
+  } else if (virtualKey > 0 && virtualKey < 255) {
+    // A key without a scan code still reaches the window procedure.
+    QueueKey(virtualKey, 0, down, false);
+  }
+}
+
+void InjectMouse(int32_t x, int32_t y, uint32_t message) {
+  uintptr_t& held = injectedButtons;
+  switch (message) {
+    case WM_LBUTTONDOWN: held |= MK_LBUTTON; break;
+    case WM_LBUTTONUP: held &= ~MK_LBUTTON; break;
+    case WM_RBUTTONDOWN: held |= MK_RBUTTON; break;
+    case WM_RBUTTONUP: held &= ~MK_RBUTTON; break;
+    default: break;
+  }
+  input.push_back(TMsg{message, held, MAKELPARAM(x, y)});
+}
+
+void ResetPlatformEvents() {
+  {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    posted.clear();
+  }
+  input.clear();
+  std::memset(injected, 0, sizeof injected);
+  injectedButtons = 0;
+  lastWasWindowClose = false;
+}
