@@ -1,0 +1,917 @@
+// ArtCells: the level's cell and object pictures (64 x 64 cells, oriented
+// ones pointing right), and the small effect pictures.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/artgen/ArtCommon.h"
+
+namespace art {
+
+namespace {
+
+Rgb P(const char* n) { return Pal()[n]; }
+
+// Small deterministic hash for facet and bolt placement; no random generator.
+double Hash(int a, int b) {
+  unsigned x = unsigned(a) * 73856093u ^ unsigned(b) * 19349663u;
+  x ^= x >> 13;
+  x *= 0x5bd1e995u;
+  x ^= x >> 15;
+  return (x & 0xffff) / 65535.0;
+}
+
+double Smooth(double t) { return t * t * (3 - 2 * t); }
+
+void Cloud(Canvas& c) { CloudMass(c.cr, 2, 5, 60, 55, c.T(), 1.0, true); }
+
+void DropShape(cairo_t* cr, double cx, double cy, double r, double stretch) {
+  // Teardrop, tip up; stretch lengthens it upwards while it falls.
+  double tip = cy - r * (1.9 + stretch * 1.6);
+  double squeeze = 1.0 / (1.0 + 0.25 * stretch);
+  cairo_save(cr);
+  cairo_translate(cr, cx, 0);
+  cairo_scale(cr, squeeze, 1);
+  cairo_new_path(cr);
+  cairo_move_to(cr, 0, tip);
+  cairo_curve_to(cr, r * 0.35, tip + r * 0.9, r * 1.0, cy - r * 0.7, r, cy);
+  cairo_arc(cr, 0, cy, r, 0, kPi);
+  cairo_curve_to(cr, -r * 1.0, cy - r * 0.7, -r * 0.35, tip + r * 0.9, 0, tip);
+  cairo_close_path(cr);
+  cairo_restore(cr);
+  LitFill(cr, cx, cy - r * 0.3, r * 1.3, P("drop_light"), P("drop"), P("drop_dark"));
+  InkStroke(cr, 2.5);
+  Gloss(cr, cx, cy - r * 0.1, r * 1.1, 0.9);
+  cairo_arc(cr, cx + r * 0.45, cy + r * 0.45, r * 0.12, 0, 2 * kPi);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+  cairo_fill(cr);
+}
+
+void Drop(Canvas& c) { DropShape(c.cr, 32, 40, 17, 0); }
+
+void DropFall(Canvas& c) {
+  // Two 64 x 128 frames side by side; the drop sits in the lower square
+  // with its speed trail reaching up into the upper one.
+  static const double stretch[6] = {0.15, 0.45, 0.8, 0.8, 0.45, 0.15};
+  int first = c.arg.empty() ? 0 : c.arg[0] - '1';
+  for (int half = 0; half < 2; ++half) {
+    int k = std::clamp(first + half, 0, 5);
+    double ox = half * 64, s = stretch[k];
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+    for (int i = 0; i < 3; ++i) {
+      double x = ox + 22 + i * 10, len = 24 + s * 44 - (i == 1 ? 0 : 10);
+      cairo_pattern_t* g = cairo_pattern_create_linear(0, 88 - len, 0, 88);
+      Rgb d = P("drop_light");
+      cairo_pattern_add_color_stop_rgba(g, 0, d.r, d.g, d.b, 0);
+      cairo_pattern_add_color_stop_rgba(g, 1, d.r, d.g, d.b, 0.8 * s + 0.2);
+      cairo_set_source(c.cr, g);
+      cairo_set_line_width(c.cr, 3);
+      cairo_move_to(c.cr, x, 88 - len);
+      cairo_line_to(c.cr, x, 88);
+      cairo_stroke(c.cr);
+      cairo_pattern_destroy(g);
+    }
+    DropShape(c.cr, ox + 32, 104 - s * 2, 17 - s * 2, s);
+  }
+}
+
+void Diamond(Canvas& c) {
+  cairo_t* cr = c.cr;
+  const double t = c.T();
+  const double cx = 32, top = 14, girdle = 26, bottom = 56, R = 24, Rt = 14;
+  // Outline of the stone.
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - Rt, top);
+  cairo_line_to(cr, cx + Rt, top);
+  cairo_line_to(cr, cx + R, girdle);
+  cairo_line_to(cr, cx, bottom);
+  cairo_line_to(cr, cx - R, girdle);
+  cairo_close_path(cr);
+  LitFill(cr, cx, 30, 30, P("diamond_light"), P("diamond"), P("diamond_dark"));
+  cairo_new_path(cr);
+  // Facets turn with the frame: boundaries at rotating angles.
+  const int facets = 6;
+  for (int k = 0; k < facets; ++k) {
+    double a0 = 2 * kPi * (k + t) / facets, a1 = 2 * kPi * (k + 1 + t) / facets;
+    double x0 = std::sin(a0), x1 = std::sin(a1);
+    double z = std::cos((a0 + a1) / 2);  // facing the viewer when > 0
+    if (z <= 0) continue;
+    double light = 0.35 + 0.65 * std::max(0.0, std::cos((a0 + a1) / 2 + 0.7));
+    Rgb col = Mix(P("diamond_dark"), P("diamond_light"), light);
+    // Crown facet.
+    cairo_move_to(cr, cx + Rt * x0, top);
+    cairo_line_to(cr, cx + Rt * x1, top);
+    cairo_line_to(cr, cx + R * x1, girdle);
+    cairo_line_to(cr, cx + R * x0, girdle);
+    cairo_close_path(cr);
+    SetColor(cr, col, 0.85);
+    cairo_fill(cr);
+    // Pavilion facet.
+    cairo_move_to(cr, cx + R * x0, girdle);
+    cairo_line_to(cr, cx + R * x1, girdle);
+    cairo_line_to(cr, cx, bottom);
+    cairo_close_path(cr);
+    SetColor(cr, Mix(col, P("diamond_dark"), 0.35), 0.85);
+    cairo_fill(cr);
+    cairo_move_to(cr, cx + R * x0, girdle);
+    cairo_line_to(cr, cx, bottom);
+    cairo_move_to(cr, cx + Rt * x0, top);
+    cairo_line_to(cr, cx + R * x0, girdle);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  // Table and girdle lines.
+  cairo_move_to(cr, cx - R, girdle);
+  cairo_line_to(cr, cx + R, girdle);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_move_to(cr, cx - Rt, top);
+  cairo_line_to(cr, cx + Rt, top);
+  cairo_line_to(cr, cx + R, girdle);
+  cairo_line_to(cr, cx, bottom);
+  cairo_line_to(cr, cx - R, girdle);
+  cairo_close_path(cr);
+  InkStroke(cr, 2.5);
+  // Sparkles that flare and fade in a loop.
+  double f1 = std::max(0.0, std::sin(2 * kPi * t));
+  double f2 = std::max(0.0, std::sin(2 * kPi * (t + 0.5)));
+  Sparkle(cr, 22, 17, 3 + 11 * f1, 1.0);
+  Sparkle(cr, 42, 34, 2 + 7 * f2, 0.9);
+}
+
+void Bomb(Canvas& c, bool remote) {
+  cairo_t* cr = c.cr;
+  const double cx = 31, cy = 37, r = 21;
+  if (remote) {
+    // Antenna with its signal lamp.
+    cairo_move_to(cr, cx + 8, cy - 18);
+    cairo_line_to(cr, cx + 16, cy - 31);
+    InkStroke(cr, 3);
+    Ball(cr, cx + 17, cy - 32, 4.5, P("red_light"), P("red"), Darker(P("red"), 0.4), 2);
+    Ball(cr, cx, cy, r, P("metal_light"), P("metal"), P("metal_dark"));
+    // Red band and a rivet ring.
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, r - 1, 0, 2 * kPi);
+    cairo_clip(cr);
+    cairo_rectangle(cr, cx - r, cy - 5, 2 * r, 10);
+    LitFill(cr, cx, cy, r, P("red_light"), P("red"), Darker(P("red"), 0.4));
+    cairo_new_path(cr);
+    cairo_move_to(cr, cx - r, cy - 5);
+    cairo_line_to(cr, cx + r, cy - 5);
+    cairo_move_to(cr, cx - r, cy + 5);
+    cairo_line_to(cr, cx + r, cy + 5);
+    InkStroke(cr, 1.5, 0.8);
+    cairo_restore(cr);
+    for (int i = 0; i < 5; ++i) {
+      cairo_arc(cr, cx - 14 + i * 7, cy, 1.4, 0, 2 * kPi);
+      SetColor(cr, "metal_light");
+      cairo_fill(cr);
+    }
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    InkStroke(cr, 2.5);
+  } else {
+    Ball(cr, cx, cy, r, P("bomb_light"), P("bomb"), Darker(P("bomb"), 0.5));
+    // Fuse cap and a short, unlit fuse.
+    cairo_save(cr);
+    cairo_translate(cr, cx + 12, cy - 16);
+    cairo_rotate(cr, 0.6);
+    RoundedRect(cr, -6, -5, 12, 9, 2);
+    LitFill(cr, 0, 0, 8, P("metal_light"), P("metal"), P("metal_dark"));
+    InkStroke(cr, 2);
+    cairo_restore(cr);
+    cairo_move_to(cr, cx + 16, cy - 21);
+    cairo_curve_to(cr, cx + 20, cy - 28, cx + 26, cy - 26, cx + 25, cy - 33);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    SetColor(cr, "ink");
+    cairo_set_line_width(cr, 5);
+    cairo_stroke_preserve(cr);
+    SetColor(cr, "fuse");
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+  }
+  Gloss(cr, cx, cy, r);
+}
+
+void Mine(Canvas& c) {
+  // A spiked mine whose lamp runs from green to red as it counts down.
+  cairo_t* cr = c.cr;
+  const double t = c.frames > 1 ? double(c.frame) / (c.frames - 1) : 0;
+  const double cx = 32, cy = 38;
+  for (int k = 0; k < 8; ++k) {
+    double a = kPi * k / 4 + kPi / 8;
+    cairo_move_to(cr, cx + std::cos(a) * 14, cy + std::sin(a) * 11);
+    cairo_line_to(cr, cx + std::cos(a) * 25, cy + std::sin(a) * 19);
+  }
+  SetColor(cr, "ink");
+  cairo_set_line_width(cr, 6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_stroke_preserve(cr);
+  SetColor(cr, "metal");
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  Ellipse(cr, cx, cy, 21, 15);
+  LitFill(cr, cx, cy, 22, P("bomb_light"), P("bomb"), Darker(P("bomb"), 0.5));
+  InkStroke(cr, 2.5);
+  // Countdown ring.
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy - 2);
+  cairo_scale(cr, 1, 0.75);
+  cairo_arc(cr, 0, 0, 12, 0, 2 * kPi);
+  SetColor(cr, "well");
+  cairo_set_line_width(cr, 3.5);
+  cairo_stroke(cr);
+  if (t < 1) {
+    cairo_arc(cr, 0, 0, 12, -kPi / 2, -kPi / 2 + 2 * kPi * (1 - t));
+    SetColor(cr, Mix(P("meter_on"), P("red"), t));
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+  // Lamp: blinks brighter on every other frame of the countdown.
+  Rgb lamp = t < 0.5 ? Mix(P("meter_on"), P("spark"), t * 2) : Mix(P("spark"), P("red"), t * 2 - 1);
+  bool lit = c.frame == 0 || c.frame % 2 == 1;
+  if (lit) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy - 3, 0, cx, cy - 3, 14);
+    cairo_pattern_add_color_stop_rgba(g, 0, lamp.r, lamp.g, lamp.b, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 1, lamp.r, lamp.g, lamp.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy - 3, 14, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  Ball(cr, cx, cy - 3, 5.5, Lighter(lamp, lit ? 0.8 : 0.3), lit ? lamp : Darker(lamp, 0.3),
+       Darker(lamp, 0.5), 2);
+}
+
+void Pipe(Canvas& c) {
+  // Glass tubes pointing right: "1" one way, "2" both ways, "4" all four;
+  // gravitation pipes ("g") glow violet and carry a gravity swirl.
+  cairo_t* cr = c.cr;
+  bool grav = c.arg[0] == 'g';
+  int ways = c.arg[1] - '0';
+  Rgb light = P(grav ? "grav_light" : "pipe_light"), base = P(grav ? "grav" : "pipe"),
+      dark = P(grav ? "grav_dark" : "pipe_dark");
+  auto tube = [&](bool vertical) {
+    cairo_save(cr);
+    if (vertical) {
+      cairo_translate(cr, 32, 32);
+      cairo_rotate(cr, kPi / 2);
+      cairo_translate(cr, -32, -32);
+    }
+    cairo_rectangle(cr, 0, 19, 64, 26);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 19, 0, 45);
+    cairo_pattern_add_color_stop_rgba(g, 0, light.r, light.g, light.b, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 0.35, base.r, base.g, base.b, 0.8);
+    cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, 0.95);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_move_to(cr, 0, 19.5);
+    cairo_line_to(cr, 64, 19.5);
+    cairo_move_to(cr, 0, 44.5);
+    cairo_line_to(cr, 64, 44.5);
+    InkStroke(cr, 2.5);
+    cairo_move_to(cr, 2, 24);
+    cairo_line_to(cr, 62, 24);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    // Rims at both ends.
+    for (double x : {1.0, 56.0}) {
+      RoundedRect(cr, x, 15, 7, 34, 2.5);
+      LitFill(cr, x + 3, 26, 20, P("metal_light"), P("metal"), P("metal_dark"));
+      InkStroke(cr, 2);
+    }
+    cairo_restore(cr);
+  };
+  tube(false);
+  if (ways == 4) tube(true);
+  // Arrows.
+  auto arrow = [&](double angle) {
+    cairo_save(cr);
+    cairo_translate(cr, 32, 32);
+    cairo_rotate(cr, angle);
+    cairo_move_to(cr, 8, -8);
+    cairo_line_to(cr, 20, 0);
+    cairo_line_to(cr, 8, 8);
+    cairo_close_path(cr);
+    SetColor(cr, "cloud");
+    cairo_fill_preserve(cr);
+    InkStroke(cr, 2);
+    cairo_restore(cr);
+  };
+  if (ways == 1) {
+    cairo_save(cr);
+    cairo_translate(cr, -12, 0);
+    arrow(0);
+    cairo_restore(cr);
+    arrow(0);
+  } else {
+    arrow(0);
+    arrow(kPi);
+    if (ways == 4) {
+      arrow(kPi / 2);
+      arrow(-kPi / 2);
+    }
+  }
+  if (grav) {
+    // Orbiting gravity pearl in the middle.
+    cairo_arc(cr, 32, 32, 7, 0, 2 * kPi);
+    LitFill(cr, 32, 32, 7, P("gold_light"), P("gold"), P("gold_dark"));
+    InkStroke(cr, 2);
+    cairo_arc(cr, 32, 32, 11, 0.2, kPi - 0.2);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
+    cairo_set_line_width(cr, 1.8);
+    cairo_stroke(cr);
+  }
+}
+
+void Puff(Canvas& c) {
+  // A soft round puff of smoke, light on the top left.
+  cairo_t* cr = c.cr;
+  struct B {
+    double x, y, r;
+  };
+  const B puffs[] = {{26, 36, 16}, {40, 34, 15}, {33, 24, 15}, {22, 26, 10}, {44, 44, 10}};
+  for (const B& b : puffs) {
+    cairo_pattern_t* g = cairo_pattern_create_radial(b.x - b.r * 0.3, b.y - b.r * 0.3, 0, b.x, b.y,
+                                                     b.r * 1.35);
+    Rgb s = P("smoke"), d = P("cloud_shade");
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, s.r, s.g, s.b, 0.85);
+    cairo_pattern_add_color_stop_rgba(g, 0.85, d.r, d.g, d.b, 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 1, d.r, d.g, d.b, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, b.x, b.y, b.r * 1.35, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+}
+
+void Blood(Canvas& c) {
+  cairo_t* cr = c.cr;
+  cairo_move_to(cr, 8, 1.5);
+  cairo_curve_to(cr, 10, 6, 13.5, 8, 13.5, 10.5);
+  cairo_arc(cr, 8, 10.5, 5.5, 0, kPi);
+  cairo_curve_to(cr, 2.5, 8, 6, 6, 8, 1.5);
+  cairo_close_path(cr);
+  LitFill(cr, 8, 10, 7, P("red_light"), P("red"), Darker(P("red"), 0.45));
+  cairo_set_source_rgba(cr, 0.35, 0.05, 0.1, 0.9);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+}
+
+void SnowflakeArm(cairo_t* cr, double len, int style) {
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, len, 0);
+  for (int b = 1; b <= 2; ++b) {
+    double at = len * (style == 1 ? 0.35 + 0.25 * b : 0.3 + 0.3 * b);
+    double bl = len * (style == 2 ? 0.42 - 0.1 * b : 0.3 - 0.06 * b);
+    cairo_move_to(cr, at, 0);
+    cairo_line_to(cr, at + bl * 0.6, -bl);
+    cairo_move_to(cr, at, 0);
+    cairo_line_to(cr, at + bl * 0.6, bl);
+  }
+}
+
+void Snowflake(Canvas& c) {
+  // Packed snow with a big crystal: weak and slippery, clearly not ice.
+  cairo_t* cr = c.cr;
+  RoundedRect(cr, 3, 3, 58, 58, 14);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 3, 0, 61);
+  Rgb s = P("snow_shade"), i = P("ice");
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.85);
+  cairo_pattern_add_color_stop_rgba(g, 1, (s.r + i.r) / 2, (s.g + i.g) / 2, (s.b + i.b) / 2, 0.85);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  SetColor(cr, "ice_dark", 0.9);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 32, 32);
+  cairo_rotate(cr, c.frame * 0.35);
+  for (int k = 0; k < 6; ++k) {
+    cairo_save(cr);
+    cairo_rotate(cr, k * kPi / 3);
+    SnowflakeArm(cr, 24, c.frame);
+    cairo_restore(cr);
+  }
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  SetColor(cr, "ice_dark");
+  cairo_set_line_width(cr, 5.5);
+  cairo_stroke_preserve(cr);
+  SetColor(cr, "snow");
+  cairo_set_line_width(cr, 2.8);
+  cairo_stroke(cr);
+  cairo_arc(cr, 0, 0, 5, 0, 2 * kPi);
+  SetColor(cr, "snow");
+  cairo_fill_preserve(cr);
+  SetColor(cr, "ice_dark");
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void IceWall(Canvas& c) {
+  // Frames 0-8: a 3 x 3 set that joins into one big crystalline block
+  // (row by row, top left first); 9: a block on its own; 10: a frosted one.
+  cairo_t* cr = c.cr;
+  int col = 1, row = 1, span = 3;
+  bool single = c.frame >= 9;
+  if (!single) {
+    col = c.frame % 3;
+    row = c.frame / 3;
+  } else {
+    col = row = 0;
+    span = 1;
+  }
+  const double B = 64.0 * span;
+  bool top = single || row == 0, bottom = single || row == 2, left = single || col == 0,
+       right = single || col == 2;
+  cairo_save(cr);
+  cairo_translate(cr, -col * 64.0, -row * 64.0);
+  // Body: the outer corners of the whole block are rounded.
+  double in = 1.5, rr = 10;
+  cairo_new_path(cr);
+  RoundedRect(cr, in, in, B - 2 * in, B - 2 * in, rr);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, B, B);
+  Rgb l = P("ice_light"), m = P("ice"), d = P("ice_dark");
+  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
+  cairo_pattern_add_color_stop_rgb(g, 0.45, m.r, m.g, m.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  // Crystal facets laid out over the whole block so the tiles join.
+  int seed = single ? 7 + c.frame : 3;
+  int n = span * 5;
+  for (int k = 0; k < n; ++k) {
+    double x0 = Hash(seed, k) * B, y0 = Hash(seed, k + 50) * B;
+    double s = 14 + Hash(seed, k + 100) * 26;
+    double a = Hash(seed, k + 150) * kPi;
+    cairo_move_to(cr, x0 + std::cos(a) * s, y0 + std::sin(a) * s);
+    cairo_line_to(cr, x0 + std::cos(a + 2.2) * s * 0.7, y0 + std::sin(a + 2.2) * s * 0.7);
+    cairo_line_to(cr, x0 + std::cos(a + 3.6) * s, y0 + std::sin(a + 3.6) * s);
+    cairo_close_path(cr);
+    bool bright = Hash(seed, k + 200) > 0.45;
+    if (bright)
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+    else
+      SetColor(cr, d, 0.25);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  }
+  // Diagonal glints from the top-left light.
+  for (int k = 0; k < span * 2; ++k) {
+    double x = 20 + k * 70 + Hash(seed, k + 300) * 20;
+    cairo_move_to(cr, x, 6);
+    cairo_line_to(cr, x - 18, 24);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+    cairo_set_line_width(cr, 3);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_stroke(cr);
+  }
+  if (c.frame == 10) {
+    // Frost: a scatter of small flakes.
+    for (int k = 0; k < 9; ++k) {
+      double x = 8 + Hash(5, k) * 48, y = 8 + Hash(6, k) * 48;
+      Sparkle(cr, x, y, 3 + Hash(7, k) * 3, 0.9);
+    }
+  }
+  cairo_restore(cr);
+  // Bevels: light on top and left edges, shade on bottom and right.
+  cairo_new_path(cr);
+  RoundedRect(cr, in + 3, in + 3, B - 2 * in - 6, B - 2 * in - 6, rr - 3);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+  cairo_set_line_width(cr, 3);
+  cairo_stroke(cr);
+  RoundedRect(cr, in, in, B - 2 * in, B - 2 * in, rr);
+  InkStroke(cr, 2.5);
+  cairo_restore(cr);
+  (void)top;
+  (void)bottom;
+  (void)left;
+  (void)right;
+}
+
+void Jawz(Canvas& c) {
+  // Toothy Jawz; frames open the mouth from shut (0) to wide (4).
+  cairo_t* cr = c.cr;
+  const double m = c.frame / 4.0;
+  const double cx = 32, cy = 35, r = 24;
+  // Little horns.
+  for (int s = -1; s <= 1; s += 2) {
+    cairo_move_to(cr, cx + s * 10, cy - 19);
+    cairo_line_to(cr, cx + s * 17, cy - 31);
+    cairo_line_to(cr, cx + s * 19, cy - 15);
+    cairo_close_path(cr);
+    LitFill(cr, cx + s * 15, cy - 24, 8, P("teeth"), P("gold_light"), P("gold_dark"));
+    InkStroke(cr, 2);
+  }
+  Ball(cr, cx, cy, r, P("jawz_light"), P("jawz"), P("jawz_dark"));
+  // Mouth: a dark oval lined with teeth above and below.
+  const double mw = 17, mh = 3 + 10 * m, my = cy + 7;
+  Ellipse(cr, cx, my, mw, mh);
+  SetColor(cr, "mouth");
+  cairo_fill_preserve(cr);
+  InkStroke(cr, 2);
+  cairo_save(cr);
+  Ellipse(cr, cx, my, mw, mh);
+  cairo_clip(cr);
+  const int teeth = 6;
+  for (int k = 0; k < teeth; ++k) {
+    double x0 = cx - mw + k * (2 * mw / teeth), x1 = x0 + 2 * mw / teeth;
+    double tl = 3 + 4 * (1 - std::abs(k - 2.5) / 3);
+    cairo_move_to(cr, x0, my - mh - 1);
+    cairo_line_to(cr, (x0 + x1) / 2, my - mh + tl + 1);
+    cairo_line_to(cr, x1, my - mh - 1);
+    cairo_move_to(cr, x0, my + mh + 1);
+    cairo_line_to(cr, (x0 + x1) / 2, my + mh - tl - 1);
+    cairo_line_to(cr, x1, my + mh + 1);
+  }
+  SetColor(cr, "teeth");
+  cairo_fill_preserve(cr);
+  InkStroke(cr, 1.2);
+  cairo_restore(cr);
+  // Angry eyes under heavy brows.
+  for (int s = -1; s <= 1; s += 2) {
+    double ex = cx + s * 9, ey = cy - 8;
+    Ellipse(cr, ex, ey, 6, 6.5);
+    SetColor(cr, "eye");
+    cairo_fill_preserve(cr);
+    InkStroke(cr, 2);
+    cairo_arc(cr, ex + s * -1.5, ey + 1.5, 3, 0, 2 * kPi);
+    SetColor(cr, "pupil");
+    cairo_fill(cr);
+    cairo_arc(cr, ex - 0.5, ey + 0.3, 1, 0, 2 * kPi);
+    SetColor(cr, "eye");
+    cairo_fill(cr);
+    cairo_move_to(cr, ex - s * 8, ey - 9);
+    cairo_line_to(cr, ex + s * 6, ey - 4 - 2 * m);
+    InkStroke(cr, 3.5);
+  }
+  Gloss(cr, cx - 4, cy - 4, r * 0.9, 0.6);
+}
+
+void Lookie(Canvas& c) {
+  // One-eyed Lookie: a fuzzy violet ball; frames widen its single eye and
+  // swing its antenna.
+  cairo_t* cr = c.cr;
+  const double t = c.frame / 4.0;
+  const double cx = 32, cy = 36, r = 22;
+  // Antenna.
+  double sway = (t - 0.5) * 10;
+  cairo_move_to(cr, cx, cy - r + 2);
+  cairo_curve_to(cr, cx, cy - r - 6, cx + sway, cy - r - 6, cx + sway, cy - r - 10);
+  InkStroke(cr, 2.5);
+  Ball(cr, cx + sway, cy - r - 11, 3.5, P("gold_light"), P("gold"), P("gold_dark"), 1.8);
+  // Fuzzy scalloped body.
+  cairo_new_path(cr);
+  const int bumps = 16;
+  for (int k = 0; k <= bumps; ++k) {
+    double a = 2 * kPi * k / bumps;
+    double rr = r + 2.2 * ((k % 2) ? 1 : -0.3);
+    double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr;
+    if (k == 0)
+      cairo_move_to(cr, x, y);
+    else {
+      double am = 2 * kPi * (k - 0.5) / bumps;
+      cairo_curve_to(cr, cx + std::cos(am) * (r + 3.5), cy + std::sin(am) * (r + 3.5),
+                     cx + std::cos(am) * (r + 3.5), cy + std::sin(am) * (r + 3.5), x, y);
+    }
+  }
+  cairo_close_path(cr);
+  LitFill(cr, cx, cy, r + 2, P("lookie_light"), P("lookie"), P("lookie_dark"));
+  InkStroke(cr, 2.5);
+  // The eye.
+  const double ey = cy - 3, erx = 13, ery = 13;
+  const double open = 0.45 + 0.55 * t;
+  Ellipse(cr, cx, ey, erx, ery);
+  SetColor(cr, "eye");
+  cairo_fill_preserve(cr);
+  InkStroke(cr, 2.2);
+  cairo_save(cr);
+  Ellipse(cr, cx, ey, erx - 1, ery - 1);
+  cairo_clip(cr);
+  double px = cx + (0.5 - t) * 5;
+  cairo_arc(cr, px, ey + 1, 7.5, 0, 2 * kPi);
+  SetColor(cr, "iris");
+  cairo_fill(cr);
+  cairo_arc(cr, px, ey + 1, 3.2 + 1.2 * (1 - t), 0, 2 * kPi);
+  SetColor(cr, "pupil");
+  cairo_fill(cr);
+  cairo_arc(cr, px - 3, ey - 2.5, 2, 0, 2 * kPi);
+  SetColor(cr, "eye");
+  cairo_fill(cr);
+  // Eyelid from the top.
+  double lid = ey - ery + (1 - open) * 2 * ery;
+  cairo_rectangle(cr, cx - erx - 2, ey - ery - 2, 2 * erx + 4, lid - (ey - ery) + 2);
+  LitFill(cr, cx, cy, r, P("lookie_light"), P("lookie"), P("lookie_dark"));
+  cairo_new_path(cr);
+  cairo_move_to(cr, cx - erx, lid);
+  cairo_line_to(cr, cx + erx, lid);
+  InkStroke(cr, 2);
+  cairo_restore(cr);
+  // Small smile.
+  cairo_arc(cr, cx, cy + 9, 6, 0.25 * kPi, 0.75 * kPi);
+  InkStroke(cr, 2);
+}
+
+void Explosion(Canvas& c) {
+  // 14 frames: a flash, a growing fireball, then smoke that fades.
+  cairo_t* cr = c.cr;
+  const double t = double(c.frame) / (c.frames - 1);
+  const double cx = 32, cy = 32;
+  double grow = Smooth(std::min(1.0, t / 0.45));
+  double fade = t < 0.55 ? 1.0 : std::max(0.0, 1 - (t - 0.55) / 0.45);
+  double fire = t < 0.7 ? 1.0 : std::max(0.0, 1 - (t - 0.7) / 0.25);
+  // Smoke ring behind.
+  if (t > 0.25) {
+    for (int k = 0; k < 7; ++k) {
+      double a = k * 2 * kPi / 7 + 0.4;
+      double rr = 14 + 12 * grow + 4 * t;
+      double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr - 4 * t;
+      double pr = 9 + 5 * t;
+      Rgb s = P("smoke");
+      cairo_pattern_t* g = cairo_pattern_create_radial(x - 2, y - 2, 0, x, y, pr);
+      cairo_pattern_add_color_stop_rgba(g, 0, s.r, s.g, s.b, 0.9 * fade);
+      cairo_pattern_add_color_stop_rgba(g, 1, s.r * 0.8, s.g * 0.8, s.b * 0.85, 0);
+      cairo_set_source(cr, g);
+      cairo_arc(cr, x, y, pr, 0, 2 * kPi);
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+  }
+  if (fire > 0) {
+    // Star burst.
+    const int spikes = 10;
+    double ro = 8 + 22 * grow, ri = ro * 0.58;
+    cairo_new_path(cr);
+    for (int k = 0; k < 2 * spikes; ++k) {
+      double a = kPi * k / spikes + 0.15 * c.frame;
+      double rr = (k % 2 == 0) ? ro * (0.85 + 0.15 * Hash(c.frame, k)) : ri;
+      cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
+    }
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, ro);
+    Rgb fl = P("fire_light"), f = P("fire"), fd = P("fire_dark");
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, fire);
+    cairo_pattern_add_color_stop_rgba(g, 0.3, fl.r, fl.g, fl.b, fire);
+    cairo_pattern_add_color_stop_rgba(g, 0.65, f.r, f.g, f.b, fire);
+    cairo_pattern_add_color_stop_rgba(g, 1, fd.r, fd.g, fd.b, fire);
+    cairo_set_source(cr, g);
+    cairo_fill_preserve(cr);
+    cairo_pattern_destroy(g);
+    SetColor(cr, Darker(P("fire_dark"), 0.3), 0.8 * fire);
+    cairo_set_line_width(cr, 2);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    // Hot core.
+    double core = (1 - t) * 12 + 2;
+    cairo_pattern_t* h = cairo_pattern_create_radial(cx, cy, 0, cx, cy, core);
+    cairo_pattern_add_color_stop_rgba(h, 0, 1, 1, 1, fire);
+    cairo_pattern_add_color_stop_rgba(h, 1, 1, 1, 0.8, 0);
+    cairo_set_source(cr, h);
+    cairo_arc(cr, cx, cy, core, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(h);
+  }
+  // Flying sparks.
+  for (int k = 0; k < 6; ++k) {
+    double a = k * kPi / 3 + 0.5;
+    double d = 10 + 24 * t;
+    if (d > 30) continue;
+    Sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 4 * (1 - t) + 1, fade);
+  }
+}
+
+void Terminal(Canvas& c) {
+  // The Terminal: a console with a radio antenna; frame 0 idle, the others
+  // send waves, played in a loop once it has been pushed.
+  cairo_t* cr = c.cr;
+  const bool active = c.frame > 0;
+  const double t = c.frame / 13.0;
+  // Antenna.
+  cairo_move_to(cr, 44, 18);
+  cairo_line_to(cr, 50, 5);
+  InkStroke(cr, 3);
+  Ball(cr, 50, 5, 3.5, P("red_light"), active && c.frame % 2 ? P("spark") : P("red"),
+       Darker(P("red"), 0.4), 1.8);
+  // Body.
+  RoundedRect(cr, 8, 16, 48, 42, 8);
+  LitFill(cr, 24, 30, 40, P("metal_light"), P("metal"), P("metal_dark"));
+  InkStroke(cr, 2.5);
+  // Screen.
+  RoundedRect(cr, 14, 21, 36, 22, 4);
+  SetColor(cr, "screen");
+  cairo_fill_preserve(cr);
+  InkStroke(cr, 2);
+  cairo_save(cr);
+  RoundedRect(cr, 15, 22, 34, 20, 3);
+  cairo_clip(cr);
+  Rgb glow = P("screen_glow");
+  if (active) {
+    for (int k = 0; k < 3; ++k) {
+      double ph = std::fmod(t + k / 3.0, 1.0);
+      cairo_arc(cr, 32, 42, 4 + ph * 26, kPi * 1.1, kPi * 1.9);
+      SetColor(cr, glow, 1 - ph);
+      cairo_set_line_width(cr, 2.5);
+      cairo_stroke(cr);
+    }
+  } else {
+    // Idle: a calm baseline and a cursor.
+    cairo_move_to(cr, 17, 33);
+    for (int x = 17; x <= 47; x += 2) cairo_line_to(cr, x, 33 + std::sin(x * 0.5) * 1.2);
+    SetColor(cr, glow, 0.7);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+  }
+  cairo_rectangle(cr, 15, 22, 34, 7);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.12);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  // Push button and keys.
+  Ball(cr, 20, 50, 4, P("red_light"), P("red"), Darker(P("red"), 0.4), 1.8);
+  for (int k = 0; k < 3; ++k) {
+    RoundedRect(cr, 29 + k * 8, 47, 6, 5, 1.5);
+    SetColor(cr, k == (c.frame % 3) && active ? P("screen_glow") : P("metal_dark"));
+    cairo_fill(cr);
+  }
+}
+
+void Exit(Canvas& c) {
+  // The Exit: an arched gate in the clouds; frames 0 (shut) to 6 (open)
+  // slide its doors apart over a warm light.
+  cairo_t* cr = c.cr;
+  const double t = c.frame / 6.0;
+  const double x0 = 12, x1 = 52, top = 8, bottom = 58;
+  auto arch = [&](double in) {
+    cairo_new_path(cr);
+    cairo_move_to(cr, x0 + in, bottom - in * 0.3);
+    cairo_line_to(cr, x0 + in, top + 20);
+    cairo_arc(cr, 32, top + 20, 20 - in, kPi, 2 * kPi);
+    cairo_line_to(cr, x1 - in, bottom - in * 0.3);
+    cairo_close_path(cr);
+  };
+  // Frame.
+  arch(-4);
+  LitFill(cr, 32, 28, 30, P("gold_light"), P("gold"), P("gold_dark"));
+  InkStroke(cr, 2.5);
+  // Light behind the doors.
+  arch(1);
+  cairo_pattern_t* g = cairo_pattern_create_radial(32, 36, 2, 32, 36, 28);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
+  Rgb s = P("sun_light"), sr = P("sun");
+  cairo_pattern_add_color_stop_rgb(g, 0.5, s.r, s.g, s.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, sr.r, sr.g, sr.b);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  cairo_save(cr);
+  cairo_clip(cr);
+  // Doors.
+  double gap = 20 * Smooth(t);
+  for (int side = -1; side <= 1; side += 2) {
+    double xa = side < 0 ? x0 : 32 + gap, xb = side < 0 ? 32 - gap : x1;
+    if (xb - xa < 0.5) continue;
+    cairo_rectangle(cr, xa, top, xb - xa, bottom - top);
+    cairo_pattern_t* d = cairo_pattern_create_linear(xa, 0, xb, 0);
+    Rgb b = P("button"), bd = P("button_dark");
+    cairo_pattern_add_color_stop_rgb(d, 0, b.r, b.g, b.b);
+    cairo_pattern_add_color_stop_rgb(d, 1, bd.r, bd.g, bd.b);
+    cairo_set_source(cr, d);
+    cairo_fill(cr);
+    cairo_pattern_destroy(d);
+    cairo_move_to(cr, side < 0 ? xb : xa, top);
+    cairo_line_to(cr, side < 0 ? xb : xa, bottom);
+    InkStroke(cr, 2);
+    // Half a star on each door.
+    cairo_save(cr);
+    cairo_rectangle(cr, xa, top, xb - xa, bottom - top);
+    cairo_clip(cr);
+    double sx = side < 0 ? 32 - gap : 32 + gap;
+    Sparkle(cr, sx, 34, 9, 0.95);
+    cairo_restore(cr);
+  }
+  cairo_restore(cr);
+  arch(1);
+  InkStroke(cr, 2);
+  if (t > 0.5) {
+    Sparkle(cr, 32, 30, 4 + 8 * (t - 0.5) * 2, 1);
+    Sparkle(cr, 24, 20, 3 * (t - 0.5) * 2 + 1, 0.8);
+    Sparkle(cr, 41, 44, 3 * (t - 0.5) * 2 + 1, 0.8);
+  }
+  // A cloud doorstep.
+  CloudMass(cr, 4, 48, 56, 16, 0.0, 1.0, true);
+}
+
+void Question(Canvas& c) {
+  // A golden question mark in a bubble that bobs and turns.
+  cairo_t* cr = c.cr;
+  const double t = c.T();
+  const double dy = 3 * std::sin(2 * kPi * t);
+  const double sx = 0.7 + 0.3 * std::cos(2 * kPi * t);
+  const double cx = 32, cy = 32 + dy;
+  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, 8, cx, cy, 30);
+  Rgb gl = P("gold_light");
+  cairo_pattern_add_color_stop_rgba(halo, 0, gl.r, gl.g, gl.b, 0.5 + 0.2 * std::sin(2 * kPi * t));
+  cairo_pattern_add_color_stop_rgba(halo, 1, gl.r, gl.g, gl.b, 0);
+  cairo_set_source(cr, halo);
+  cairo_arc(cr, cx, cy, 30, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pattern_destroy(halo);
+  Ellipse(cr, cx, cy, 24, 24);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_fill_preserve(cr);
+  SetColor(cr, "cloud_edge", 0.9);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, sx, 1);
+  Text(cr, "?", 0, 1, 44, P("gold"), P("ink"), 5);
+  cairo_restore(cr);
+  Gloss(cr, cx, cy, 24, 0.7);
+}
+
+void Lightning(Canvas& c) {
+  // Bolts inside a Thundercloud; each frame a different zigzag.
+  cairo_t* cr = c.cr;
+  const int k = c.frame;
+  std::vector<std::pair<double, double>> pts;
+  double x = 22 + Hash(k, 1) * 20, y = 8;
+  pts.push_back({x, y});
+  for (int s = 0; s < 5; ++s) {
+    x += (s % 2 ? 1 : -1) * (6 + Hash(k, s + 2) * 8);
+    y += 8 + Hash(k, s + 9) * 3;
+    x = std::clamp(x, 8.0, 56.0);
+    pts.push_back({x, y});
+  }
+  auto path = [&] {
+    cairo_new_path(cr);
+    for (auto& p : pts) cairo_line_to(cr, p.first, p.second);
+  };
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  path();
+  Rgb sp = P("spark");
+  SetColor(cr, sp, 0.35);
+  cairo_set_line_width(cr, 12);
+  cairo_stroke(cr);
+  path();
+  SetColor(cr, "ink");
+  cairo_set_line_width(cr, 6.5);
+  cairo_stroke(cr);
+  path();
+  SetColor(cr, sp);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+  path();
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+  // A short side branch.
+  auto [bx, by] = pts[2];
+  cairo_move_to(cr, bx, by);
+  cairo_line_to(cr, bx + (k % 2 ? 10 : -10), by + 9);
+  SetColor(cr, sp);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+}
+
+}  // namespace
+
+bool DrawCell(const std::string& drawer, Canvas& c) {
+  if (drawer == "cloud") Cloud(c);
+  else if (drawer == "drop") Drop(c);
+  else if (drawer == "dropfall") DropFall(c);
+  else if (drawer == "diamond") Diamond(c);
+  else if (drawer == "bomb") Bomb(c, false);
+  else if (drawer == "remotebomb") Bomb(c, true);
+  else if (drawer == "mine") Mine(c);
+  else if (drawer == "pipe") Pipe(c);
+  else if (drawer == "puff") Puff(c);
+  else if (drawer == "blood") Blood(c);
+  else if (drawer == "snowflake") Snowflake(c);
+  else if (drawer == "icewall") IceWall(c);
+  else if (drawer == "jawz") Jawz(c);
+  else if (drawer == "lookie") Lookie(c);
+  else if (drawer == "explosion") Explosion(c);
+  else if (drawer == "terminal") Terminal(c);
+  else if (drawer == "exit") Exit(c);
+  else if (drawer == "question") Question(c);
+  else if (drawer == "lightning") Lightning(c);
+  else return false;
+  return true;
+}
+
+}  // namespace art

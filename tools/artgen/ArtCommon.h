@@ -1,0 +1,82 @@
+// ArtCommon: the drawing context of the picture generator and the shared
+// cartoon helpers (palette, outlined shapes, soft balls, sparkles, text).
+// Every picture is drawn on a Cairo ARGB32 surface of its final size; the
+// light comes from the top left, outlines use the palette's "ink".
+#pragma once
+
+#include <cairo.h>
+
+#include <map>
+#include <string>
+
+namespace art {
+
+struct Rgb {
+  double r = 0, g = 0, b = 0;
+};
+
+// The colours of data/art/palette.txt, by name. Unknown names are a fault of
+// the generator itself (the palette is ours), reported by throwing.
+class Palette {
+ public:
+  // Reads "name RRGGBB" lines; '#' starts a comment. Returns false with a
+  // message on the first bad line.
+  bool Load(const std::string& path, std::string& error);
+  Rgb operator[](const std::string& name) const;
+
+ private:
+  std::map<std::string, Rgb> colours_;
+};
+
+const Palette& Pal();
+void SetPalette(const Palette* palette);
+
+// One picture being drawn: frame i of n (0-based), the number in the file
+// name, and the argument after the drawer's colon.
+struct Canvas {
+  cairo_t* cr = nullptr;
+  int w = 0, h = 0;
+  int frame = 0, frames = 1, number = 0;
+  std::string arg;
+  double T() const { return frames > 0 ? double(frame) / frames : 0.0; }
+};
+
+Rgb Mix(Rgb a, Rgb b, double t);
+Rgb Lighter(Rgb c, double t);  // towards white
+Rgb Darker(Rgb c, double t);   // towards black
+
+void SetColor(cairo_t* cr, Rgb c, double a = 1.0);
+void SetColor(cairo_t* cr, const char* name, double a = 1.0);
+
+// Fills the current path with a lit gradient (light top-left, dark
+// bottom-right inside the given circle) and strokes it with ink.
+void LitFill(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark);
+void InkStroke(cairo_t* cr, double width, double alpha = 1.0);
+
+// A shaded outlined ball: the basic body of most cells.
+void Ball(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark,
+          double ink = 2.5);
+// A glossy highlight spot, top-left of a body of radius r.
+void Gloss(cairo_t* cr, double cx, double cy, double r, double alpha = 0.85);
+// A four-pointed sparkle.
+void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha = 1.0);
+
+void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+void Ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
+
+// Fluffy cloud mass: overlapping puffs inside a box, breathing with phase t.
+void CloudMass(cairo_t* cr, double x, double y, double w, double h, double t, double alpha,
+               bool edge);
+
+// Text in Comic Neue Bold, centred on (cx, cy); colour and size given.
+void Text(cairo_t* cr, const std::string& s, double cx, double cy, double size, Rgb fill,
+          Rgb outline, double outlineWidth, const char* family = "Comic Neue");
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Drawers of each family; they dispatch on Canvas::arg and Canvas::frame.
+bool DrawCell(const std::string& drawer, Canvas& c);
+bool DrawNibbit(const std::string& drawer, Canvas& c);
+bool DrawScreen(const std::string& drawer, Canvas& c);
+
+}  // namespace art
