@@ -42,3 +42,20 @@ TWindowRect GetPlatformClientRect(TPlatformWindow* window);  // (0, 0, w, h)
 // back buffer of the given size presented into this window.
 void MapWindowToBackBuffer(TPlatformWindow* window, int32_t backWidth, int32_t backHeight,
                            int32_t windowX, int32_t windowY, int32_t& backX, int32_t& backY);
+
+// The same mapping for a client area of windowWidth x windowHeight, and the
+// rectangle of it the back buffer is shown in (black bars around it).
+void MapClientToBackBuffer(int32_t windowWidth, int32_t windowHeight, int32_t backWidth,
+                           int32_t backHeight, int32_t windowX, int32_t windowY, int32_t& backX,
+                           int32_t& backY);
+TWindowRect PresentRect(int32_t windowWidth, int32_t windowHeight, int32_t backWidth,
+                        int32_t backHeight);
+
+// For the event translation and the graphics device (platform/ only): the
+// window of an SDL window id (nullptr when none is ours), the SDL window of
+// ours, and the drawable size in pixels (larger than the client area on
+// HiDPI screens).
+struct SDL_Window;
+TPlatformWindow* PlatformWindowFromId(uint32_t sdlWindowId);
+SDL_Window* PlatformWindowSdl(TPlatformWindow* window);
+void GetPlatformDrawableSize(TPlatformWindow* window, int32_t& width, int32_t& height);
