@@ -27,5 +27,5 @@ void StartTimer(TRateTimer& timer, double seconds);
 // Changes the period only, so pending time carries over.
 void SetTimerPeriod(TRateTimer& timer, double seconds);
 // The number of events due now. No upper bound: after a stall every missed
-// event is due at once.
+// event is due at once. A negative period yields none.
 int32_t TickTimer(TRateTimer& timer);
