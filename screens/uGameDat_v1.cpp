@@ -29,6 +29,7 @@ class TReader {
   explicit TReader(std::span<const uint8_t> image) : Image(image) {}
   bool Get(void* dst, size_t n) {
     if (n > Image.size() - Pos) return false;
+    if (n == 0) return true;  // dst may be the null data() of an empty array
     std::memcpy(dst, Image.data() + Pos, n);
     Pos += n;
     return true;
