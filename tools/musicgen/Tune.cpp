@@ -56,7 +56,7 @@ int PitchClass(const std::string& s, size_t& pos) {
 int MidiOf(const std::string& s) {
   size_t pos = 0;
   const int pc = PitchClass(s, pos);
-  if (pc < 0 || pos + 1 != s.size() || s[pos] < '0' || s[pos] > '8') return -1;
+  if (pc < 0 || pos + 1 != s.size() || s[pos] < '0' || s[pos] > '9') return -1;
   // B#/Cb cross the octave: the letter names the octave, as musicians write it.
   const int letterPc = PitchClass(s.substr(0, 1), pos);
   int midi = (s.back() - '0' + 1) * 12 + pc;

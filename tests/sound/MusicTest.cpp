@@ -1,0 +1,215 @@
+// The generated music: "music.ini" names the three slots the way the sound
+// depot reads it, each module loads in libopenmpt with its channels, lasts
+// long enough, plays on past its end when looped and does not clip; the
+// generators give the same bytes on every run; a bad tune is refused with
+// its line and leaves the previous output alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <libopenmpt/libopenmpt.hpp>
+#include <map>
+#include <memory>
+#include <unistd.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// The depot's reading of "music.ini": leading spaces skipped, the key up to
+// the next space in lower case, the rest with every space removed.
+std::map<std::string, std::string> ReadMusicIni(const std::string& text) {
+  std::map<std::string, std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) continue;
+    const size_t space = line.find(' ', start);
+    std::string key = line.substr(start, space == std::string::npos ? std::string::npos : space - start);
+    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::string file = space == std::string::npos ? "" : line.substr(space + 1);
+    file.erase(std::remove(file.begin(), file.end(), ' '), file.end());
+    out[key] = file;
+  }
+  return out;
+}
+
+struct MusicRow {
+  const char* Key;
+  int Channels;
+  double MinSeconds;
+};
+const MusicRow Music[] = {
+    {"intro", 8, 15.0},   // behind the splash: short
+    {"menu", 8, 30.0},
+    {"ingame", 10, 30.0},
+};
+
+fs::path ModulePath(const std::string& key) {
+  const auto ini = ReadMusicIni(ReadAll(fs::path(WD_GAME_DIR) / "music.ini"));
+  const auto it = ini.find(key);
+  return it == ini.end() ? fs::path() : fs::path(WD_GAME_DIR) / "Sound" / "Mus" / it->second;
+}
+
+TEST(MusicIni, NamesTheThreeSlotsWithModulesPresent) {
+  const auto ini = ReadMusicIni(ReadAll(fs::path(WD_GAME_DIR) / "music.ini"));
+  for (const MusicRow& row : Music) {
+    ASSERT_TRUE(ini.count(row.Key)) << row.Key;
+    EXPECT_TRUE(fs::is_regular_file(ModulePath(row.Key))) << ini.at(row.Key);
+  }
+}
+
+void PrintTo(const MusicRow& r, std::ostream* os) { *os << r.Key; }
+
+class ModuleTest : public ::testing::TestWithParam<MusicRow> {};
+
+TEST_P(ModuleTest, LoadsLastsLoopsAndDoesNotClip) {
+  const MusicRow& row = GetParam();
+  const fs::path path = ModulePath(row.Key);
+  ASSERT_FALSE(path.empty()) << "music.ini names no " << row.Key;
+  std::ifstream f(path, std::ios::binary);
+  ASSERT_TRUE(f) << path;
+  std::unique_ptr<openmpt::module> mod;
+  ASSERT_NO_THROW(mod = std::make_unique<openmpt::module>(f)) << path;
+  EXPECT_EQ(mod->get_num_channels(), row.Channels);
+  const double duration = mod->get_duration_seconds();
+  EXPECT_GE(duration, row.MinSeconds);
+  EXPECT_LE(duration, 300.0);
+
+  // Once through: never at full scale.
+  constexpr int rate = 44100, frames = 4096;
+  std::vector<float> buf(2 * frames);
+  mod->set_repeat_count(0);
+  float peak = 0;
+  double sq = 0;
+  size_t total = 0;
+  for (size_t n; (n = mod->read_interleaved_stereo(rate, frames, buf.data())) > 0; total += n)
+    for (size_t i = 0; i < 2 * n; ++i) {
+      peak = std::max(peak, std::abs(buf[i]));
+      sq += double(buf[i]) * buf[i];
+    }
+  EXPECT_LT(peak, 0.95f) << "clips";
+  EXPECT_GT(std::sqrt(sq / double(2 * total)), 0.02) << "nearly silent";
+
+  // Looped, as the game plays it: it goes on past its end, and goes on sounding.
+  mod->set_repeat_count(-1);
+  mod->set_position_seconds(0);
+  size_t looped = 0;
+  double tail = 0;
+  const size_t wanted = size_t((duration + 6.0) * rate);
+  while (looped < wanted) {
+    const size_t n = mod->read_interleaved_stereo(rate, frames, buf.data());
+    ASSERT_EQ(n, size_t(frames)) << "the music stopped at " << double(looped) / rate << " s";
+    if (looped > size_t((duration + 1.0) * rate))
+      for (size_t i = 0; i < 2 * n; ++i) tail += double(buf[i]) * buf[i];
+    looped += n;
+  }
+  EXPECT_GT(tail, 0.0) << "silent after the loop point";
+  EXPECT_LT(mod->get_current_order(), mod->get_num_orders() - 1) << "it did not return to its restart point";
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundMus, ModuleTest, ::testing::ValuesIn(Music),
+                         [](const ::testing::TestParamInfo<MusicRow>& i) { return std::string(i.param.Key); });
+
+// ---------------------------------------------------------------------------
+
+fs::path TempDir(const std::string& name) {
+  const fs::path d = fs::temp_directory_path() / ("wd_sound_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+int RunTool(const std::string& cmd) { return std::system((cmd + " 2>" + (fs::temp_directory_path() / "wd_sound_err.txt").string()).c_str()); }
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+std::string MusicCommand(const fs::path& out) {
+  const std::string t = WD_TUNES_DIR;
+  return std::string(WD_MUSICGEN) + " " + Quote(out / "Mus") + " " + Quote(out / "music.ini") + " intro=" + t +
+         "/Intro.tune menu=" + t + "/Menu.tune ingame=" + t + "/InGame.tune";
+}
+
+void ExpectSameTree(const fs::path& a, const fs::path& b) {
+  size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(a)) {
+    if (!e.is_regular_file()) continue;
+    const fs::path rel = fs::relative(e.path(), a);
+    EXPECT_TRUE(ReadAll(e.path()) == ReadAll(b / rel)) << rel << " differs";
+    ++files;
+  }
+  EXPECT_GT(files, 0u);
+}
+
+TEST(Generators, TwoRunsWriteTheSameBytesAsTheGameFolder) {
+  const fs::path one = TempDir("one"), two = TempDir("two");
+  for (const fs::path& d : {one, two}) {
+    ASSERT_EQ(RunTool(std::string(WD_SOUNDGEN) + " " + Quote(d / "Wav")), 0);
+    ASSERT_EQ(RunTool(MusicCommand(d)), 0);
+  }
+  ExpectSameTree(one, two);
+  ExpectSameTree(one / "Wav", fs::path(WD_GAME_DIR) / "Sound" / "Wav");
+  ExpectSameTree(one / "Mus", fs::path(WD_GAME_DIR) / "Sound" / "Mus");
+  EXPECT_EQ(ReadAll(one / "music.ini"), ReadAll(fs::path(WD_GAME_DIR) / "music.ini"));
+  fs::remove_all(one);
+  fs::remove_all(two);
+}
+
+struct BadTune {
+  const char* Name;
+  const char* Pattern;  // the lines of pattern "p" (16 rows, 4 channels)
+  const char* Error;    // part of the message
+};
+const BadTune BadTunes[] = {
+    {"ShortLine", "  1 keys : C4:8 E4:4", "Bad.tune:6: the line holds 12 rows, its pattern 16"},
+    {"LongLine", "  1 keys : C4:8 E4:12", "Bad.tune:6: the line holds 20 rows"},
+    {"UnknownInstrument", "  1 horn : C4:16", "unknown instrument \"horn\""},
+    {"UnknownChord", "  1,2 keys : Cxyz:16", "unknown chord \"Cxyz\""},
+    {"ChannelTwice", "  1 keys : C4:16\n  1,2 keys : C:16", "channel 1 row 0 is already written"},
+    {"ChannelOutOfRange", "  5 keys : C4:16", "channel 5 is outside 1..4"},
+    {"NoteOutOfRange", "  1 keys : C8:16", "Bad.tune:6: note out of the module's range C0..B7"},
+    {"NoteMisspelt", "  1 keys : H4:16", "unknown instrument \"H4\""},
+    {"RestartBeyondOrder", "  1 keys : C4:16\nrestart 1", "restart lies beyond the order"},
+    {"OpenGroup", "  1 keys : [C4:4 E4:4", "a group \"[\" is not closed"},
+};
+
+void PrintTo(const BadTune& t, std::ostream* os) { *os << t.Name; }
+
+class BadTuneTest : public ::testing::TestWithParam<BadTune> {};
+
+TEST_P(BadTuneTest, IsRefusedWithItsLineAndKeepsThePreviousOutput) {
+  const fs::path d = TempDir("bad");
+  std::ofstream(d / "Bad.tune") << "title Bad\nchannels 4\ninstrument keys epiano\n\npattern p 16\n"
+                                << GetParam().Pattern << "\norder p\n";
+  fs::create_directories(d / "Mus");
+  std::ofstream(d / "Mus" / "Bad.xm") << "previous";
+  std::ofstream(d / "music.ini") << "menu Bad.xm\r\n";
+  const std::string cmd = std::string(WD_MUSICGEN) + " " + Quote(d / "Mus") + " " + Quote(d / "music.ini") +
+                          " menu=" + Quote(d / "Bad.tune");
+  EXPECT_NE(RunTool(cmd), 0);
+  EXPECT_NE(ReadAll(fs::temp_directory_path() / "wd_sound_err.txt").find(GetParam().Error), std::string::npos)
+      << ReadAll(fs::temp_directory_path() / "wd_sound_err.txt");
+  EXPECT_EQ(ReadAll(d / "Mus" / "Bad.xm"), "previous");
+  EXPECT_EQ(ReadAll(d / "music.ini"), "menu Bad.xm\r\n");
+  fs::remove_all(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(Musicgen, BadTuneTest, ::testing::ValuesIn(BadTunes),
+                         [](const ::testing::TestParamInfo<BadTune>& i) { return std::string(i.param.Name); });
+
+}  // namespace
