@@ -59,3 +59,6 @@ struct SDL_Window;
 TPlatformWindow* PlatformWindowFromId(uint32_t sdlWindowId);
 SDL_Window* PlatformWindowSdl(TPlatformWindow* window);
 void GetPlatformDrawableSize(TPlatformWindow* window, int32_t& width, int32_t& height);
+
+// Shows or hides the system's mouse pointer over the game window.
+void SetPlatformCursorVisible(bool visible);
