@@ -181,7 +181,9 @@ void Head(cairo_t* cr, const Pose& p) {
     }
   }
   // Mouth.
-  if (p.mouth <= 0.02 && p.tongue <= 0.02) {
+  if (p.mouth <= 0.02 && p.tongue <= 0.02 && p.topView) {
+    // Seen from behind the head while crawling up: no mouth to show.
+  } else if (p.mouth <= 0.02 && p.tongue <= 0.02) {
     double w = r * 0.32;
     cairo_move_to(cr, mx - w, my - r * 0.08);
     cairo_curve_to(cr, mx - w * 0.4, my + r * 0.18, mx + w * 0.4, my + r * 0.18, mx + w, my - r * 0.08);

@@ -29,11 +29,24 @@ void GlassPanel(cairo_t* cr, double x, double y, double w, double h, double r) {
   cairo_set_source_rgba(cr, 0.1, 0.2, 0.35, 0.25);
   cairo_fill(cr);
   RoundedRect(cr, x + 1, y + 1, w - 4, h - 5, r);
-  VGradient(cr, y, y + h, P("panel_light"), P("panel"));
-  cairo_new_path(cr);
-  RoundedRect(cr, x + 1, y + h * 0.55, w - 4, h * 0.45 - 4, r);
-  VGradient(cr, y + h * 0.55, y + h, P("panel"), Mix(P("panel"), P("panel_dark"), 0.5), 0.6);
-  cairo_new_path(cr);
+  {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
+    Rgb a = P("panel_light"), b = P("panel"), d = Mix(P("panel"), P("panel_dark"), 0.45);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, b.r, b.g, b.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  // Cloud trim in the lower corners.
+  cairo_save(cr);
+  RoundedRect(cr, x + 3, y + 3, w - 8, h - 9, r - 2);
+  cairo_clip(cr);
+  double ch = std::min(70.0, h * 0.3);
+  CloudMass(cr, x - ch * 0.6, y + h - ch * 0.75, ch * 2.2, ch, 0.2, 0.55, false);
+  CloudMass(cr, x + w - ch * 1.6, y + h - ch * 0.7, ch * 2.2, ch, 0.7, 0.55, false);
+  cairo_restore(cr);
   RoundedRect(cr, x + 4, y + 4, w - 10, h - 11, r - 3);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
   cairo_set_line_width(cr, 2);
@@ -190,10 +203,10 @@ void List(Canvas& c) {
   }
   // Selection bar.
   RoundedRect(cr, 6, g.selected - 2, w - 12, g.line + 2, 8);
-  Rgb gl = P("gold_light"), go = P("gold");
+  Rgb gl = P("button_light"), go = P("button");
   cairo_pattern_t* bar = cairo_pattern_create_linear(0, g.selected - 2, 0, g.selected + g.line);
-  cairo_pattern_add_color_stop_rgba(bar, 0, gl.r, gl.g, gl.b, 0.55);
-  cairo_pattern_add_color_stop_rgba(bar, 1, go.r, go.g, go.b, 0.35);
+  cairo_pattern_add_color_stop_rgba(bar, 0, gl.r, gl.g, gl.b, 0.6);
+  cairo_pattern_add_color_stop_rgba(bar, 1, go.r, go.g, go.b, 0.5);
   cairo_set_source(cr, bar);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(bar);

@@ -108,6 +108,7 @@ bool EndsWith(const std::string& s, const char* tail) {
 struct Drawn {
   std::string sheet, label;
   cairo_surface_t* surface;
+  std::string path, drawer;
 };
 
 bool Draw(const Entry& e, int frame, int number, cairo_surface_t* s, std::string& error) {
@@ -158,8 +159,9 @@ void Checker(cairo_t* cr, double x, double y, double w, double h) {
 }
 
 bool WriteSheet(const std::string& file, const std::string& title,
-                const std::vector<const Drawn*>& items, std::string& error) {
-  const int width = 1400, pad = 8, labelH = 26;
+                const std::vector<const Drawn*>& items, std::string& error, double zoom = 1.0,
+                int width = 1400) {
+  const int pad = 8, labelH = 26;
   // Flow layout: each tile is the picture (at most 340 px wide) plus label.
   struct Place {
     double x, y, scale;
@@ -169,7 +171,7 @@ bool WriteSheet(const std::string& file, const std::string& title,
   double x = pad, y = 40, rowH = 0;
   for (const Drawn* d : items) {
     int w = cairo_image_surface_get_width(d->surface), h = cairo_image_surface_get_height(d->surface);
-    double scale = std::min(1.0, 340.0 / std::max(w, h));
+    double scale = std::min(zoom, 340.0 * zoom / std::max(w, h));
     double tw = std::max(76.0, w * scale), th = h * scale + labelH;
     if (x + tw > width - pad) {
       x = pad;
@@ -224,7 +226,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDir, outDir, sheetDir, stamp;
+  std::string dataDir, outDir, sheetDir, stamp, previewPattern, previewFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& into) {
@@ -233,10 +235,11 @@ int main(int argc, char** argv) {
       return true;
     };
     bool ok = (a == "--data" && next(dataDir)) || (a == "--out" && next(outDir)) ||
-              (a == "--sheets" && next(sheetDir)) || (a == "--stamp" && next(stamp));
+              (a == "--sheets" && next(sheetDir)) || (a == "--stamp" && next(stamp)) ||
+              (a == "--preview" && next(previewPattern) && next(previewFile));
     if (!ok)
       return Fail("usage: artgen --data <data/art> --out <game folder> [--sheets <folder>] "
-                  "[--stamp <file>]");
+                  "[--stamp <file>] [--preview <name part> <file.png>]");
   }
   if (dataDir.empty() || outDir.empty()) return Fail("--data and --out are required");
 
@@ -257,21 +260,26 @@ int main(int argc, char** argv) {
       cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.w, e.h);
       if (!Draw(e, n - e.first, n, s, error))
         return Fail("pictures.txt:" + std::to_string(e.line) + ": " + rel + ": " + error);
-      const std::string out = outDir + "/" + rel;
-      bool ok;
-      if (EndsWith(rel, ".jpg")) {
-        Rgb m = palette[e.drawer == "publogo" ? "pub_bg" : "sky_bottom"];
-        const double matte[3] = {m.r, m.g, m.b};
-        ok = WriteJPEG(out, s, matte, 94, error);
-      } else {
-        ok = WriteTGA(out, s, e.drawer == "menumask" ? AlphaMode::MaskOnly : AlphaMode::Normal,
-                      error);
-      }
-      if (!ok) return Fail(error);
       std::string slot = e.slot == "-" ? "-" : std::to_string(std::stoi(e.slot) + n - e.first);
       std::string base = rel.substr(rel.rfind('/') + 1);
-      drawn.push_back({e.sheet, slot + "\n" + base, s});
+      drawn.push_back({e.sheet, slot + "\n" + base, s, rel, e.drawer});
     }
+  }
+
+  // Written only once everything is drawn, so a bad list leaves the game
+  // folder as it was.
+  for (const Drawn& d : drawn) {
+    const std::string out = outDir + "/" + d.path;
+    bool ok;
+    if (EndsWith(d.path, ".jpg")) {
+      Rgb m = palette[d.drawer == "publogo" ? "pub_bg" : "sky_bottom"];
+      const double matte[3] = {m.r, m.g, m.b};
+      ok = WriteJPEG(out, d.surface, matte, 94, error);
+    } else {
+      ok = WriteTGA(out, d.surface,
+                    d.drawer == "menumask" ? AlphaMode::MaskOnly : AlphaMode::Normal, error);
+    }
+    if (!ok) return Fail(error);
   }
 
   if (!sheetDir.empty()) {
@@ -285,6 +293,21 @@ int main(int argc, char** argv) {
       if (!WriteSheet(sheetDir + "/" + name + ".png", "Wormdrift pictures: " + name, items, error))
         return Fail(error);
     }
+  }
+  if (!previewFile.empty()) {
+    // A close-up of the pictures whose name contains the pattern, at 2x.
+    std::vector<const Drawn*> items;
+    for (const Drawn& d : drawn)
+      for (size_t at = 0; at <= previewPattern.size();) {
+        size_t comma = std::min(previewPattern.find(',', at), previewPattern.size());
+        if (d.label.find(previewPattern.substr(at, comma - at)) != std::string::npos) {
+          items.push_back(&d);
+          break;
+        }
+        at = comma + 1;
+      }
+    if (!WriteSheet(previewFile, "preview: " + previewPattern, items, error, 2.0, 1000))
+      return Fail(error);
   }
   for (Drawn& d : drawn) cairo_surface_destroy(d.surface);
 
