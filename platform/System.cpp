@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Files.h"
+
 extern char** environ;
 
 namespace {
@@ -106,10 +108,11 @@ int32_t StartSiblingProgram(const std::string& folder, const std::string& baseNa
       name.find_first_of("/\\") != std::string::npos)
     return kFileNotFound;
 
+  // Found as every file of the game is: without regard to case.
   struct stat st;
-  const std::string dir = folder.empty() ? "." : folder;
+  const std::string dir = ResolvePath(folder.empty() ? "." : folder);
   if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
-  const std::string path = dir + "/" + name;
+  const std::string path = ResolvePath(dir + "/" + name);
   if (stat(path.c_str(), &st) != 0) return kFileNotFound;
   if (!S_ISREG(st.st_mode)) return kAccessDenied;
   if (access(path.c_str(), X_OK) != 0) return kAccessDenied;

@@ -1,0 +1,197 @@
+// The hand-over of reported texts: standard error alone, the frame on the
+// socket as a listener sees it, and a real Vantrel started on demand under
+// Qt's offscreen platform.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/Messages.h"
+#include "platform/vantrel/VantrelProtocol.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* name, const char* value) : Name_(name) {
+    if (const char* old = std::getenv(name)) Old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~TScopedEnv() {
+    if (Old_)
+      setenv(Name_, Old_->c_str(), 1);
+    else
+      unsetenv(Name_);
+  }
+
+ private:
+  const char* Name_;
+  std::optional<std::string> Old_;
+};
+
+// A runtime folder of the test's own, so no Vantrel of the user is reached.
+class MessagesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wd-msg-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Runtime = pattern;
+    Env.emplace("XDG_RUNTIME_DIR", Runtime.c_str());
+    Messages.emplace("WORMDRIFT_MESSAGES", nullptr);
+    Socket = vantrel::SocketPath();
+    ASSERT_EQ(Socket, Runtime + "/wormdrift-vantrel.sock");
+  }
+  void TearDown() override {
+    Messages.reset();
+    Env.reset();
+    fs::remove_all(Runtime);
+  }
+
+  int Listen() {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, Socket.c_str());
+    EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    EXPECT_EQ(listen(fd, 4), 0);
+    return fd;
+  }
+
+  std::string Runtime, Socket;
+  std::optional<TScopedEnv> Env, Messages;
+};
+
+std::string ReadFrame(int fd) {
+  uint8_t header[4];
+  if (recv(fd, header, 4, MSG_WAITALL) != 4) return "<no header>";
+  std::string text(vantrel::DecodeLength(header), '\0');
+  if (!text.empty() && recv(fd, text.data(), text.size(), MSG_WAITALL) != ssize_t(text.size()))
+    return "<short>";
+  return text;
+}
+
+TEST(MessagesStderrTest, StandardErrorModeEchoesTheShownPartAndSucceeds) {
+  TScopedEnv mode("WORMDRIFT_MESSAGES", "stderr");
+  ::testing::internal::CaptureStderr();
+  const bool taken = HandOverMessage("/nonexistent", "!1234#TGroup.Step: bad code\r\nnext");
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(err, "TGroup.Step: bad code\r\nnext\n");
+}
+
+TEST(MessagesProtocolTest, ShownTextIsThePartAfterTheFirstHash) {
+  EXPECT_EQ(vantrel::DisplayedText("!42#a#b"), "a#b");
+  EXPECT_EQ(vantrel::DisplayedText("no number"), "no number");
+  EXPECT_EQ(vantrel::DisplayedText("!7#"), "");
+  uint8_t bytes[4];
+  vantrel::EncodeLength(0x01020304u, bytes);
+  EXPECT_EQ(bytes[0], 4);
+  EXPECT_EQ(bytes[3], 1);
+  EXPECT_EQ(vantrel::DecodeLength(bytes), 0x01020304u);
+}
+
+TEST_F(MessagesTest, ARuntimeFolderOthersMayWriteIsNotUsed) {
+  chmod(Runtime.c_str(), 0777);
+  const std::string path = vantrel::SocketPath();
+  EXPECT_NE(path.rfind(Runtime, 0), 0u) << path;
+  EXPECT_EQ(path, "/tmp/wormdrift-" + std::to_string(getuid()) + "/vantrel.sock");
+  chmod(Runtime.c_str(), 0700);
+}
+
+TEST_F(MessagesTest, AListenerGetsOneFrameAndItsAckEndsTheHandOver) {
+  const int server = Listen();
+  std::string received;
+  std::thread listener([&] {
+    const int client = accept(server, nullptr, nullptr);
+    received = ReadFrame(client);
+    const uint8_t ack = vantrel::FrameAck;
+    send(client, &ack, 1, MSG_NOSIGNAL);
+    close(client);
+  });
+  EXPECT_TRUE(HandOverMessage("/nonexistent", "!99#Level 3: no Exit"));
+  listener.join();
+  EXPECT_EQ(received, "!99#Level 3: no Exit");
+  close(server);
+}
+
+TEST_F(MessagesTest, AListenerThatHangsUpWithoutAckHasNotTakenTheText) {
+  const int server = Listen();
+  std::thread listener([&] {
+    const int client = accept(server, nullptr, nullptr);
+    ReadFrame(client);
+    close(client);
+  });
+  EXPECT_FALSE(HandOverMessage("/nonexistent", "!1#lost"));
+  listener.join();
+  close(server);
+}
+
+TEST_F(MessagesTest, NobodyListeningAndNoProgramToStartFails) {
+  // A stale socket file of a display program that died, and no program.
+  EXPECT_FALSE(HandOverMessage(Runtime, "!1#nobody"));
+  close(Listen());
+  EXPECT_FALSE(HandOverMessage(Runtime, "!1#nobody"));
+}
+
+// The pid of the process listening on the socket.
+pid_t ListenerPid(const std::string& socketPath) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, socketPath.c_str());
+  pid_t pid = 0;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+    ucred cred{};
+    socklen_t size = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0) pid = cred.pid;
+  }
+  close(fd);
+  return pid;
+}
+
+TEST_F(MessagesTest, ARealVantrelIsStartedTakesTextsAndSurvivesABadFrame) {
+  const std::string gameDir = WD_GAME_DIR;
+  if (!fs::exists(gameDir + "/Vantrel")) GTEST_SKIP() << "Vantrel is not built in " << gameDir;
+  TScopedEnv qpa("QT_QPA_PLATFORM", "offscreen");
+
+  EXPECT_TRUE(HandOverMessage(gameDir, "!17#First text, Vantrel started for it"));
+  const pid_t pid = ListenerPid(Socket);
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(HandOverMessage(gameDir, "!18#Second text, to the running one"));
+
+  // A frame longer than allowed ends that connection only.
+  {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strcpy(addr.sun_path, Socket.c_str());
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    uint8_t header[4];
+    vantrel::EncodeLength(vantrel::MaxFrameBytes + 1, header);
+    send(fd, header, 4, MSG_NOSIGNAL);
+    uint8_t reply = 0;
+    EXPECT_LE(recv(fd, &reply, 1, 0), 0);
+    close(fd);
+  }
+  EXPECT_TRUE(HandOverMessage(gameDir, "!19#Third text, after a bad frame"));
+  EXPECT_EQ(ListenerPid(Socket), pid);
+  kill(pid, SIGTERM);
+}
+
+}  // namespace
