@@ -251,6 +251,7 @@ void Pipe(Canvas& c) {
   // Glass tubes pointing right: "1" one way, "2" both ways, "4" all four;
   // gravitation pipes ("g") glow violet and carry a gravity swirl.
   cairo_t* cr = c.cr;
+  if (c.arg.size() != 2) throw std::runtime_error("pipe needs g or p and 1, 2 or 4");
   bool grav = c.arg[0] == 'g';
   int ways = c.arg[1] - '0';
   Rgb light = P(grav ? "grav_light" : "pipe_light"), base = P(grav ? "grav" : "pipe"),
@@ -431,8 +432,6 @@ void IceWall(Canvas& c) {
     span = 1;
   }
   const double B = 64.0 * span;
-  bool top = single || row == 0, bottom = single || row == 2, left = single || col == 0,
-       right = single || col == 2;
   cairo_save(cr);
   cairo_translate(cr, -col * 64.0, -row * 64.0);
   // Body: the outer corners of the whole block are rounded.
@@ -462,9 +461,9 @@ void IceWall(Canvas& c) {
     cairo_close_path(cr);
     bool bright = Hash(seed, k + 200) > 0.45;
     if (bright)
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
     else
-      SetColor(cr, d, 0.25);
+      SetColor(cr, d, 0.4);
     cairo_fill_preserve(cr);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
     cairo_set_line_width(cr, 1);
@@ -497,10 +496,6 @@ void IceWall(Canvas& c) {
   RoundedRect(cr, in, in, B - 2 * in, B - 2 * in, rr);
   InkStroke(cr, 2.5);
   cairo_restore(cr);
-  (void)top;
-  (void)bottom;
-  (void)left;
-  (void)right;
 }
 
 void Jawz(Canvas& c) {

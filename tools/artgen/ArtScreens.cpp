@@ -504,11 +504,6 @@ void Moon(Canvas& c) {
   cairo_fill(cr);
   cairo_pop_group_to_source(cr);
   cairo_paint(cr);
-  // Outline only around the lit part.
-  cairo_save(cr);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-  InkStroke(cr, 2.5, 0.5);
-  cairo_restore(cr);
 }
 
 void Heron(Canvas& c) {
