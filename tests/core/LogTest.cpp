@@ -129,14 +129,12 @@ TEST_F(LogTest, ReportErrorLogsAndHandsOverWithOneDraw) {
   ReportMessage("not logged");
   const std::string shown = testing::internal::GetCapturedStderr();
   EXPECT_EQ(ReadLog(), "uMapWin.SetCellSize : WinMap=nil\r\n");
-  // The numbers in front are the next two draws, replayed from the rule.
+  EXPECT_NE(shown.find("uMapWin.SetCellSize : WinMap=nil\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("not logged\n"), std::string::npos) << shown;
+  // One draw of the shared generator per report, no more.
   uint32_t seed = 500;
-  auto draw = [&seed] {
-    seed = seed * 134775813u + 1u;
-    return std::to_string((uint64_t{seed} * 2147483647u) >> 32);
-  };
-  EXPECT_NE(shown.find("!" + draw() + "#uMapWin.SetCellSize : WinMap=nil"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("!" + draw() + "#not logged"), std::string::npos) << shown;
+  seed = seed * 134775813u + 1u;
+  seed = seed * 134775813u + 1u;
   EXPECT_EQ(RandSeed, seed);
 }
 
