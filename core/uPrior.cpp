@@ -21,8 +21,9 @@ void TPrior::SetTop(float y) { Y = y - HalfHeight; }
 
 // S·R·T with row vectors: the upper 2x2 block is S·R (each factor only when
 // its flag is set) and the last row carries the translation.
-void TPrior::GetWorldMatrix(TMatrix4& out) const {
-  out = TMatrix4{};
+void TPrior::GetWorldMatrix(D3DMATRIX& out) const {
+  for (int row = 0; row < 4; ++row)
+    for (int col = 0; col < 4; ++col) out.m[row][col] = row == col ? 1.0f : 0.0f;
   float a = 1, b = 0, c = 0, d = 1;  // rows (a, b) and (c, d) of the 2x2 block
   if (Rotated) {
     const float cs = std::cos(Angle), sn = std::sin(Angle);
@@ -37,12 +38,12 @@ void TPrior::GetWorldMatrix(TMatrix4& out) const {
     c *= ScaleY;
     d *= ScaleY;
   }
-  out.M[0][0] = a;
-  out.M[0][1] = b;
-  out.M[1][0] = c;
-  out.M[1][1] = d;
-  out.M[3][0] = X;
-  out.M[3][1] = Y;
+  out.m[0][0] = a;
+  out.m[0][1] = b;
+  out.m[1][0] = c;
+  out.m[1][1] = d;
+  out.m[3][0] = X;
+  out.m[3][1] = Y;
 }
 
 std::string TPrior::ClassName() const { return "TPrior"; }

@@ -1,15 +1,11 @@
 // uPrior: TPrior, a tree node with a 2D placement in world units (centre,
 // size, rotation, scale) that yields a world matrix. The drawable
-// primitives derive from it. Depends on: uBasic.
+// primitives derive from it. Depends on: uBasic, platform/Graphics
+// (D3DMATRIX: row-major, row vectors, translation in the last row).
 #pragma once
 
 #include "core/uBasic.h"
-
-// A 4x4 matrix of 16 floats, row-major, for row vectors multiplied on the
-// left (the device's convention): the translation is in the last row.
-struct TMatrix4 {
-  float M[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-};
+#include "platform/Graphics.h"
 
 class TPrior : public TBasic {
  public:
@@ -37,7 +33,7 @@ class TPrior : public TBasic {
   virtual void SetTop(float y);
   // Slot 9: scale about the centre, then rotate about it, then move to
   // (X, Y); UseTransform is the caller's business.
-  virtual void GetWorldMatrix(TMatrix4& out) const;
+  virtual void GetWorldMatrix(D3DMATRIX& out) const;
 
   std::string ClassName() const override;
 };

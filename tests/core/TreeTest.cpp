@@ -249,11 +249,11 @@ TEST_F(TreeTest, DestroyedNodesNeverKeepTheFocus) {
 
 // The point (px, py) through the node's world matrix, as a row vector.
 std::pair<float, float> Transform(const TPrior& node, float px, float py) {
-  TMatrix4 m;
+  D3DMATRIX m;
   node.GetWorldMatrix(m);
-  EXPECT_EQ(m.M[3][3], 1.0f);
-  EXPECT_EQ(m.M[2][2], 1.0f);
-  return {px * m.M[0][0] + py * m.M[1][0] + m.M[3][0], px * m.M[0][1] + py * m.M[1][1] + m.M[3][1]};
+  EXPECT_EQ(m.m[3][3], 1.0f);
+  EXPECT_EQ(m.m[2][2], 1.0f);
+  return {px * m.m[0][0] + py * m.m[1][0] + m.m[3][0], px * m.m[0][1] + py * m.m[1][1] + m.m[3][1]};
 }
 
 TEST(PriorTest, WorldMatrixScalesThenRotatesThenMoves) {
@@ -284,6 +284,20 @@ TEST(PriorTest, WorldMatrixScalesThenRotatesThenMoves) {
     EXPECT_NEAR(x, c.WantX + 0.5f, 1e-6);
     EXPECT_NEAR(y, c.WantY - 0.25f, 1e-6);
   }
+}
+
+TEST(PriorTest, PlainNodeIsIdentityWithTranslationRow) {
+  TPrior node;
+  node.X = 0.5f;
+  node.Y = -0.25f;
+  node.Angle = 1;  // not applied without Rotated
+  D3DMATRIX m;
+  for (auto& row : m.m)
+    for (float& v : row) v = 99;  // every entry must be written
+  node.GetWorldMatrix(m);
+  const float want[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0.5f, -0.25f, 0, 1}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(m.m[r][c], want[r][c]) << r << "," << c;
 }
 
 TEST(PriorTest, EdgesFollowTheCentreWithYUp) {
