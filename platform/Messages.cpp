@@ -94,11 +94,14 @@ bool HandOverMessage(const std::string& programDir, const std::string& text) {
   TSendResult result = Send(socketPath, text);
   if (result != TSendResult::NobodyListens) return result == TSendResult::Taken;
 
-  if (StartSiblingProgram(programDir, "Vantrel.exe") < 32) return false;
-  for (int waited = 0; waited < StartWaitMs; waited += StartPollMs) {
+  // A Vantrel that ends before it listens (no display, say) is not waited for.
+  auto exited = std::make_shared<std::atomic<bool>>(false);
+  if (StartSiblingProgram(programDir, "Vantrel.exe", exited) < 32) return false;
+  for (int waited = 0; waited < StartWaitMs && !*exited; waited += StartPollMs) {
     SleepMs(StartPollMs);
     result = Send(socketPath, text);
     if (result != TSendResult::NobodyListens) return result == TSendResult::Taken;
   }
-  return false;
+  // One that ended may have found another Vantrel already listening.
+  return *exited && Send(socketPath, text) == TSendResult::Taken;
 }

@@ -94,6 +94,11 @@ void PlatformMessageBox(const std::string& caption, const std::string& text,
 }
 
 int32_t StartSiblingProgram(const std::string& folder, const std::string& baseName) {
+  return StartSiblingProgram(folder, baseName, nullptr);
+}
+
+int32_t StartSiblingProgram(const std::string& folder, const std::string& baseName,
+                            std::shared_ptr<std::atomic<bool>> exited) {
   // WinExec's codes: 2 file not found, 3 path not found, 5 access denied,
   // 8 out of memory, 11 not an executable.
   constexpr int32_t kOk = 33, kFileNotFound = 2, kPathNotFound = 3, kAccessDenied = 5,
@@ -137,10 +142,11 @@ int32_t StartSiblingProgram(const std::string& folder, const std::string& baseNa
     case ENOMEM: case EAGAIN: return kOutOfMemory;
     default: return kFileNotFound;
   }
-  std::thread([child] {
+  std::thread([child, exited] {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (exited) *exited = true;
   }).detach();
   return kOk;
 }

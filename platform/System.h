@@ -2,8 +2,10 @@
 // the developer switch; the stand-ins for the Win32 calls of the same use.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // The high-resolution counter (QueryPerformanceCounter and its frequency).
@@ -26,6 +28,10 @@ void PlatformMessageBox(const std::string& caption, const std::string& text, TMe
 // and a value below 32 on failure, as WinExec does. The program's name is
 // never handed to a shell.
 int32_t StartSiblingProgram(const std::string& folder, const std::string& baseName);
+// The same; exited, when given, turns true once the started program has
+// ended (so a caller waiting for it to get ready can stop early).
+int32_t StartSiblingProgram(const std::string& folder, const std::string& baseName,
+                            std::shared_ptr<std::atomic<bool>> exited);
 
 // True when the environment variable WORMDRIFT_DEVELOPER is 1.
 bool PlatformIsDeveloperMachine();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -147,6 +148,13 @@ TEST_F(MessagesTest, NobodyListeningAndNoProgramToStartFails) {
   EXPECT_FALSE(HandOverMessage(Runtime, "!1#nobody"));
   close(Listen());
   EXPECT_FALSE(HandOverMessage(Runtime, "!1#nobody"));
+}
+
+TEST_F(MessagesTest, ADisplayProgramThatEndsAtOnceIsNotReached) {
+  const std::string fake = Runtime + "/Vantrel";
+  std::ofstream(fake) << "#!/bin/sh\nexit 1\n";
+  chmod(fake.c_str(), 0755);
+  EXPECT_FALSE(HandOverMessage(Runtime, "!1#to a program that gives up"));
 }
 
 // The pid of the process listening on the socket.
