@@ -50,7 +50,7 @@ static int HexDigitValue(char c) {
 int32_t ValInt(const std::string& text) {
   size_t i = 0;
   const size_t n = text.size();
-  while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
+  while (i < n && text[i] == ' ') ++i;  // blanks are spaces only, as in the settings file
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';

@@ -45,7 +45,7 @@ TEST(UtilTest, ValInt) {
       {"12abc", 12},        {"abc", 0},           {"", 0},
       {"   ", 0},           {"- 5", 0},           {"$", 0},
       {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"99999999999", INT32_MAX},
-      {"$FFFFFFFF", -1},    {"1 2", 1},
+      {"$FFFFFFFF", -1},    {"1 2", 1},           {"\t5", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ValInt(c.Text), c.Value) << '"' << c.Text << '"';
 }
