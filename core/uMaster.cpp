@@ -73,14 +73,15 @@ void TMaster::MoveToEnd(TBasic* child) {
 }
 
 // Each child leaves the list before it is freed, so a destructor that looks
-// at its owner finds a consistent list of the children still to go.
+// at its owner finds a consistent list of the children still to go. The
+// child's Owner stays set, as with Remove: a dialog hands the focus back
+// through it.
 void TMaster::FreeChildren() {
   while (First) {
     TBasic* child = First;
     Unlink(child);
     child->Next = nullptr;
     child->Prev = nullptr;
-    child->Owner = nullptr;
     FreeNode(child);
   }
 }
