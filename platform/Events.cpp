@@ -33,18 +33,13 @@ void MapMouse(uint32_t windowId, int32_t x, int32_t y, int32_t& bx, int32_t& by)
   bx = x;
   by = y;
   if (backWidth <= 0 || backHeight <= 0) return;
-  if (eventWindow) {
-    MapWindowToBackBuffer(eventWindow, backWidth, backHeight, x, y, bx, by);
+  if (TPlatformWindow* window = eventWindow ? eventWindow : PlatformWindowFromId(windowId)) {
+    MapWindowToBackBuffer(window, backWidth, backHeight, x, y, bx, by);
   } else if (SDL_Window* w = SDL_GetWindowFromID(windowId)) {
-    // The same mapping the window makes: scaled to fit, centred.
+    // A window not made through platform/Window: the same mapping by size.
     int ww = 0, wh = 0;
     SDL_GetWindowSize(w, &ww, &wh);
-    if (ww > 0 && wh > 0) {
-      const double scale = std::min(double(ww) / backWidth, double(wh) / backHeight);
-      const double left = (ww - backWidth * scale) / 2, top = (wh - backHeight * scale) / 2;
-      bx = static_cast<int32_t>((x - left) / scale);
-      by = static_cast<int32_t>((y - top) / scale);
-    }
+    if (ww > 0 && wh > 0) MapClientToBackBuffer(ww, wh, backWidth, backHeight, x, y, bx, by);
   }
   bx = std::clamp(bx, 0, backWidth - 1);
   by = std::clamp(by, 0, backHeight - 1);

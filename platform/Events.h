@@ -53,9 +53,9 @@ bool WaitPlatformMessage(TMsg& msg);
 // Appends a message to our own queue (PostMessage).
 void PostPlatformMessage(const TMsg& msg);
 
-// The window and back-buffer size that mouse positions are mapped to:
-// lParam of the mouse messages is in back-buffer pixels, inside the back
-// buffer. Without a window the mapping keeps the aspect itself.
+// The back-buffer size that mouse positions are mapped to: lParam of the
+// mouse messages is in back-buffer pixels, inside the back buffer. The
+// window is the one the event names; SetEventWindow may fix it instead.
 void SetEventWindow(TPlatformWindow* window);
 void SetEventBackBufferSize(int32_t width, int32_t height);
 

@@ -8,6 +8,7 @@
 
 #include "platform/Events.h"
 #include "platform/KeyMap.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -201,6 +202,39 @@ TEST_F(EventsTest, TheCloseOfTheLastWindowAndSdlsQuitAreOneClose) {
   const std::vector<TMsg> got = Drain();
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].Message, WM_CLOSE);
+}
+
+// The mouse over a real window that shows the back buffer scaled, with bars
+// left and right: positions arrive in back-buffer pixels.
+TEST_F(EventsTest, MousePositionsOverAWindowAreBackBufferPixels) {
+  TPlatformWindow* window = CreatePlatformWindow("EventsTest", 0, 0, 800, 384, true);
+  if (!window) GTEST_SKIP() << "no display: " << PlatformWindowError();
+  SetEventBackBufferSize(1024, 768);
+  const uint32_t id = SDL_GetWindowID(PlatformWindowSdl(window));
+  struct Case {
+    int32_t X, Y, BackX, BackY;
+  };
+  const Case cases[] = {
+      {400, 192, 512, 384},  // the centre
+      {144, 0, 0, 0},        // the picture's top left corner
+      {20, 100, 0, 200},     // over the left bar
+      {799, 383, 1023, 766}, // over the right bar, the last window row
+  };
+  Drain();  // what opening the window brought
+  for (const Case& c : cases) {
+    SDL_Event e = Motion(c.X, c.Y);
+    e.motion.windowID = id;
+    SDL_PushEvent(&e);
+    bool seen = false;
+    for (const TMsg& msg : Drain()) {
+      if (msg.Message != WM_MOUSEMOVE) continue;
+      seen = true;
+      EXPECT_EQ(LOWORD(msg.LParam), c.BackX) << c.X << "," << c.Y;
+      EXPECT_EQ(HIWORD(msg.LParam), c.BackY) << c.X << "," << c.Y;
+    }
+    EXPECT_TRUE(seen) << c.X << "," << c.Y;
+  }
+  DestroyPlatformWindow(window);
 }
 
 TEST_F(EventsTest, PostedMessagesComeBeforeInput) {
