@@ -68,6 +68,11 @@ void SetCounterSource(std::function<int64_t()> source, int64_t frequency) {
 }
 
 uint32_t TickCount() {
+  {
+    std::lock_guard<std::mutex> lock(counterMutex);
+    if (counterSource)
+      return static_cast<uint32_t>(counterSource() / (counterFrequency / 1000.0));
+  }
   const auto elapsed = std::chrono::steady_clock::now() - startTime;
   // Wraps after 49.7 days like GetTickCount.
   return static_cast<uint32_t>(
@@ -87,7 +92,9 @@ void PlatformMessageBox(const std::string& caption, const std::string& text,
     case TMessageBoxKind::Warning: flags = SDL_MESSAGEBOX_WARNING; label = "Warning"; break;
     case TMessageBoxKind::Error: flags = SDL_MESSAGEBOX_ERROR; label = "Error"; break;
   }
-  if (HasDisplay() &&
+  const char* mode = std::getenv("WORMDRIFT_MESSAGES");
+  const bool stderrOnly = mode && std::strcmp(mode, "stderr") == 0;
+  if (!stderrOnly && HasDisplay() &&
       SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0)
     return;
   std::cerr << label << ": " << caption << ": " << text << std::endl;

@@ -16,11 +16,14 @@ int64_t PerformanceFrequency();
 void SetCounterSource(std::function<int64_t()> source, int64_t frequency);
 
 // Milliseconds since start (GetTickCount) and a sleep of the calling thread.
+// While a counter source is set, TickCount follows it, so a run on a fixed
+// clock is the same every time.
 uint32_t TickCount();
 void SleepMs(uint32_t milliseconds);
 
 enum class TMessageBoxKind { Info, Warning, Error };
-// A modal box with an OK button; standard error when there is no display.
+// A modal box with an OK button; standard error when there is no display,
+// and with WORMDRIFT_MESSAGES=stderr (a test must never wait for a click).
 void PlatformMessageBox(const std::string& caption, const std::string& text, TMessageBoxKind kind);
 
 // WinExec of a sibling: starts the program of that base name (a trailing

@@ -70,9 +70,26 @@ TEST(SystemTest, AnInjectedCounterReplacesTheRealOneUntilRemoved) {
   now = 7000;
   EXPECT_EQ(PerformanceCounter(), 7000);
   EXPECT_EQ(PerformanceFrequency(), 6000000);
+  EXPECT_EQ(TickCount(), 1u);  // 7000 counts of 6 MHz: 1 ms
+  now = 6000000LL * 3600;      // an hour in
+  EXPECT_EQ(TickCount(), 3600000u);
   SetCounterSource(nullptr, 0);
   EXPECT_GT(PerformanceFrequency(), 0);
   EXPECT_NE(PerformanceCounter(), 7000);
+}
+
+TEST(SystemTest, MessageBoxesGoToStandardErrorInTests) {
+  const char* old = std::getenv("WORMDRIFT_MESSAGES");
+  const std::string saved = old ? old : "";
+  setenv("WORMDRIFT_MESSAGES", "stderr", 1);
+  ::testing::internal::CaptureStderr();
+  PlatformMessageBox("Wormdrift", "Program not found: \"Vantrel.exe\"", TMessageBoxKind::Error);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "Error: Wormdrift: Program not found: \"Vantrel.exe\"\n");
+  if (old)
+    setenv("WORMDRIFT_MESSAGES", saved.c_str(), 1);
+  else
+    unsetenv("WORMDRIFT_MESSAGES");
 }
 
 TEST(SystemTest, DeveloperMachineOnlyWhenTheSwitchIsOne) {
