@@ -60,12 +60,22 @@ struct TMixSample {
   TDecodedWav Wav;
 };
 
+// A module as the mix side uses it. Volumes (0..1 per module channel) is
+// sized at load and written only by the mix side, which applies it again
+// after every restart (a new position resets the module's own channel
+// volumes).
+struct TMixModule {
+  std::unique_ptr<openmpt::module_ext> Module;
+  openmpt::ext::interactive* Interactive = nullptr;
+  std::vector<double> Volumes;
+};
+
 struct TCommand {
   enum TKind : uint8_t {
     PlaySample,      // Slot, Generation, Sample, Position, Step, gains, Loop
     StopChannel,     // Slot, Generation
     DropSample,      // Sample: every voice of it ends at once (no fade)
-    AttachMusic,     // Slot, Module, Interactive
+    AttachMusic,     // Slot, Module
     DetachMusic,     // Slot
     PlayMusic,       // Slot, Generation (the play serial), Value (order), Row, Loop, Reset
     StopMusic,       // Slot
@@ -75,8 +85,7 @@ struct TCommand {
   int32_t Slot = 0;
   uint32_t Generation = 0;
   const TMixSample* Sample = nullptr;
-  openmpt::module_ext* Module = nullptr;
-  openmpt::ext::interactive* Interactive = nullptr;
+  TMixModule* Module = nullptr;
   double Position = 0;
   double Step = 0;
   float GainL = 0, GainR = 0;
@@ -131,8 +140,7 @@ struct TVoice {
 };
 
 struct TMusicVoice {
-  openmpt::module_ext* Module = nullptr;
-  openmpt::ext::interactive* Interactive = nullptr;
+  TMixModule* Module = nullptr;
   uint32_t Serial = 0;
   bool Playing = false;
 };
@@ -152,7 +160,10 @@ struct TMixState {
 };
 
 void StartFade(TMixState& mix, TVoice& voice) {
+  // A voice that has not sounded yet has nothing to fade.
+  const bool sounded = voice.Ramp < kRampInFrames;
   for (TVoice& fading : mix.Fading) {
+    if (!sounded) break;
     if (fading.Sample == nullptr) {
       fading = voice;
       fading.Ramp = kFadeOutFrames;
@@ -196,7 +207,7 @@ void Apply(TMixState& mix, const TCommand& c) {
         if (fading.Sample == c.Sample) fading.Sample = nullptr;
       break;
     case TCommand::AttachMusic:
-      mix.Musics[c.Slot] = TMusicVoice{c.Module, c.Interactive, 0, false};
+      mix.Musics[c.Slot] = TMusicVoice{c.Module, 0, false};
       break;
     case TCommand::DetachMusic:
       mix.Musics[c.Slot] = TMusicVoice{};
@@ -205,8 +216,10 @@ void Apply(TMixState& mix, const TCommand& c) {
       TMusicVoice& music = mix.Musics[c.Slot];
       if (music.Module == nullptr) break;
       try {
-        music.Module->set_repeat_count(c.Loop ? -1 : 0);
-        if (c.Reset) music.Module->set_position_order_row(c.Value, c.Row);
+        music.Module->Module->set_repeat_count(c.Loop ? -1 : 0);
+        if (c.Reset) music.Module->Module->set_position_order_row(c.Value, c.Row);
+        for (size_t ch = 0; ch < music.Module->Volumes.size(); ++ch)
+          music.Module->Interactive->set_channel_volume(int32_t(ch), music.Module->Volumes[ch]);
       } catch (...) {
         // A position the module does not have keeps the current one.
       }
@@ -219,9 +232,10 @@ void Apply(TMixState& mix, const TCommand& c) {
       break;
     case TCommand::MusicChannelVol: {
       TMusicVoice& music = mix.Musics[c.Slot];
-      if (music.Interactive == nullptr) break;
+      if (music.Module == nullptr || size_t(c.Value) >= music.Module->Volumes.size()) break;
+      music.Module->Volumes[size_t(c.Value)] = c.Row / 100.0;
       try {
-        music.Interactive->set_channel_volume(c.Value, c.Row / 100.0);
+        music.Module->Interactive->set_channel_volume(c.Value, c.Row / 100.0);
       } catch (...) {
       }
       break;
@@ -279,7 +293,7 @@ void MixMusic(TMixState& mix, TMusicVoice& music, float* out, int32_t frames) {
     const int32_t n = std::min(frames - done, kChunkFrames);
     size_t got = 0;
     try {
-      got = music.Module->read_interleaved_stereo(mix.Rate, size_t(n), mix.Scratch.data());
+      got = music.Module->Module->read_interleaved_stereo(mix.Rate, size_t(n), mix.Scratch.data());
     } catch (...) {
       got = 0;
     }
@@ -366,7 +380,7 @@ struct TAudioMixer::TState {
   uint64_t StartCounter = 0;
 
   struct TMusicEntry {
-    std::unique_ptr<openmpt::module_ext> Module;
+    std::unique_ptr<TMixModule> Module;
     uint32_t Generation = 0;
     std::vector<int32_t> ChannelVolumes;
     uint32_t PlaySerial = 0;
@@ -378,7 +392,7 @@ struct TAudioMixer::TState {
   struct TRetired {
     size_t Seq;
     std::unique_ptr<TMixSample> Sample;
-    std::unique_ptr<openmpt::module_ext> Module;
+    std::unique_ptr<TMixModule> Module;
   };
   std::vector<TRetired> Retired;
 
@@ -398,7 +412,7 @@ struct TAudioMixer::TState {
     if (BackEnd->MixesOnDemand()) TakeCommands(MixState, Ring);
   }
 
-  void Retire(std::unique_ptr<TMixSample> sample, std::unique_ptr<openmpt::module_ext> module) {
+  void Retire(std::unique_ptr<TMixSample> sample, std::unique_ptr<TMixModule> module) {
     Retired.push_back(TRetired{Ring.Pushed(), std::move(sample), std::move(module)});
     Collect();
   }
@@ -655,6 +669,8 @@ TAudioHandle TAudioMixer::MusicLoad(const std::string& path, uint32_t) {
     bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   } catch (const std::bad_alloc&) {
     return Fail(AudioErrorMemory), 0;
+  } catch (...) {
+    return Fail(AudioErrorFileOpen), 0;  // a folder, a read error
   }
   if (file.bad()) return Fail(AudioErrorFileOpen), 0;
 
@@ -677,17 +693,20 @@ TAudioHandle TAudioMixer::MusicLoad(const std::string& path, uint32_t) {
   }
   if (volumes.empty()) return Fail(AudioErrorFileFormat), 0;
 
+  auto mixModule = std::make_unique<TMixModule>();
+  mixModule->Module = std::move(module);
+  mixModule->Interactive = interactive;
+  for (int32_t v : volumes) mixModule->Volumes.push_back(v / 100.0);
   TState::TMusicEntry& entry = State->Musics[slot];
   entry.Generation = (entry.Generation + 1) & kGenerationMask;
   if (entry.Generation == 0) entry.Generation = 1;
-  entry.Module = std::move(module);
+  entry.Module = std::move(mixModule);
   entry.ChannelVolumes = std::move(volumes);
   entry.PlayRequested = false;
   TCommand attach;
   attach.Kind = TCommand::AttachMusic;
   attach.Slot = slot;
   attach.Module = entry.Module.get();
-  attach.Interactive = interactive;
   State->Push(attach);
   LastError = AudioOk;
   return SlotHandle(kMusicKind, entry.Generation, uint32_t(slot));
@@ -714,7 +733,7 @@ bool TAudioMixer::MusicPlayEx(TAudioHandle music, uint32_t position, uint32_t fl
   if (entry == nullptr) return Fail(AudioErrorHandle);
   const int32_t order = int32_t(position & 0xFFFF);
   const int32_t row = int32_t(position >> 16);
-  if (order >= entry->Module->get_num_orders()) return Fail(AudioErrorPosition);
+  if (order >= entry->Module->Module->get_num_orders()) return Fail(AudioErrorPosition);
   TCommand play;
   play.Kind = TCommand::PlayMusic;
   play.Slot = int32_t(entry - State->Musics.data());

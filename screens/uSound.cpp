@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <new>
 
 #include "config/uOptions.h"
@@ -151,15 +150,24 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
   sample.Data.clear();
   sample.DataSize = 0;
   try {
-    std::ifstream file(ResolvePath(path), std::ios::binary);
-    std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (!file.eof() || data.size() > size_t(INT32_MAX)) {
+    std::ifstream file(ResolvePath(path), std::ios::binary | std::ios::ate);
+    const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
+    std::vector<uint8_t> data;
+    if (size >= 0 && size <= INT32_MAX) {
+      data.resize(size_t(size));
+      file.seekg(0);
+      file.read(reinterpret_cast<char*>(data.data()), size);
+    }
+    if (size < 0 || size > INT32_MAX || !file) {
       ReportError("TSoundDepot.InitSample : can't read file " + Quoted(path));
       return;
     }
     sample.Data = std::move(data);
   } catch (const std::bad_alloc&) {
     ReportError("TSoundDepot.InitSample : Out of memory");
+    return;
+  } catch (...) {
+    ReportError("TSoundDepot.InitSample : can't read file " + Quoted(path));
     return;
   }
   sample.DataSize = int32_t(sample.Data.size());
