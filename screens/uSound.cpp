@@ -49,43 +49,9 @@ const std::vector<TSampleRow> SampleTable = {
 
 namespace {
 
-struct TMusicKey {
-  const char* Key;
-  int32_t Slot;
-};
-constexpr TMusicKey kMusicKeys[] = {
-    {"intro", MusicIntro},
-    {"menu", MusicMenu},
-    {"ingame", MusicInGame},
-};
-
-// A file name that stays inside "\Sound\Mus": no separators, not "." or "..".
-bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return name.find_first_of(std::string("/\\\0:", 4)) == std::string::npos;
-}
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 }  // namespace
-
-TMusicLine ParseMusicLine(const std::string& line) {
-  std::string text = line;
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
-  size_t at = 0;
-  while (at < text.size() && text[at] == ' ') ++at;
-  const size_t space = text.find(' ', at);
-  std::string key = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
-  for (char& c : key) c = char(std::tolower(static_cast<unsigned char>(c)));
-  TMusicLine result;
-  if (space != std::string::npos) {
-    result.FileName = text.substr(space + 1);
-    std::erase(result.FileName, ' ');
-  }
-  for (const TMusicKey& row : kMusicKeys)
-    if (key == row.Key) result.Slot = row.Slot;
-  return result;
-}
 
 // [SECTION] Life cycle
 
@@ -344,7 +310,7 @@ void TSoundDepot::LoadMusic() {
     if (entry.Slot < 0) continue;
     // The name comes from a data file: it may only name a file of the
     // music folder.
-    if (!IsPlainFileName(entry.FileName)) {
+    if (!IsMusicFileName(entry.FileName)) {
       ReportError("TSoundDepot.LoadMusic : not a file name of \\Sound\\Mus " + Quoted(entry.FileName));
       continue;
     }

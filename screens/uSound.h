@@ -70,12 +70,46 @@ struct TSampleRow {
 extern const std::vector<TSampleRow> SampleTable;
 
 // One line of "music.ini": the slot its key names (-1 for another key or an
-// empty line) and the file name with every space removed.
+// empty line) and the file name with every space removed. Inline, with
+// IsMusicFileName, so the fuzz target needs nothing else of the game.
 struct TMusicLine {
   int32_t Slot = -1;
   std::string FileName;
 };
-TMusicLine ParseMusicLine(const std::string& line);
+
+// Skip leading spaces; the key runs to the next space and is compared in
+// lower case; the rest of the line after that space, without any space, is
+// the file name. A line end (CR LF files) is not part of the name.
+inline TMusicLine ParseMusicLine(const std::string& line) {
+  struct TMusicKey {
+    const char* Key;
+    int32_t Slot;
+  };
+  static constexpr TMusicKey keys[] = {{"intro", MusicIntro}, {"menu", MusicMenu}, {"ingame", MusicInGame}};
+  std::string text = line;
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
+  size_t at = 0;
+  while (at < text.size() && text[at] == ' ') ++at;
+  const size_t space = text.find(' ', at);
+  std::string key = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  TMusicLine result;
+  if (space != std::string::npos) {
+    result.FileName = text.substr(space + 1);
+    std::erase(result.FileName, ' ');
+  }
+  for (const TMusicKey& row : keys)
+    if (key == row.Key) result.Slot = row.Slot;
+  return result;
+}
+
+// A name from "music.ini" that stays inside "\Sound\Mus": not empty, not
+// "." or "..", without separators, drive colons or NUL.
+inline bool IsMusicFileName(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string("/\\\0:", 4)) == std::string::npos;
+}
 
 class TSoundDepot : public TBasic {
  public:
