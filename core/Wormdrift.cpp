@@ -1,2 +1,36 @@
-// The game's program body.
-int main() { return 0; }
+// The game's program body: the start-up sequence, the loop, and the general
+// error handling for failures of the game's own files, which end the program
+// with their text in a message box.
+#include <cstdio>
+#include <exception>
+
+#include "config/uOptions.h"
+#include "core/uApp.h"
+#include "core/uT.h"
+#include "platform/System.h"
+
+namespace {
+
+int RunGame() {
+  InitProgramDir();
+  StartErrorLog();
+  TMyApp app;
+  const int32_t hr = app.Create_();
+  if (hr >= 0) return app.Run();
+  CheckD3D(hr);
+  ReportMessage("Project: Failed initialization Direct3D");
+  return 1;
+}
+
+}  // namespace
+
+int main() {
+  try {
+    return RunGame();
+  } catch (const TFileError& e) {
+    PlatformMessageBox("Wormdrift", e.Message, TMessageBoxKind::Error);
+  } catch (const std::exception& e) {
+    PlatformMessageBox("Wormdrift", e.what(), TMessageBoxKind::Error);
+  }
+  return 1;
+}
