@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class IDirect3D8;
@@ -20,3 +21,11 @@ int32_t FormatBytes(int32_t format);
 
 // Appends the survey of the adapter to the file at a system path.
 void DumpAdapterInfo(const std::string& fileName, IDirect3D8* d3d);
+
+// The text shown when the Direct3D object cannot be created (a carriage
+// return between the two sentences).
+extern const char* const CreateD3DFailedText;
+// The options tool's Direct3D object: Direct3DCreate8 with SDK version 220;
+// on failure shows CreateD3DFailedText through show (a message box when
+// none is given) and returns nullptr. The caller releases the object.
+IDirect3D8* CreateD3D(const std::function<void(const std::string&)>& show = {});
