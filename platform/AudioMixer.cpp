@@ -156,7 +156,6 @@ struct TMixState {
   // each module slot.
   std::array<std::atomic<uint32_t>, AudioChannelCount> Ended{};
   std::array<std::atomic<uint32_t>, AudioMusicCount> MusicEnded{};
-  bool Started = false;  // set by the game side while nobody mixes
 };
 
 void StartFade(TMixState& mix, TVoice& voice) {
