@@ -1,0 +1,254 @@
+// uTGA: TGA reading and writing, JPEG conversion, alpha combining.
+#include "render/uTGA.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include <jpeglib.h>
+
+#include "core/uT.h"
+#include "platform/Files.h"
+
+namespace {
+
+uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+[[noreturn]] void Refuse(const char* who, const std::string& path, const std::string& why) {
+  throw TFileError{std::string(who) + ": \"" + path + "\" " + why};
+}
+
+// The footer of every file written: eight zero bytes, the signature and a
+// zero byte.
+constexpr char FooterSignature[] = "TRUEVISION-XFILE.";
+static_assert(8 + sizeof(FooterSignature) == TGAFooterSize);
+
+}  // namespace
+
+bool DecodeTGAHeader(const uint8_t* data, size_t size, TTGAHeader& header) {
+  if (!data || size < static_cast<size_t>(TGAHeaderSize)) return false;
+  header.IDLength = data[0];
+  header.ColorMapType = data[1];
+  header.ImageType = data[2];
+  std::memcpy(header.ColorMapSpec, data + 3, 5);
+  header.XOrigin = Word(data + 8);
+  header.YOrigin = Word(data + 10);
+  header.Width = Word(data + 12);
+  header.Height = Word(data + 14);
+  header.Bits = data[16];
+  header.Descriptor = data[17];
+  return true;
+}
+
+std::string CheckTGAHeader(const TTGAHeader& header, uint64_t dataSize, bool only32) {
+  if (header.ColorMapType != 0 || header.ImageType != 2)
+    return "is not an uncompressed true-colour TGA picture (image type " +
+           std::to_string(header.ImageType) + ", colour map " + std::to_string(header.ColorMapType) + ")";
+  if (header.Bits != 32 && (only32 || header.Bits != 24))
+    return "has " + std::to_string(header.Bits) + " bits per pixel, " +
+           (only32 ? "32 are needed" : "24 or 32 are needed");
+  if (header.Width < 1 || header.Height < 1 || header.Width > TGAMaxSide || header.Height > TGAMaxSide)
+    return "has a size of " + std::to_string(header.Width) + " x " + std::to_string(header.Height) +
+           " pixels, outside 1 to " + std::to_string(TGAMaxSide);
+  const uint64_t need = static_cast<uint64_t>(TGAHeaderSize) + header.IDLength +
+                        uint64_t{header.Width} * header.Height * (header.Bits / 8u);
+  if (dataSize < need)
+    return "is cut short: " + std::to_string(dataSize) + " bytes where the picture needs " +
+           std::to_string(need);
+  return "";
+}
+
+bool DecodeTGA(const uint8_t* data, size_t size, bool flip, bool only32, TTGAImage& image,
+               std::string& error) {
+  TTGAHeader header;
+  if (!DecodeTGAHeader(data, size, header)) {
+    error = "is shorter than a TGA header (" + std::to_string(size) + " bytes)";
+    return false;
+  }
+  error = CheckTGAHeader(header, size, only32);
+  if (!error.empty()) return false;
+  const size_t row = size_t{header.Width} * (header.Bits / 8u);
+  const size_t rows = header.Height;
+  // The image ID, when there is one, lies between header and pixels.
+  const uint8_t* pixels = data + TGAHeaderSize + header.IDLength;
+  image.Header = header;
+  image.Pixels.resize(row * rows);
+  for (size_t y = 0; y < rows; ++y)
+    std::memcpy(image.Pixels.data() + (flip ? rows - 1 - y : y) * row, pixels + y * row, row);
+  return true;
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path, const char* who) {
+  std::ifstream file(ResolvePath(path), std::ios::binary);
+  if (!file) Refuse(who, path, "cannot be opened");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) Refuse(who, path, "cannot be read");
+  return bytes;
+}
+
+void ReadTGAHeader(const std::string& path, TTGAHeader& header) {
+  const std::string real = ResolvePath(path);
+  std::ifstream file(real, std::ios::binary | std::ios::ate);
+  if (!file) Refuse("uTGA.ReadTGAHeader", path, "cannot be opened");
+  const auto size = static_cast<uint64_t>(file.tellg());
+  file.seekg(0);
+  uint8_t bytes[TGAHeaderSize] = {};
+  file.read(reinterpret_cast<char*>(bytes), TGAHeaderSize);
+  TTGAHeader read;
+  if (!file || !DecodeTGAHeader(bytes, TGAHeaderSize, read))
+    Refuse("uTGA.ReadTGAHeader", path, "is shorter than a TGA header");
+  const std::string why = CheckTGAHeader(read, size, false);
+  if (!why.empty()) Refuse("uTGA.ReadTGAHeader", path, why);
+  header = read;
+}
+
+void LoadTGA(const std::string& path, TTGAImage& image, bool flip) {
+  const std::vector<uint8_t> bytes = ReadWholeFile(path, "uTGA.LoadTGA");
+  std::string why;
+  if (!DecodeTGA(bytes.data(), bytes.size(), flip, false, image, why)) Refuse("uTGA.LoadTGA", path, why);
+}
+
+void SaveTGA(const std::string& path, const TTGAImage& image, bool flip) {
+  const TTGAHeader& h = image.Header;
+  const size_t row = size_t{h.Width} * (h.Bits / 8u);
+  if (h.Bits % 8 != 0 || image.Pixels.size() != row * h.Height)
+    Refuse("uTGA.SaveTGA", path, "was not written: the picture's pixels do not match its header");
+  std::vector<uint8_t> out;
+  out.reserve(TGAHeaderSize + image.Pixels.size() + TGAFooterSize);
+  const uint8_t header[TGAHeaderSize] = {
+      0, h.ColorMapType, h.ImageType, h.ColorMapSpec[0], h.ColorMapSpec[1], h.ColorMapSpec[2],
+      h.ColorMapSpec[3], h.ColorMapSpec[4], uint8_t(h.XOrigin), uint8_t(h.XOrigin >> 8),
+      uint8_t(h.YOrigin), uint8_t(h.YOrigin >> 8), uint8_t(h.Width), uint8_t(h.Width >> 8),
+      uint8_t(h.Height), uint8_t(h.Height >> 8), h.Bits, h.Descriptor};
+  out.insert(out.end(), header, header + TGAHeaderSize);
+  for (size_t y = 0; y < h.Height; ++y) {
+    const uint8_t* src = image.Pixels.data() + (flip ? h.Height - 1 - y : y) * row;
+    out.insert(out.end(), src, src + row);
+  }
+  out.insert(out.end(), 8, 0);
+  out.insert(out.end(), FooterSignature, FooterSignature + sizeof(FooterSignature));
+  // Written beside the target first, so a failed write never leaves half a
+  // picture under the real name (CombineAlpha writes over its input).
+  const std::string real = ResolvePath(path);
+  const std::string temp = real + ".part";
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    file.close();
+    if (!file) {
+      std::remove(temp.c_str());
+      Refuse("uTGA.SaveTGA", path, "cannot be written");
+    }
+  }
+  if (std::rename(temp.c_str(), real.c_str()) != 0) {
+    std::remove(temp.c_str());
+    Refuse("uTGA.SaveTGA", path, "cannot be written");
+  }
+}
+
+void FreeTGA(TTGAImage& image) { std::vector<uint8_t>().swap(image.Pixels); }
+
+int64_t TGAByteSize(const TTGAImage& image) {
+  return int64_t{image.Header.Width} * image.Header.Height * image.Header.Bits / 8;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] JPEG
+
+namespace {
+
+// libjpeg reports fatal errors through error_exit, which must not return:
+// it jumps back to DecodeJpeg. Everything the decoder touches after the
+// jump point lives in this record, reached through a pointer.
+struct TJpegJob {
+  jpeg_decompress_struct Info;
+  jpeg_error_mgr Errors;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX] = {};
+  std::vector<uint8_t> Bgra;  // top row first
+  std::vector<uint8_t> Rgb;   // one decoded row
+  uint32_t Width = 0, Height = 0;
+};
+
+void JpegFail(j_common_ptr info) {
+  auto* job = reinterpret_cast<TJpegJob*>(info->client_data);
+  (*info->err->format_message)(info, job->Message);
+  std::longjmp(job->Jump, 1);
+}
+
+// False with job->Message set when the bytes are not a JPEG libjpeg can
+// decode to RGB within the size limit.
+bool DecodeJpeg(TJpegJob* job, const std::vector<uint8_t>* bytes) {
+  job->Info.err = jpeg_std_error(&job->Errors);
+  job->Errors.error_exit = JpegFail;
+  job->Info.client_data = job;
+  jpeg_create_decompress(&job->Info);
+  if (setjmp(job->Jump)) {
+    jpeg_destroy_decompress(&job->Info);
+    return false;
+  }
+  jpeg_mem_src(&job->Info, const_cast<unsigned char*>(bytes->data()), static_cast<unsigned long>(bytes->size()));
+  jpeg_read_header(&job->Info, TRUE);
+  job->Info.out_color_space = JCS_RGB;
+  jpeg_start_decompress(&job->Info);
+  job->Width = job->Info.output_width;
+  job->Height = job->Info.output_height;
+  if (job->Info.output_components != 3 || job->Width < 1 || job->Height < 1 ||
+      job->Width > TGAMaxSide || job->Height > TGAMaxSide) {
+    std::snprintf(job->Message, sizeof job->Message, "has a size of %u x %u pixels, outside 1 to %d",
+                  job->Width, job->Height, TGAMaxSide);
+    jpeg_destroy_decompress(&job->Info);
+    return false;
+  }
+  job->Bgra.assign(size_t{job->Width} * job->Height * 4, 255);
+  job->Rgb.assign(size_t{job->Width} * 3, 0);
+  while (job->Info.output_scanline < job->Height) {
+    const uint32_t y = job->Info.output_scanline;
+    JSAMPROW row = job->Rgb.data();
+    jpeg_read_scanlines(&job->Info, &row, 1);
+    uint8_t* out = job->Bgra.data() + size_t{y} * job->Width * 4;
+    for (uint32_t x = 0; x < job->Width; ++x) {
+      out[4 * x + 0] = job->Rgb[3 * x + 2];
+      out[4 * x + 1] = job->Rgb[3 * x + 1];
+      out[4 * x + 2] = job->Rgb[3 * x + 0];
+    }
+  }
+  jpeg_finish_decompress(&job->Info);
+  jpeg_destroy_decompress(&job->Info);
+  return true;
+}
+
+}  // namespace
+
+void Convert_JPEG_to_TGA(const std::string& jpegPath, const std::string& tgaPath) {
+  if (!FileExists(jpegPath)) {
+    ShowMessageBox("Convert_JPEG_to_TGA error: \"" + jpegPath + "\" not exists");
+    Refuse("Convert_JPEG_to_TGA", jpegPath, "cannot be opened");
+  }
+  const std::vector<uint8_t> bytes = ReadWholeFile(jpegPath, "Convert_JPEG_to_TGA");
+  auto job = std::make_unique<TJpegJob>();
+  if (!DecodeJpeg(job.get(), &bytes))
+    Refuse("Convert_JPEG_to_TGA", jpegPath, std::string("is not a JPEG picture the game can read: ") + job->Message);
+  TTGAImage image;
+  image.Header.Width = static_cast<uint16_t>(job->Width);
+  image.Header.Height = static_cast<uint16_t>(job->Height);
+  image.Header.Bits = 32;
+  image.Pixels = std::move(job->Bgra);
+  SaveTGA(tgaPath, image, true);
+}
+
+void CombineAlpha(const std::string& colorPath, const std::string& alphaPath,
+                  const std::string& outPath) {
+  TTGAImage color, alpha;
+  LoadTGA(colorPath, color, false);
+  LoadTGA(alphaPath, alpha, false);
+  if (color.Header.Bits != 32 || alpha.Header.Bits != 32 || color.Header.Width != alpha.Header.Width ||
+      color.Header.Height != alpha.Header.Height)
+    Refuse("CombineAlpha", alphaPath,
+           "does not fit \"" + colorPath + "\": both must be 32-bit pictures of one size");
+  for (size_t i = 3; i < color.Pixels.size(); i += 4) color.Pixels[i] = alpha.Pixels[i];
+  SaveTGA(outPath, color, false);
+}
