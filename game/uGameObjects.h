@@ -2,12 +2,27 @@
 // [SECTION] Cell kinds and level grid: the cell codes, the grid MapCells
 //   and the small predicates every rule shares. Self-contained: needs only
 //   uT for reporting unknown codes.
-// The game objects follow in their own sections.
+// [SECTION] Game object core: TGameObject, TMoving, TVisualObject, the
+//   state durations, the hit tests and the global references.
+// [SECTION] Falling and pushed objects: WakeAround, the objects made from
+//   resting cells (Droplet, Diamond, Bomb, Remote Bomb) and the planted Mine.
+// [SECTION] Explosions and transient objects: Explosion, the Terminal,
+//   burning cells, fuses, eating, smoke and the landing Droplet.
+// The objects talk to the game screen only through CurrentGame (uGameHost),
+// draw only through MapSprite and ask for sounds only through the sound
+// depot; each of the three may be absent, and the rules and the order of
+// the Random draws stay exactly the same.
+// Depends on: uBasic, uMaster (the map's object list), uUtil (Random),
+// uT (reports), uGameHost, uSound (positional sound requests).
 #pragma once
 
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <string>
+
+#include "core/uMaster.h"
+#include "game/uGameHost.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Cell kinds and level grid
@@ -192,3 +207,421 @@ bool CanStartFall(int32_t x, int32_t y);
 // Whether a round thing at (x, y) rolls off its slippery support towards dx
 // (-1 or +1): both cells of that side column empty.
 bool CanStartSlide(int32_t x, int32_t y, int32_t dx);
+
+//-----------------------------------------------------------------------------
+// [SECTION] Game object core
+//-----------------------------------------------------------------------------
+
+class TMap;  // the game map (uMap)
+class TEated;
+class TLife;
+
+// Kinds of object (MyType), fixed by each class's constructor.
+constexpr uint8_t TypeMoving = 1;
+constexpr uint8_t TypeEated = 2;
+constexpr uint8_t TypeEnemy = 5;
+constexpr uint8_t TypePlayer = 6;
+constexpr uint8_t TypeExpl = 7;
+constexpr uint8_t TypeBomb1 = 8;
+constexpr uint8_t TypeBomb2 = 9;
+constexpr uint8_t TypeBomb3 = 10;
+constexpr uint8_t TypeStone = 11;
+constexpr uint8_t TypeDiamond = 12;
+constexpr uint8_t TypeBug = 13;
+constexpr uint8_t TypeTransformingStone = 14;
+constexpr uint8_t TypeSmoke = 15;
+constexpr uint8_t TypeTimer = 16;
+
+// States shared by the classes (the others are named by the classes).
+constexpr uint8_t StateRest = 0;
+constexpr uint8_t StateMove = 1;    // one cell, 18 steps
+constexpr uint8_t StateSlide = 2;   // off a rounded support, 36 steps
+constexpr uint8_t StateDead = 5;    // Nibbit's
+constexpr uint8_t StatePushed = 6;  // 27 steps
+constexpr uint8_t StateDrift = 4;   // smoke
+constexpr uint8_t StateFall = 12;   // one cell, 18 steps
+constexpr uint8_t StateHurt = 14;   // Nibbit cringing, 25 steps
+
+// Default duration of each state when SetState is given 0 steps; -1 keeps
+// StepsLeft and ProgressStep as they are (those states always come with an
+// explicit duration). States from 15 on keep them too.
+constexpr int32_t StateDurationCount = 15;
+constexpr std::array<int32_t, StateDurationCount> StateDurations = {
+    0,    // 0 rest
+    18,   // 1 move one cell
+    36,   // 2 slide
+    10,   // 3 turn (enemy)
+    -1,   // 4 smoke drift
+    999,  // 5 dead
+    27,   // 6 pushed / pushing
+    10,   // 7 Terminal
+    18,   // 8 pipe
+    42,   // 9 Exit
+    30,   // 10 lick
+    72,   // 11 planting a Mine
+    18,   // 12 fall
+    -1,   // 13 talk
+    25,   // 14 hurt
+};
+static_assert(StateDurations[StateHurt] == 25, "the duration table covers states 0..14");
+
+// Something on the level that acts over time. The map owns it and steps it;
+// Die only asks to be freed after the current step, so references held by
+// other objects stay valid for the rest of that step. Time is in steps.
+class TGameObject : public TBasic {
+ public:
+  uint8_t State = 0;
+  uint8_t OldState = 0;
+  int32_t StepsLeft = 0;  // counts down to 0 in the current state
+  uint8_t MyType = 0;
+  float PosX = 0, PosY = 0;    // drawing position, cells
+  float StepX = 0, StepY = 0;  // added to PosX, PosY per step of a move
+  float Progress = 0;          // fraction of the state done
+  float ProgressStep = 0;      // 1 / the state's duration
+  uint8_t Visible = 1;
+
+  TGameObject(int32_t x, int32_t y);
+  ~TGameObject() override;
+
+  // The one way into a state: steps 0 takes the state's default duration.
+  void SetState(uint8_t state, int32_t steps);
+
+  // Slot 4. Every class that is created replaces it.
+  void Step() override;
+  // Slot 7: draws through MapSprite; nothing when MapSprite is none.
+  virtual void DoDraw();
+  // Slot 8: Dead := 1; the map frees the object after its step.
+  virtual void Die();
+  // Slot 9: the per-step action of state 0.
+  virtual void DoStand();
+  // Slot 10: the landing sound of a falling thing.
+  virtual void PlaySound();
+  // Slot 11: a positional sound request at (PosX, PosY).
+  virtual void PlaySample(int32_t number);
+
+  std::string ClassName() const override { return "TGameObject"; }
+};
+
+// A game object that lives in the grid. It writes CellCode into cType of the
+// cells it occupies and registers itself as their cObject: while it moves,
+// in the cell it leaves (x0, y0) and the cell it enters (x1, y1), the target
+// claimed from the start. At rest it either keeps acting or turns back into
+// a plain code (its reflection) and dies.
+class TMoving : public TGameObject {
+ public:
+  uint8_t Direct = DirNone;      // heading
+  uint8_t PrevDirect = DirNone;  // heading before the last SetDirect
+  uint8_t CellCode = 0;
+  int32_t x0 = 0, y0 = 0;  // the cell it stands in or moves out of
+  int32_t x1 = 0, y1 = 0;  // the cell it moves into; (x0, y0) at rest
+
+  // Hides the cell's static picture, takes the cell's orientation as its
+  // heading and registers in the cell.
+  TMoving(int32_t x, int32_t y, uint8_t code);
+  // Clears whatever grid references to it are left.
+  ~TMoving() override;
+
+  void Step() override;
+  void DoDraw() override;
+  void DoStand() override;
+
+  // Slot 12: SetState; states 0, 5, 11 and 14 also drop the heading.
+  virtual void ChangeState(uint8_t state, int32_t steps);
+  // Slot 13: heading of the current move.
+  virtual uint8_t MoveDirect();
+  // Slot 14: claims (x0 + dx, y0 + dy) and sets the speed from ProgressStep,
+  // so the state of the move must be set first.
+  virtual void StartMove(int32_t dx, int32_t dy);
+  // Slot 15: ChangeState(1, steps), StartMove.
+  virtual void Move(int32_t dx, int32_t dy, int32_t steps);
+  // Slot 16: a move of 18 steps into an empty cell of the level.
+  virtual bool TryToMove(int32_t dx, int32_t dy);
+  // Slot 18, 19: register in a cell; leave it (only if it is still ours)
+  // and wake what waits around it.
+  virtual void EnterCell(int32_t x, int32_t y);
+  virtual void LeaveCell(int32_t x, int32_t y);
+  // Slot 20: back into a plain cell at (x0, y0). Callers die right after.
+  virtual void PlaceReflection();
+  // Slot 21: out of the grid: every cell of ours is emptied and woken.
+  virtual void RemoveFromMap();
+  // Slot 22: per-step action of state 1.
+  virtual void DoMove();
+  // Slot 23: what to do on arriving or while idle; true when it acts.
+  virtual bool NextAction();
+  // Slot 24: NextAction found nothing to do.
+  virtual void OnStop();
+  // Slot 25: blows up where it is (it must be out of the grid already).
+  virtual void Explode();
+
+  void SetDirect(uint8_t d);
+
+  std::string ClassName() const override { return "TMoving"; }
+};
+
+// A game object that only shows something.
+class TVisualObject : public TGameObject {
+ public:
+  using TGameObject::TGameObject;
+  std::string ClassName() const override { return "TVisualObject"; }
+};
+
+// Nibbit as the rules of this unit see him: the player class (TPlayer)
+// derives from it and supplies Hurt. MyType 6, cell code 40.
+class TLife : public TMoving {
+ public:
+  uint8_t QuestionPending = 0;  // a Question Mark was eaten; its hint is due
+
+  using TMoving::TMoving;
+  ~TLife() override;
+  // Slot 45: source is the hurting object or none; amount 1 is a full hit
+  // before the damage factor.
+  virtual void Hurt(TGameObject* source, float amount) = 0;
+  std::string ClassName() const override { return "TLife"; }
+};
+
+// Plain references; the map owns every object. Each is cleared by the thing
+// it names when that is destroyed.
+extern TMap* CurrentMap;        // the map being played
+extern TMaster* MapObjects;     // its list of objects: the map sets both
+extern TLife* MapPlayer;        // Nibbit
+extern TEated* EatenObject;     // what Nibbit is eating now
+extern TSpriteQuad* MapSprite;  // the shared quad (TGameRect)
+extern TGameHost* CurrentGame;  // the game screen
+
+// Appends an object to the map's list (stepped in this pass if the pass has
+// not reached the end yet). Without a map the object is reported, taken out
+// of the grid and freed.
+void AddToMap(TGameObject* object);
+
+// How much of Nibbit is in cell (x, y), 0..1: the object registered there is
+// taken to be Nibbit. Anything inconsistent is reported and gives 0.
+float PlayerMustDie(int32_t x, int32_t y);
+// Whether the object in (x, y) is Nibbit and at most threshold of his way
+// out of it is done (or he is moving in or standing there).
+bool LifeMustDie(int32_t x, int32_t y, float threshold);
+
+// Positional sound request to the sound depot; nothing without one.
+void RequestSound(int32_t number, float x, float y);
+
+//-----------------------------------------------------------------------------
+// [SECTION] Falling and pushed objects
+//-----------------------------------------------------------------------------
+
+class TPushing;
+
+// Wakes the things around a freed cell (x, y) that may now fall or roll into
+// it; dir is the heading of what freed it. At most one try of the table
+// succeeds (a pair slide wakes two things). The map's WakeAround.
+void WakeAround(int32_t x, int32_t y, uint8_t dir);
+
+// The object for a resting cell: Bomb, Remote Bomb, Droplet or Diamond, not
+// yet appended. Any other code: "Unknown cType of cell" and none.
+TPushing* CreateObjectFromCell(int32_t x, int32_t y);
+
+// Anything Nibbit can push.
+class TPushing : public TMoving {
+ public:
+  using TMoving::TMoving;
+  void Step() override;
+  // Slot 26: 27 steps of being pushed one cell; claims the cell ahead.
+  virtual void StartPushed(int32_t dx, int32_t dy);
+  // Slot 27: per-step action of state 6.
+  virtual void DoPushed();
+  std::string ClassName() const override { return "TPushing"; }
+};
+
+// Anything that falls and rolls off slippery supports (left first).
+class TSliding : public TPushing {
+ public:
+  using TPushing::TPushing;
+  void Step() override;
+  uint8_t MoveDirect() override;
+  void RemoveFromMap() override;
+  bool NextAction() override;
+  void OnStop() override;
+  // Slot 28: whether it can roll towards dx from where it rests.
+  virtual bool CanSlide(int32_t dx);
+  // Slot 29: 36 steps round the support into (x0 + dx, y0 + 1); the side
+  // cell is claimed as well.
+  virtual void StartSlide(int32_t dx);
+  // Slot 30: a fall of one cell into an empty cell below.
+  virtual bool StartFall();
+  // Slot 31
+  virtual bool TrySlide(int32_t dx);
+  // Slot 32, 33: per-step actions of states 12 and 2.
+  virtual void DoFall();
+  virtual void DoSlide();
+  // What a thing arriving downwards does to what is below it; true when it
+  // smashed it (and is gone itself or caught in the blast).
+  bool HitBelow();
+  void Smash(uint8_t kind);
+  std::string ClassName() const override { return "TSliding"; }
+};
+
+// Droplet, cell code 60.
+class TStone : public TSliding {
+ public:
+  TStone(int32_t x, int32_t y);
+  void DoDraw() override;
+  void OnStop() override;
+  void PlaySound() override;
+  std::string ClassName() const override { return "TStone"; }
+};
+
+// Diamond, cell code 61. Turns once per cell it falls or rolls.
+class TDiamond : public TSliding {
+ public:
+  int32_t Phase = 0;  // frame 0..14 at which it was woken
+
+  TDiamond(int32_t x, int32_t y);
+  void DoDraw() override;
+  void OnStop() override;
+  void PlaySound() override;
+  // Slot 34: the frame 0..14 to show.
+  virtual int32_t Frame();
+  std::string ClassName() const override { return "TDiamond"; }
+};
+
+// Bomb, cell code 50: falls 18 steps per cell, never rolls, and explodes
+// when a fall ends on anything but Nibbit or a burning cell.
+class TBomb1 : public TPushing {
+ public:
+  TBomb1(int32_t x, int32_t y);
+  bool NextAction() override;
+  void OnStop() override;
+  // Slot 28
+  virtual bool TryFall();
+  std::string ClassName() const override { return "TBomb1"; }
+};
+
+// Remote Bomb, cell code 51: never falls, not even over a gap.
+class TBomb2 : public TPushing {
+ public:
+  TBomb2(int32_t x, int32_t y);
+  void OnStop() override;
+  std::string ClassName() const override { return "TBomb2"; }
+};
+
+// Planted Mine, cell code 52: explodes 72 steps after it is planted. It
+// takes its cell from Nibbit as soon as he is headed elsewhere.
+class TBomb3 : public TMoving {
+ public:
+  TBomb3(int32_t x, int32_t y);
+  void DoStand() override;
+  void DoDraw() override;
+  std::string ClassName() const override { return "TBomb3"; }
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] Explosions and transient objects
+//-----------------------------------------------------------------------------
+
+// Set when the Terminal has set off at least one Remote Bomb (its picture
+// then animates). 0 when a level starts.
+extern uint8_t TerminalUsed;
+
+// Kinds of explosion.
+constexpr uint8_t BlastPlain = 0;
+constexpr uint8_t BlastLookie = 1;  // each burning cell becomes a Diamond
+
+// Steps from catching a creature or bomb to its own explosion.
+constexpr int32_t ChainDelay = 36;
+// How many Remote Bombs the Terminal lists at most.
+constexpr int32_t MaxRemoteBombs = 10000;
+
+// Blows up the 3 x 3 block around (x, y) clipped to the level, rows top to
+// bottom, left to right: Ice Walls are untouched, Nibbit is hurt (and spared
+// when no more than 0.7 of him is there), creatures and bombs explode in
+// their turn 36 steps later, every other cell burns. With delay > 0 a fuse
+// of that many steps is appended instead.
+void Explosion(int32_t x, int32_t y, int32_t delay, uint8_t kind);
+// Destroys what is in a cell of a blast; withFuse: a fuse of 36 steps where
+// it was drawn (a Lookie's fuse makes a Lookie explosion).
+void ClearCell(int32_t x, int32_t y, bool withFuse);
+// The Terminal: every Remote Bomb (reading order, at most 10000) explodes
+// after 0..29 steps, one Random(30) each in that order.
+void SetOffRemoteBombs();
+
+// One burning cell, cell code 20, for 36 steps; a Lookie's becomes a
+// Diamond unless one is there already. Brings its smoke along.
+class TExpl : public TMoving {
+ public:
+  uint8_t IsLookie = 0;
+
+  TExpl(int32_t x, int32_t y, uint8_t kind);
+  void DoDraw() override;
+  void Die() override;
+  void DoStand() override;
+  std::string ClassName() const override { return "TExpl"; }
+};
+
+// An invisible fuse: Explosion at its cell when its delay has run out.
+// Whatever settled in the cell meanwhile is wiped before the blast.
+class TTimer : public TGameObject {
+ public:
+  int32_t TimerX = 0, TimerY = 0;
+  uint8_t Kind = 0;
+
+  TTimer(int32_t x, int32_t y, int32_t delay, uint8_t kind);
+  void Step() override;
+  void DoStand() override;
+  std::string ClassName() const override { return "TTimer"; }
+};
+
+// Something Nibbit eats, pulled into his mouth for 15 steps; it pays out
+// when it ends. The cell is free for the rules from the start.
+class TEated : public TVisualObject {
+ public:
+  int32_t AtX = 0, AtY = 0;          // the eaten cell
+  int32_t TowardX = 0, TowardY = 0;  // unit step towards Nibbit
+  float Shift = 0;    // cells the picture moves towards Nibbit
+  float Squeeze = 0;  // cells the far corners are pulled in
+  uint8_t Code = 0;   // what was eaten
+
+  TEated(int32_t x, int32_t y, int32_t towardX, int32_t towardY, float shift, float squeeze,
+         uint8_t code);
+  ~TEated() override;
+  void Step() override;
+  void DoDraw() override;
+  void Die() override;
+  void DoStand() override;
+  std::string ClassName() const override { return "TEated"; }
+};
+
+// Drifting puffs: a Cloud puff (kind 0, five puffs, 72 steps) or the cloud
+// of an explosion (kind 1, three puffs, 125..144 steps).
+class TSmoke : public TVisualObject {
+ public:
+  struct TPuff {
+    float x = 0, vx = 0, y = 0, vy = 0;
+  };
+  int32_t AtX = 0, AtY = 0;
+  int32_t Count = 0;
+  uint8_t Kind = 0;
+  std::array<TPuff, 5> Puffs{};
+
+  TSmoke(int32_t x, int32_t y, uint8_t kind);
+  void Step() override;
+  void DoDraw() override;
+  // Slot 12: scatters the puffs (four Random() each: x, y, vx, vy) and
+  // drifts for steps.
+  virtual void Spread(int32_t steps);
+  // Slot 13: per-step action of state 4.
+  virtual void Drift();
+  std::string ClassName() const override { return "TSmoke"; }
+};
+
+// The wobble of a Droplet that has just come to rest: drawn instead of the
+// cell's picture for 150 steps; the cell stays a Droplet for the rules.
+class TTransformingStone : public TVisualObject {
+ public:
+  int32_t AtX = 0, AtY = 0;
+
+  TTransformingStone(int32_t x, int32_t y);
+  ~TTransformingStone() override;
+  void Step() override;
+  void DoDraw() override;
+  void Die() override;
+  void DoStand() override;
+  std::string ClassName() const override { return "TTransformingStone"; }
+};
