@@ -2,10 +2,14 @@
 #include "core/uInput.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/uT.h"
 #include "platform/Events.h"
+#include "platform/Files.h"
+#include "platform/Window.h"
+#include "screens/uGameDat.h"
 
 TKeyChange KeyLog[KeyLogCapacity];
 TMyKB* Keyboard = nullptr;
@@ -16,15 +20,84 @@ TMyKB::TMyKB(TPlatformWindow* /*window*/, int32_t& result, const std::string& fi
   // The platform's keyboard state needs no device of its own to open.
   result = 0;
   LogFileName = fileName;
+  StateSource = [](uint8_t state[256]) { GetPlatformKeyboardState(state); };
   Recording = 0;
 }
 
-TMyKB::~TMyKB() = default;
+// Without a player nothing names what was played, so nothing is written.
+TMyKB::~TMyKB() {
+  if (GameDat.Players.Count >= 1) WriteLog();
+}
+
+namespace {
+
+void PutInt32(uint8_t* at, int32_t value) { std::memcpy(at, &value, 4); }
+int32_t GetInt32(const uint8_t* at) {
+  int32_t value;
+  std::memcpy(&value, at, 4);
+  return value;
+}
+
+}  // namespace
+
+bool TMyKB::WriteLog() const {
+  const int32_t entries = std::min(LogCount, KeyLogLimit) + 1;
+  std::vector<uint8_t> bytes(size_t(KeyFileHeaderSize) + sizeof(TKeyChange) * size_t(entries), 0);
+  const std::string name = CurrentPlayerRec().Collection.FileName.Get();
+  const size_t length = std::min<size_t>(name.size(), 255);
+  bytes[KeyFileNameOffset] = uint8_t(length);
+  std::memcpy(bytes.data() + KeyFileNameOffset + 1, name.data(), length);
+  PutInt32(bytes.data() + KeyFileLevelOffset, CurrentPlayerRec().CurrentLevel);
+  PutInt32(bytes.data() + KeyFileCountOffset, entries);
+  std::memcpy(bytes.data() + KeyFileHeaderSize, KeyLog, sizeof(TKeyChange) * size_t(entries));
+  const std::string path = ResolvePath(LogFileName);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  bool ok = file != nullptr;
+  if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (file) ok = std::fclose(file) == 0 && ok;
+  if (!ok) ReportError("TMyKB.WriteLog: cannot write \"" + LogFileName + "\"");
+  return ok;
+}
+
+std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) {
+  recording = TKeyRecording{};
+  std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
+  if (!file) return "cannot open the file";
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[65536];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    bytes.insert(bytes.end(), buffer, buffer + n);
+    if (bytes.size() > size_t(KeyFileHeaderSize) + sizeof(TKeyChange) * KeyLogCapacity) break;
+  }
+  std::fclose(file);
+  if (bytes.size() < size_t(KeyFileHeaderSize)) return "shorter than its 520-byte header";
+  const int32_t entries = GetInt32(bytes.data() + KeyFileCountOffset);
+  if (entries < 1 || entries > KeyLogCapacity) return "the entry count is out of range";
+  if (bytes.size() != size_t(KeyFileHeaderSize) + sizeof(TKeyChange) * size_t(entries))
+    return "its size does not match its entry count";
+  TKeyRecording read;
+  read.CollectionName.assign(reinterpret_cast<const char*>(bytes.data() + KeyFileNameOffset + 1),
+                             bytes[KeyFileNameOffset]);
+  read.CurrentLevel = GetInt32(bytes.data() + KeyFileLevelOffset);
+  read.Changes.resize(size_t(entries - 1));
+  std::memcpy(read.Changes.data(), bytes.data() + KeyFileHeaderSize,
+              sizeof(TKeyChange) * size_t(entries - 1));
+  int32_t lastStep = 0;
+  for (const TKeyChange& c : read.Changes) {
+    if (c.Step < lastStep || c.Step < 1 || c.State > 1) return "its changes are out of order";
+    lastStep = c.Step;
+  }
+  recording = std::move(read);
+  return "";
+}
 
 void TMyKB::StartRecording() {
   Recording = 1;
   StepNo = 1;
   LogCount = 0;
+  // A fresh log: the entry after the last one is written as zero.
+  std::memset(KeyLog, 0, sizeof KeyLog);
 }
 
 void TMyKB::StopRecording() { Recording = 0; }
@@ -32,15 +105,18 @@ void TMyKB::StopRecording() { Recording = 0; }
 void TMyKB::Poll() {
   if (!Recording) return;
   std::memset(StepChanges, 0, sizeof StepChanges);
-  uint8_t state[256];
-  GetPlatformKeyboardState(state);
+  uint8_t state[256] = {};
+  if (StateSource)
+    StateSource(state);
+  else
+    GetPlatformKeyboardState(state);
   for (int k = 0; k < 256; ++k) {
     if (state[k] == RawKeys[k]) continue;
     const uint8_t s = (state[k] & 0x80) ? 1 : 0;
     KeyIsDown[k] = s;
     StepChanges[k] |= static_cast<uint8_t>(1u << s);
     // Changes past the log's end are not logged; the state keeps working.
-    if (LogCount < KeyLogCapacity) {
+    if (LogCount < KeyLogLimit) {
       KeyLog[LogCount] = TKeyChange{StepNo, s, static_cast<uint8_t>(k)};
       ++LogCount;
     }

@@ -1,12 +1,16 @@
 // uInput: the per-step keyboard Nibbit reads (DirectInput scan codes, polled
-// once per step while a level is played, with its log of key changes), the
-// mouse object the window procedure keeps up to date, and helpers on the
-// held-key set of the frame. Depends on: platform/Events, D3DApp, uT.
+// once per step while a level is played, with its log of key changes and
+// "KeyArray.dat"), the mouse object the window procedure keeps up to date,
+// and helpers on the held-key set of the frame. Depends on: platform/Events
+// (the keyboard state), D3DApp (KeysDown, StepCounter), uT, uGameDat (the
+// player the key log names).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/D3DApp.h"
 
@@ -28,7 +32,21 @@ struct TKeyChange {
 static_assert(sizeof(TKeyChange) == 6, "a change log entry is 6 packed bytes");
 
 constexpr int32_t KeyLogCapacity = 32768;
+// The log keeps one entry free: "KeyArray.dat" ends with one entry past the
+// logged ones, and that one must lie inside the log too. Changes beyond
+// this many in one level are not logged; the key state keeps working.
+constexpr int32_t KeyLogLimit = KeyLogCapacity - 1;
 extern TKeyChange KeyLog[KeyLogCapacity];
+
+// "KeyArray.dat": header, then LogCount + 1 entries of 6 bytes.
+constexpr int32_t KeyFileHeaderSize = 520;
+constexpr int32_t KeyFileNameOffset = 0;     // length byte + characters, 256 bytes
+constexpr int32_t KeyFileLevelOffset = 256;  // CurrentLevel
+constexpr int32_t KeyFileCountOffset = 260;  // entries that follow
+
+// Where a poll reads the keyboard: 256 bytes by scan code, bit 7 = down.
+// The platform's keyboard unless a script stands in for it.
+using TKeyStateSource = std::function<void(uint8_t state[256])>;
 
 class TMyKB : public TEmptyKB {
  public:
@@ -36,17 +54,35 @@ class TMyKB : public TEmptyKB {
   int32_t StepNo = 0;
   int32_t LogCount = 0;
   uint8_t Recording = 0;
+  // Read by every Poll; the platform's keyboard state by default.
+  TKeyStateSource StateSource;
 
   TMyKB(TPlatformWindow* window, int32_t& result, const std::string& fileName);
+  // Writes the key log (only when the player store holds a player).
   ~TMyKB() override;
 
   bool IsKeyDown(uint8_t scan) const { return KeyIsDown[scan] == 1; }
+  // The key went down in this step's poll: true in exactly one step.
   bool WasKeyPressed(uint8_t scan) const { return (StepChanges[scan] & 2) != 0; }
 
   virtual void StartRecording();
   virtual void StopRecording();
+  // Once per step before the step, only while recording: every key whose
+  // state differs from the last poll is a change (scan-code order).
   virtual void Poll();
+
+  // Writes the log to LogFileName; false (reported) when that fails.
+  bool WriteLog() const;
 };
+
+// A recorded "KeyArray.dat", read back.
+struct TKeyRecording {
+  std::string CollectionName;
+  int32_t CurrentLevel = 0;
+  std::vector<TKeyChange> Changes;  // the logged ones, without the last entry
+};
+// Returns "" or what is wrong with the file (the recording is then empty).
+std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording);
 
 class TMyMouse {
  public:

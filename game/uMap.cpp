@@ -1,0 +1,285 @@
+// uMap: see the header.
+#include "game/uMap.h"
+
+#include <array>
+#include <cmath>
+
+#include "config/uOptions.h"
+#include "core/uT.h"
+#include "core/uUtil.h"
+#include "game/uActors.h"
+#include "screens/uGameDat.h"
+
+//-----------------------------------------------------------------------------
+// [SECTION] Loading
+//-----------------------------------------------------------------------------
+
+TMap::TMap() {
+  CurrentMap = this;
+  MapObjects = this;
+  MapPlayer = nullptr;
+  LoadLevel();
+  // The shared sprite quad and, with SimpleAnime, the batched cell renderer
+  // are created here and appended to the game screen once those exist.
+}
+
+TMap::TMap(const TNewLevelTag& level, const TCellWords& cells) {
+  CurrentMap = this;
+  MapObjects = this;
+  MapPlayer = nullptr;
+  PutLevel(level, cells);
+}
+
+void TMap::LoadLevel() {
+  TNewLevelTag level;
+  TCellWords cells;
+  bool read = false;
+  bool chosen = false;
+  if (Options.SeparateLevel == 1) {
+    const std::string path = ReadLastLevelName(ProgramDir);
+    if (!path.empty()) {
+      chosen = true;
+      read = GetLevelFromFile(path, level, cells);
+    }
+  }
+  if (!chosen) {
+    const std::string path = CurrentCollectionPath();
+    // A refused collection name was reported by the store already.
+    if (!path.empty()) read = LoadCollectionLevel(path, CurrentPlayerRec().CurrentLevel, level, cells);
+  }
+  if (!read) {
+    LoadError = "TMap.LoadLevel: the level could not be loaded";
+    ReportError(LoadError);
+    MapWidth = MapHeight = 0;
+    return;
+  }
+  PutLevel(level, cells);
+}
+
+bool TMap::PutLevel(const TNewLevelTag& level, const TCellWords& cells) {
+  const int32_t w = level.Header.W, h = level.Header.H;
+  MapWidth = MapHeight = 0;
+  if (w < 1 || h < 1 || w > MapMaxSize || h > MapMaxSize || cells.size() != size_t(w) * size_t(h)) {
+    LoadError = "TMap.LoadLevel: the level could not be loaded";
+    ReportError(LoadError);
+    return false;
+  }
+  // The rules and the view need exactly one Nibbit.
+  int32_t nibbits = 0;
+  for (uint16_t word : cells)
+    if (CellCodeOf(word) == CellNibbit) ++nibbits;
+  if (nibbits != 1) {
+    LoadError = nibbits == 0 ? "TMap.LoadLevel: the level has no Nibbit"
+                             : "TMap.LoadLevel: the level has " + IntToText(nibbits) +
+                                   " Nibbits; it needs exactly one";
+    ReportError(LoadError);
+    return false;
+  }
+
+  LevelData = level;
+  MapWidth = w;
+  MapHeight = h;
+  Gravity = level.Header.Gravity != 0 ? 1 : 0;
+  TerminalUsed = 0;
+  ChangedKinds.reset();
+  // The phases are drawn in exactly this order, so that a level always
+  // gets the same ones after the game screen's seed.
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      TMapCell& cell = MapCells[x][y];
+      cell.cImage = 0;
+      cell.cType = 0;
+      cell.cObject = nullptr;
+      cell.cOverlay = nullptr;
+      cell.cPhase = int32_t(Random(1000));
+      cell.cDirect = DirNone;
+    }
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) {
+      const uint16_t word = cells[size_t(y) * size_t(w) + size_t(x)];
+      TMapCell& cell = MapCells[x][y];
+      cell.cImage = cell.cType = CellCodeOf(word);
+      cell.cDirect = CellDirOf(word);
+    }
+  }
+  CreateObjects();
+  Loaded = MapPlayer != nullptr;
+  return Loaded;
+}
+
+namespace {
+
+// The load-time slide test: like CanStartSlide but blind to cObject, since
+// the cell below may already have become a moving object during the scan.
+bool CanSlideAtLoad(int32_t x, int32_t y, int32_t dx) {
+  if (!IsRoundKind(MapCells[x][y].cType)) return false;
+  if (!InField(x, y + 1) || !IsSlipperyTop(MapCells[x][y + 1].cType)) return false;
+  if (!InField(x + dx, y + 1)) return false;
+  return MapCells[x + dx][y].cType == CellEmpty && MapCells[x + dx][y + 1].cType == CellEmpty;
+}
+
+}  // namespace
+
+// Bottom row first, each row right to left: lower things act first.
+void TMap::CreateObjects() {
+  for (int32_t y = MapHeight - 1; y >= 0; --y) {
+    for (int32_t x = MapWidth - 1; x >= 0; --x) {
+      TMapCell& cell = MapCells[x][y];
+      switch (cell.cType) {
+        case CellExplosion: Add(new TExpl(x, y, BlastPlain)); break;
+        case CellJawz: Add(new TEnemy(x, y, 0)); break;
+        case CellLookie: Add(new TEnemy(x, y, 1)); break;
+        case CellNibbit: {
+          cell.cDirect = DirNone;
+          MapPlayer = Add(new TPlayer(x, y));
+          break;
+        }
+        case CellBomb:
+          if (CanStartFall(x, y)) Add(new TBomb1(x, y));
+          break;
+        case CellDroplet:
+        case CellDiamond:
+          if (CanStartFall(x, y) || CanSlideAtLoad(x, y, -1) || CanSlideAtLoad(x, y, +1)) {
+            if (cell.cType == CellDroplet)
+              Add(new TStone(x, y));
+            else
+              Add(new TDiamond(x, y));
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+}
+
+TMap::~TMap() {
+  MapSprite = nullptr;
+  CurrentMap = nullptr;
+  // Nibbit outlives the others: enemies ask whether he is alive.
+  TBasic* player = MapPlayer && Contains(MapPlayer) ? MapPlayer : nullptr;
+  if (player) Remove(player, true);
+  FreeChildren();
+  MapObjects = nullptr;
+  FreeNode(player);
+  MapPlayer = nullptr;
+  EatenObject = nullptr;
+}
+
+TPlayer* TMap::Player() const { return static_cast<TPlayer*>(MapPlayer); }
+
+void TMap::WakeAround(int32_t x, int32_t y, uint8_t dir) { ::WakeAround(x, y, dir); }
+
+//-----------------------------------------------------------------------------
+// [SECTION] Each step
+//-----------------------------------------------------------------------------
+
+void TMap::BeforeStep() {
+  try {
+    Lightning();
+    // The map view's zoom step and its step after Nibbit come here.
+  } catch (...) {
+    ShowMessageBox("sdfgsdfgf");
+  }
+}
+
+float LightningCellSize() {
+  // World units are 2 per display height.
+  const float height = Options.Height > 0 ? float(Options.Height) : 768.f;
+  return 64.f * 2.f / height;
+}
+
+TScanReach LightningReach(int32_t displayWidth, int32_t displayHeight, float cellSize) {
+  return {int32_t(float(displayWidth) * cellSize * 0.5f),
+          int32_t(float(displayHeight) * cellSize * 0.5f)};
+}
+
+// Free Thunderclouds near Nibbit flash now and then: one Random() per free
+// cloud, rows top to bottom, each left to right.
+void TMap::Lightning() {
+  if (!MapPlayer) return;
+  const TScanReach reach = LightningReach(Options.Width, Options.Height, LightningCellSize());
+  const int32_t px = MapPlayer->x0, py = MapPlayer->y0;
+  const int32_t left = MaxInt(0, px - reach.Columns), right = MinInt(MapWidth - 1, px + reach.Columns);
+  const int32_t top = MaxInt(0, py - reach.Rows), bottom = MinInt(MapHeight - 1, py + reach.Rows);
+  for (int32_t y = top; y <= bottom; ++y) {
+    for (int32_t x = left; x <= right; ++x) {
+      const TMapCell& cell = MapCells[x][y];
+      if (cell.cType == CellThundercloud && !cell.cObject && Random() < LightningChance)
+        Add(new TBug(x, y));
+    }
+  }
+}
+
+void TMap::Render() {
+  // Static cells (per cell or batched), then DrawObjects: the objects in
+  // list order, Nibbit, then Mines, smoke and blood over everything.
+}
+
+void AddBloodBurst(int32_t count, float angle, float /*y*/, float /*x*/) {
+  count = MinInt(MaxInt(count, 0), 128);
+  for (int32_t i = 0; i < count; ++i) {
+    if (angle != NoBloodAngle && i % 8 != 0) {
+      for (int k = 0; k < 4; ++k) Random();  // angle and factor for x, then for y
+    } else {
+      Random();  // x
+      Random();  // y
+    }
+    Random();  // the drop's scale
+  }
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The grid as text
+//-----------------------------------------------------------------------------
+
+char CellChar(uint8_t code, uint8_t direction) {
+  const uint8_t d = direction;
+  switch (code) {
+    case CellEmpty: return ' ';
+    case CellCloud: return '.';
+    case CellThundercloud: return '~';
+    case CellExplosion: return '*';
+    case CellJawz: return d < 4 ? ">^<v"[d] : 'J';
+    case CellLookie: return d < 4 ? ")A(U"[d] : 'L';
+    case CellNibbit: return '@';
+    case CellBomb: return 'B';
+    case CellRemoteBomb: return 'R';
+    case CellMine: return 'M';
+    case CellDroplet: return 'o';
+    case CellDiamond: return '$';
+    case CellPipe4: return '+';
+    case CellPipe2: return d < 4 ? "-|-|"[d] : '%';
+    case CellPipe1: return d < 4 ? "enws"[d] : '%';
+    case CellGravPipe4: return '#';
+    case CellGravPipe2: return d < 4 ? "=!=!"[d] : '%';
+    case CellGravPipe1: return d < 4 ? "ENWS"[d] : '%';
+    case CellTerminal: return 'T';
+    case CellExit: return 'X';
+    case CellQuestion: return '?';
+    default: break;
+  }
+  if (code >= CellIceWall && code <= CellIceWallLast) return char('0' + (code - CellIceWall));
+  if (code >= CellSnowflake && code <= CellSnowflakeLast) return char('x' + (code - CellSnowflake));
+  return '%';
+}
+
+std::string MapToText() {
+  std::string text;
+  text.reserve(size_t(MapWidth + 1) * size_t(MapHeight));
+  for (int32_t y = 0; y < MapHeight; ++y) {
+    for (int32_t x = 0; x < MapWidth; ++x) {
+      const TMapCell& cell = MapCells[x][y];
+      uint8_t dir = cell.cDirect;
+      if (cell.cType == CellJawz || cell.cType == CellLookie) {
+        const auto* enemy = cell.cObject && cell.cObject->MyType == TypeEnemy
+                                ? static_cast<const TMoving*>(cell.cObject)
+                                : nullptr;
+        dir = enemy ? enemy->Direct : DirNone;
+      }
+      text += CellChar(cell.cType, dir);
+    }
+    text += '\n';
+  }
+  return text;
+}
