@@ -377,6 +377,28 @@ intptr_t TD3DApplication::WindowProc(const TMsg& msg) {
       return 0;
     case WM_CHAR:
       return 0;
+    case WM_SYSCOMMAND:
+      // Full screen keeps its size and place.
+      if (!Windowed && (msg.WParam == SC_SIZE || msg.WParam == SC_MOVE ||
+                        msg.WParam == SC_MAXIMIZE || msg.WParam == SC_KEYMENU ||
+                        msg.WParam == SC_MONITORPOWER))
+        return 1;
+      return 0;
+    case WM_MOUSEMOVE:
+      if (Active && Ready && D3DDevice) {
+        if (Mouse) Mouse->SetPosition(LOWORD(msg.LParam), HIWORD(msg.LParam));
+        if (MouseFocus) MouseFocus->MouseEvent();
+      }
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      if (Mouse) Mouse->SetButton(msg.Message);
+      if (MouseFocus) MouseFocus->MouseEvent();
+      return 0;
+    case WM_POWERBROADCAST:
+      return (msg.WParam == 0 || msg.WParam == 7) ? 1 : 0;
     default:
       return 0;
   }

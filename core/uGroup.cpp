@@ -6,11 +6,16 @@
 #include "config/uOptions.h"
 #include "core/D3DApp.h"
 #include "core/uT.h"
+#include "screens/uGameDat.h"
+#include "screens/uSound.h"
 
 TGroup* Root = nullptr;
 
-TGroup::TGroup(TPlatformWindow* /*window*/) {
+TGroup::TGroup(TPlatformWindow* window) {
   Root = this;
+  LoadStore();
+  // After the store: the depot takes its volumes from the current player.
+  SoundDepot = new TSoundDepot(window);
   if (ShowStatistics) CreateStatsLabel();
   Restored = 0;
   if (D3DDevice) CheckD3D(D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0));
@@ -18,6 +23,12 @@ TGroup::TGroup(TPlatformWindow* /*window*/) {
 }
 
 TGroup::~TGroup() {
+  SaveStore();
+  FreeStore();
+  // The children go first (TMaster's part of the destruction), the depot last.
+  FreeChildren();
+  delete SoundDepot;
+  SoundDepot = nullptr;
   if (Root == this) Root = nullptr;
 }
 
@@ -62,6 +73,10 @@ void TGroup::InvalidateDeviceObjects() {
 
 void TGroup::BeforeStep() {
   // No screen of the game can be opened yet: a request stays pending.
+  if (SoundDepot) {
+    SoundDepot->Age += 1;
+    SoundDepot->Step();
+  }
 }
 
 void TGroup::Render() {

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,6 +63,10 @@ int RunGame(const fs::path& dir, const std::string& script) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  // What the game says to the user goes to standard error in these runs.
+  const std::string errPath = (dir / "stderr.txt").string();
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
@@ -98,7 +103,7 @@ bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const fs::path dir = MakeGameFolder("start");
-  WriteFile(dir / "Options.txt", "Windowed             1\r\nWidth                800\r\nHeight               600\r\n");
+  WriteFile(dir / "Options.txt", "Windowed             1\r\nWidth                1024\r\nHeight               768\r\n");
   ASSERT_EQ(RunGame(dir,
                     "30 screenshot shot.png\n"
                     "31 key Q press\n"
@@ -106,8 +111,8 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
             0);
   TImage shot;
   ASSERT_TRUE(LoadPng(dir / "shot.png", shot));
-  EXPECT_EQ(shot.Width, 800);
-  EXPECT_EQ(shot.Height, 600);
+  EXPECT_EQ(shot.Width, 1024);
+  EXPECT_EQ(shot.Height, 768);
   // The root's picture: sky at the top, the cloud bank at the bottom, the
   // green worm on it.
   auto channels = [](uint32_t rgb, int& r, int& g, int& b) {
@@ -118,10 +123,10 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   int r = 0, g = 0, b = 0;
   channels(shot.Pixel(400, 2), r, g, b);
   EXPECT_TRUE(b > 200 && r < 100) << std::hex << shot.Pixel(400, 2);
-  channels(shot.Pixel(700, 590), r, g, b);
-  EXPECT_TRUE(r > 220 && g > 220 && b > 220) << std::hex << shot.Pixel(700, 590);
-  channels(shot.Pixel(265, 425), r, g, b);
-  EXPECT_TRUE(g > r + 40 && g > b + 40) << std::hex << shot.Pixel(265, 425);
+  channels(shot.Pixel(700, 740), r, g, b);
+  EXPECT_TRUE(r > 220 && g > 220 && b > 220) << std::hex << shot.Pixel(700, 740);
+  channels(shot.Pixel(332, 546), r, g, b);
+  EXPECT_TRUE(g > r + 40 && g > b + 40) << std::hex << shot.Pixel(332, 546);
   // Q closed the game at the end of that frame's steps, long before frame 600.
   EXPECT_FALSE(fs::exists(dir / "never.png"));
 
@@ -129,7 +134,7 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   const char* const order[] = {
       "****************************************************************\r\n",
       "****-----------------------Options.txt----------------------****\r\n",
-      "Width                800\r\n",
+      "Width                1024\r\n",
       "TD3DApplication.Create_: ----->>start",
       "TD3DApplication.Create_: Interface creation succeeded",
       "TD3DApplication.Create_: Build device list succeeded",
@@ -150,4 +155,31 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
     ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\n" << log;
     at = found + 1;
   }
+}
+
+TEST(Wormdrift, TogglesFullScreenAndBackWithCtrlEnter) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const fs::path dir = MakeGameFolder("fullscreen");
+  ASSERT_EQ(RunGame(dir,
+                    "10 key Ctrl down\n"
+                    "11 key Enter press\n"
+                    "13 key Ctrl up\n"
+                    "20 screenshot full.png\n"
+                    "25 key Ctrl down\n"
+                    "26 key Enter press\n"
+                    "28 key Ctrl up\n"
+                    "35 screenshot back.png\n"
+                    "36 key Grave press\n"
+                    "40 key Q press\n"),
+            0);
+  // The back buffer keeps the settings' size in both modes.
+  for (const char* name : {"full.png", "back.png"}) {
+    TImage shot;
+    ASSERT_TRUE(LoadPng(dir / name, shot)) << name;
+    EXPECT_EQ(shot.Width, 1024) << name;
+    EXPECT_EQ(shot.Height, 768) << name;
+  }
+  // No frame error was shown on the way.
+  const std::string said = ReadFile(dir / "stderr.txt");
+  EXPECT_EQ(said.find("Could not reset"), std::string::npos) << said;
 }
