@@ -135,7 +135,11 @@ fs::path TempDir(const std::string& name) {
   return d;
 }
 
-int RunTool(const std::string& cmd) { return std::system((cmd + " 2>" + (fs::temp_directory_path() / "wd_sound_err.txt").string()).c_str()); }
+// Each test process has its own error file: ctest runs the cases side by side.
+fs::path ErrorFile() {
+  return fs::temp_directory_path() / ("wd_sound_err_" + std::to_string(::getpid()) + ".txt");
+}
+int RunTool(const std::string& cmd) { return std::system((cmd + " 2>" + ErrorFile().string()).c_str()); }
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
@@ -202,8 +206,8 @@ TEST_P(BadTuneTest, IsRefusedWithItsLineAndKeepsThePreviousOutput) {
   const std::string cmd = std::string(WD_MUSICGEN) + " " + Quote(d / "Mus") + " " + Quote(d / "music.ini") +
                           " menu=" + Quote(d / "Bad.tune");
   EXPECT_NE(RunTool(cmd), 0);
-  EXPECT_NE(ReadAll(fs::temp_directory_path() / "wd_sound_err.txt").find(GetParam().Error), std::string::npos)
-      << ReadAll(fs::temp_directory_path() / "wd_sound_err.txt");
+  EXPECT_NE(ReadAll(ErrorFile()).find(GetParam().Error), std::string::npos)
+      << ReadAll(ErrorFile());
   EXPECT_EQ(ReadAll(d / "Mus" / "Bad.xm"), "previous");
   EXPECT_EQ(ReadAll(d / "music.ini"), "menu Bad.xm\r\n");
   fs::remove_all(d);
