@@ -7,6 +7,9 @@
 //   size; Present scales it into the window with black bars;
 // - the device's state is a shadow, flushed into GL before each draw and
 //   only where it differs from what GL already has;
+// - render targets hold their rows top first (GL row 0 is the picture's
+//   top row), so GL's fill rule breaks ties on pixel centres the way
+//   Direct3D's top-left rule does, and reading back needs no turning;
 // - Direct3D's clip z runs from 0 to w, GL's from -w to w.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
@@ -408,14 +411,9 @@ class TGLRenderer final : public TRenderer {
     std::vector<uint32_t> rows(static_cast<size_t>(t.Width) * t.Height);
     glReadPixels(0, 0, static_cast<GLsizei>(t.Width), static_cast<GLsizei>(t.Height), GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
-    // GL counts rows from the bottom; the picture's first row is its top.
     argb.resize(rows.size());
     const uint32_t force = HasAlpha(t.Format) ? 0u : 0xFF000000u;
-    for (uint32_t y = 0; y < t.Height; ++y) {
-      const uint32_t* src = rows.data() + static_cast<size_t>(t.Height - 1 - y) * t.Width;
-      uint32_t* dst = argb.data() + static_cast<size_t>(y) * t.Width;
-      for (uint32_t x = 0; x < t.Width; ++x) dst[x] = src[x] | force;
-    }
+    for (size_t i = 0; i < rows.size(); ++i) argb[i] = rows[i] | force;
     return true;
   }
 
@@ -436,7 +434,7 @@ class TGLRenderer final : public TRenderer {
     const uint32_t bpp = FormatBytes(t.Format);
     for (uint32_t y = 0; y < t.Height; ++y)
       for (uint32_t x = 0; x < t.Width; ++x)
-        rows[static_cast<size_t>(t.Height - 1 - y) * t.Width + x] =
+        rows[static_cast<size_t>(y) * t.Width + x] =
             PixelToArgb(t.Bytes.data() + static_cast<size_t>(y) * t.Pitch + x * bpp, t.Format);
     glBindTexture(GL_TEXTURE_2D, t.GLColor);
     Applied_.Texture = kUnknownBinding;
@@ -511,7 +509,7 @@ class TGLRenderer final : public TRenderer {
     MakeCurrent();
     Bind(t);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x1, static_cast<GLint>(t.Height) - r.y2, r.x2 - r.x1, r.y2 - r.y1);
+    glScissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
     GLbitfield bits = 0;
     if (flags & D3DCLEAR_TARGET) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -537,24 +535,24 @@ class TGLRenderer final : public TRenderer {
     MakeCurrent();
     Bind(t);
     const D3DVIEWPORT8& vp = s.Viewport;
-    glViewport(static_cast<GLint>(vp.X), static_cast<GLint>(t.Height - vp.Y - vp.Height),
+    glViewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y),
                static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
     const float w = static_cast<float>(vp.Width), h = static_cast<float>(vp.Height);
     glMatrixMode(GL_PROJECTION);
     if (pretransformed) {
       // Screen pixels of the target straight to GL's clip space, pixel
       // centres moved onto GL's.
-      const float m[16] = {2.0f / w, 0, 0, 0, 0, -2.0f / h, 0, 0, 0, 0, 2, 0,
+      const float m[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 2, 0,
                            2.0f * (0.5f - static_cast<float>(vp.X)) / w - 1.0f,
-                           1.0f - 2.0f * (0.5f - static_cast<float>(vp.Y)) / h, -1, 1};
+                           2.0f * (0.5f - static_cast<float>(vp.Y)) / h - 1.0f, -1, 1};
       glLoadMatrixf(m);
       glMatrixMode(GL_MODELVIEW);
       glLoadIdentity();
       glDepthRange(0, 1);
     } else {
-      // The half-pixel shift (right and down by half a pixel) and Direct3D's
-      // z range, applied after the game's projection.
-      const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2, 0, 1.0f / w, -1.0f / h, -1, 1};
+      // After the game's projection: y turned over (the targets hold their
+      // rows top first), the half-pixel shift, and Direct3D's z range.
+      const float m[16] = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 2, 0, 1.0f / w, 1.0f / h, -1, 1};
       glLoadMatrixf(m);
       // Row-major row-vector matrices read column-major are GL's own.
       glMultMatrixf(&s.Transforms[D3DTS_PROJECTION].m[0][0]);
@@ -599,8 +597,9 @@ class TGLRenderer final : public TRenderer {
     if (r.Width() > 0 && r.Height() > 0) {
       const bool same = r.Width() == static_cast<int32_t>(b.Width) &&
                         r.Height() == static_cast<int32_t>(b.Height);
+      // The back buffer's rows run top first: turn them over on the way.
       F_.BlitFramebuffer(0, 0, static_cast<GLint>(b.Width), static_cast<GLint>(b.Height), r.Left,
-                         dh - r.Bottom, r.Right, dh - r.Top, GL_COLOR_BUFFER_BIT,
+                         dh - r.Top, r.Right, dh - r.Bottom, GL_COLOR_BUFFER_BIT,
                          same ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(Sdl_);
@@ -673,11 +672,11 @@ class TGLRenderer final : public TRenderer {
 
     const uint32_t cull = rs[D3DRS_CULLMODE];
     if (all || cull != a.Cull) {
-      // Windings as seen on the screen are the same in both; Direct3D
-      // names the winding it removes.
+      // Direct3D names the winding it removes, as seen on the screen; with
+      // the rows turned over GL sees every winding mirrored.
       if (cull == D3DCULL_CW || cull == D3DCULL_CCW) {
         glEnable(GL_CULL_FACE);
-        glFrontFace(cull == D3DCULL_CCW ? GL_CW : GL_CCW);
+        glFrontFace(cull == D3DCULL_CCW ? GL_CCW : GL_CW);
         glCullFace(GL_BACK);
       } else {
         glDisable(GL_CULL_FACE);

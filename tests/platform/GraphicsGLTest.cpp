@@ -161,6 +161,69 @@ TEST_F(GLDevice, TexturedQuadLandsTexelForPixel) {
   tex->Release();
 }
 
+// Edges through pixel centres follow Direct3D's top-left rule: a quad on
+// the clip-space borders covers every pixel once, a quad between centres
+// (10, 5) and (20, 15) covers columns 10-19 and rows 5-14.
+TEST_F(GLDevice, EdgesOnPixelCentresFollowTheTopLeftRule) {
+  Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  Stage0(D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_DIFFUSE);
+  Device->SetVertexShader(kFVF);
+  const TVertex full[4] = {{-1, 1, 0, 0xFFFFFFFF, 0, 0},
+                           {1, 1, 0, 0xFFFFFFFF, 0, 0},
+                           {-1, -1, 0, 0xFFFFFFFF, 0, 0},
+                           {1, -1, 0, 0xFFFFFFFF, 0, 0}};
+  ASSERT_EQ(Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, full, sizeof(TVertex)), D3D_OK);
+  std::vector<uint32_t> px = Frame();
+  int missing = 0;
+  for (uint32_t p : px) missing += p != 0xFFFFFFFFu;
+  EXPECT_EQ(missing, 0);
+
+  Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+  auto cx = [](float sx) { return 2.0f * sx / W - 1.0f; };
+  auto cy = [](float sy) { return 1.0f - 2.0f * sy / H; };
+  const TVertex part[4] = {{cx(10), cy(5), 0, 0xFFFFFFFF, 0, 0},
+                           {cx(20), cy(5), 0, 0xFFFFFFFF, 0, 0},
+                           {cx(10), cy(15), 0, 0xFFFFFFFF, 0, 0},
+                           {cx(20), cy(15), 0, 0xFFFFFFFF, 0, 0}};
+  ASSERT_EQ(Device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, part, sizeof(TVertex)), D3D_OK);
+  px = Frame();
+  int covered = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      const bool inside = x >= 10 && x < 20 && y >= 5 && y < 15;
+      covered += At(px, x, y) == 0xFFFFFFFFu;
+      if (inside != (At(px, x, y) == 0xFFFFFFFFu)) ADD_FAILURE() << "pixel " << x << "," << y;
+    }
+  EXPECT_EQ(covered, 100);
+}
+
+// Direct3D's culling names the winding removed as seen on the screen.
+TEST_F(GLDevice, CullingRemovesTheNamedWinding) {
+  auto cx = [](float sx) { return 2.0f * (sx - 0.5f) / W - 1.0f; };
+  auto cy = [](float sy) { return 1.0f - 2.0f * (sy - 0.5f) / H; };
+  // Top-left, bottom-left, top-right: counter-clockwise on the screen.
+  const TVertex ccw[3] = {{cx(0), cy(0), 0, 0xFFFFFFFF, 0, 0},
+                          {cx(0), cy(20), 0, 0xFFFFFFFF, 0, 0},
+                          {cx(20), cy(0), 0, 0xFFFFFFFF, 0, 0}};
+  const TVertex cw[3] = {ccw[0], ccw[2], ccw[1]};
+  Stage0(D3DTOP_SELECTARG1, D3DTA_DIFFUSE, D3DTA_CURRENT, D3DTOP_SELECTARG1, D3DTA_DIFFUSE);
+  Device->SetVertexShader(kFVF);
+  struct Case {
+    uint32_t Cull;
+    const TVertex* Triangle;
+    bool Drawn;
+  } const cases[] = {{D3DCULL_CCW, ccw, false}, {D3DCULL_CCW, cw, true},
+                     {D3DCULL_CW, ccw, true},   {D3DCULL_CW, cw, false},
+                     {D3DCULL_NONE, ccw, true}, {D3DCULL_NONE, cw, true}};
+  for (const Case& c : cases) {
+    Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    Device->SetRenderState(D3DRS_CULLMODE, c.Cull);
+    Device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, c.Triangle, sizeof(TVertex));
+    EXPECT_EQ(At(Frame(), 3, 3) == 0xFFFFFFFFu, c.Drawn)
+        << "cull " << c.Cull << (c.Triangle == ccw ? " ccw" : " cw");
+  }
+}
+
 TEST_F(GLDevice, VertexColourAndTheUntexturedLook) {
   Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   // Colour from the vertices alone (block 13 of the game).
