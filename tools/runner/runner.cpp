@@ -1,0 +1,438 @@
+// runner: plays one level without a window, from a key script or a
+// recorded "KeyArray.dat", through the same per-step keyboard poll as the
+// game, and prints the grid, the score and the outcome. The same input
+// gives the same output, byte for byte. See README.md.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/uOptions.h"
+#include "core/D3DApp.h"
+#include "core/uInput.h"
+#include "core/uT.h"
+#include "core/uUtil.h"
+#include "game/uActors.h"
+#include "game/uGameHost.h"
+#include "game/uLevels.h"
+#include "game/uMap.h"
+#include "screens/uGameDat.h"
+#include "tools/runner/KeyScript.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TFault {
+  std::string Text;
+};
+
+struct TArgs {
+  std::string Level;       // .cln, .lvl or a stand-alone level file
+  std::string Keys;        // key script
+  std::string Replay;      // KeyArray.dat
+  std::string Record;      // KeyArray.dat to write
+  int32_t LevelNumber = 0;  // in a collection, from 1; 0: not given
+  int64_t Steps = -1;       // total steps; -1: script + 2000
+  std::set<int64_t> Show;
+  int64_t ShowEvery = 0;
+  bool Grid = true;
+  bool Events = false;
+  float Damage = 1.0f;
+  std::string Expect;  // won, lost, playing
+};
+
+int Usage() {
+  std::cerr <<
+      "usage: runner [options] <level> [<keys>]\n"
+      "  <level>         a collection (.cln), a level source (.lvl) or a stand-alone level file\n"
+      "  <keys>          a key script (see tools/runner/README.md); '-' reads standard input\n"
+      "  --level N       level N of a collection, from 1 (default 1)\n"
+      "  --replay FILE   play a recorded KeyArray.dat instead of a script; without <level>\n"
+      "                  the collection it names is read from Collections/ here\n"
+      "  --record FILE   write the run's key log as a KeyArray.dat\n"
+      "  --steps N       play N steps at most (default: the script's length + 2000)\n"
+      "  --show LIST     also print the grid at these steps: 10,20,100-110\n"
+      "  --show-every N  print the grid every N steps\n"
+      "  --no-grid       print no grid at all (not even at the start and the end)\n"
+      "  --events        print what the level tells the game screen, step by step\n"
+      "  --damage F      damage factor of the skill: 0.5 easy, 1 normal, 2 hard (default 1)\n"
+      "  --expect WHAT   exit 1 unless the outcome is won, lost or playing\n";
+  return 2;
+}
+
+int64_t ToNumber(const std::string& text, const std::string& option) {
+  try {
+    size_t used = 0;
+    const long long v = std::stoll(text, &used);
+    if (used == text.size() && v >= 0) return v;
+  } catch (...) {
+  }
+  throw TFault{option + " needs a number, not \"" + text + "\""};
+}
+
+void AddShowList(const std::string& list, std::set<int64_t>& show) {
+  std::stringstream in(list);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    const size_t dash = item.find('-');
+    if (dash == std::string::npos) {
+      show.insert(ToNumber(item, "--show"));
+    } else {
+      const int64_t a = ToNumber(item.substr(0, dash), "--show"), b = ToNumber(item.substr(dash + 1), "--show");
+      if (b < a || b - a > 1000000) throw TFault{"--show: bad range \"" + item + "\""};
+      for (int64_t s = a; s <= b; ++s) show.insert(s);
+    }
+  }
+}
+
+TArgs ParseArgs(int argc, char** argv) {
+  TArgs a;
+  std::vector<std::string> rest;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw TFault{arg + " needs a value"};
+      return argv[++i];
+    };
+    if (arg == "--level") a.LevelNumber = int32_t(ToNumber(value(), arg));
+    else if (arg == "--replay") a.Replay = value();
+    else if (arg == "--record") a.Record = value();
+    else if (arg == "--steps") a.Steps = ToNumber(value(), arg);
+    else if (arg == "--show") AddShowList(value(), a.Show);
+    else if (arg == "--show-every") a.ShowEvery = ToNumber(value(), arg);
+    else if (arg == "--no-grid") a.Grid = false;
+    else if (arg == "--events") a.Events = true;
+    else if (arg == "--damage") {
+      const std::string v = value();
+      char* end = nullptr;
+      a.Damage = std::strtof(v.c_str(), &end);
+      if (!end || *end || !(a.Damage >= 0) || a.Damage > 100) throw TFault{"--damage needs a factor, not \"" + v + "\""};
+    } else if (arg == "--expect") {
+      a.Expect = value();
+      if (a.Expect != "won" && a.Expect != "lost" && a.Expect != "playing")
+        throw TFault{"--expect takes won, lost or playing"};
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw TFault{"unknown option " + arg};
+    else rest.push_back(arg);
+  }
+  if (!a.Replay.empty()) {
+    if (rest.size() > 1) throw TFault{"--replay takes no key script"};
+    if (rest.size() == 1) a.Level = rest[0];
+  } else {
+    if (rest.empty() || rest.size() > 2) throw TFault{"give a level and a key script"};
+    a.Level = rest[0];
+    if (rest.size() == 2) a.Keys = rest[1];
+  }
+  return a;
+}
+
+std::string ReadAll(const std::string& path) {
+  if (path == "-") {
+    std::stringstream s;
+    s << std::cin.rdbuf();
+    return s.str();
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw TFault{"cannot open \"" + path + "\""};
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Extension(const std::string& path) {
+  std::string ext = fs::path(path).extension().string();
+  for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+struct TLoadedLevel {
+  TLevelEntry Entry;
+  std::string CollectionName;  // file name, for the key log
+  int32_t Index = 0;           // in the collection
+};
+
+TLoadedLevel LoadLevel(const std::string& path, int32_t number) {
+  TLoadedLevel loaded;
+  const std::string bytes = ReadAll(path);
+  const std::string ext = Extension(path);
+  if (ext == ".lvl") {
+    std::vector<std::string> warnings;
+    const std::string fault = ParseLevelSource(bytes, loaded.Entry, &warnings);
+    if (!fault.empty()) throw TFault{path + ": " + fault};
+    for (const std::string& w : warnings) std::cerr << "runner: " << path << ": warning: " << w << "\n";
+    return loaded;
+  }
+  TMemoryInput input({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  if (ext == ".cln") {
+    TCollectionHeader header;
+    std::string fault = DecodeCollectionHeader(input, header);
+    if (!fault.empty()) throw TFault{path + ": " + fault};
+    const int32_t n = number > 0 ? number : 1;
+    if (n > header.LevelCount)
+      throw TFault{path + " has " + std::to_string(header.LevelCount) + " levels, not " + std::to_string(n)};
+    loaded.Index = n - 1;
+    loaded.Entry.Name = LevelName(header, loaded.Index);
+    fault = DecodeCollectionLevel(input, loaded.Index, loaded.Entry.Level, loaded.Entry.Cells);
+    if (!fault.empty()) throw TFault{path + ": level " + std::to_string(n) + ": " + fault};
+    loaded.CollectionName = fs::path(path).filename().string();
+    return loaded;
+  }
+  const std::string fault = DecodeLevelRecord(input, 0, loaded.Entry.Level, loaded.Entry.Cells);
+  if (!fault.empty()) throw TFault{path + ": " + fault};
+  return loaded;
+}
+
+// The game screen as the runner shows it: the headless host, optionally
+// telling each call with its step.
+class TRunnerHost : public THeadlessGame {
+ public:
+  bool Tell = false;
+  int64_t Step = 0;
+
+  void AddScore(int32_t points) override {
+    THeadlessGame::AddScore(points);
+    Say("+" + std::to_string(points) + " points, score " + std::to_string(Score));
+  }
+  void SetBombs(int32_t n) override {
+    if (n != Bombs) Say("mines held: " + std::to_string(n));
+    THeadlessGame::SetBombs(n);
+  }
+  void SetDiamondsLeft(int32_t n) override {
+    if (n != DiamondsLeft) Say(n <= 0 ? "diamonds left: 0, the Exit is open" : "diamonds left: " + std::to_string(n));
+    THeadlessGame::SetDiamondsLeft(n);
+  }
+  void EndGame(int32_t outcome) override {
+    THeadlessGame::EndGame(outcome);
+    Say(outcome == 1 ? "level won" : outcome == 2 ? "level lost" : "game ended (" + std::to_string(outcome) + ")");
+  }
+  void ShowTextPanel(const std::string& text, int32_t duration) override {
+    THeadlessGame::ShowTextPanel(text, duration);
+    std::string shown;
+    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
+    Say("hint for " + std::to_string(duration) + " steps: \"" + shown + "\"");
+  }
+  void BlinkRect(int32_t x, int32_t y, int32_t height, int32_t width) override {
+    THeadlessGame::BlinkRect(x, y, height, width);
+    Say("panel zone blinks at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+  }
+  void SetHeartHealth(float health) override {
+    THeadlessGame::SetHeartHealth(health);
+    char text[64];
+    std::snprintf(text, sizeof text, "hurt, health %.2f", double(health));
+    Say(text);
+  }
+
+ private:
+  void Say(const std::string& what) {
+    if (Tell) std::cout << "step " << Step << ": " << what << "\n";
+  }
+};
+
+const char* StateName(const TPlayer& p) {
+  switch (p.State) {
+    case StateRest: return "standing";
+    case StateMove: return "walking";
+    case StateDead: return "dead";
+    case StatePushed: return "pushing";
+    case TPlayer::StateTerminal: return "pressing the Terminal";
+    case TPlayer::StatePipe: return "in a pipe";
+    case TPlayer::StateExiting: return "leaving through the Exit";
+    case TPlayer::StateLick: return "licking";
+    case TPlayer::StateMine: return "planting a Mine";
+    case StateFall: return "falling";
+    case TPlayer::StateTalk: return "talking";
+    case StateHurt: return "hurt";
+    default: return "in an unknown state";
+  }
+}
+
+std::string Health(float h) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", double(h));
+  return text;
+}
+
+void PrintGrid(int64_t step, const TRunnerHost& host, const TPlayer* p) {
+  std::cout << "\nstep " << step << "   score " << host.Score << "   health " << (p ? Health(p->Health) : "-")
+            << "   diamonds left " << host.DiamondsLeft << "   mines " << host.Bombs;
+  if (p) std::cout << "   Nibbit (" << p->x0 << "," << p->y0 << ") " << StateName(*p);
+  std::cout << "\n";
+  // Column numbers above, row numbers at the left.
+  const std::string margin = "     ";
+  if (MapWidth >= 10) {
+    std::cout << margin;
+    for (int32_t x = 0; x < MapWidth; ++x) std::cout << (x % 10 == 0 ? char('0' + (x / 10) % 10) : ' ');
+    std::cout << "\n";
+  }
+  std::cout << margin;
+  for (int32_t x = 0; x < MapWidth; ++x) std::cout << char('0' + x % 10);
+  std::cout << "\n";
+  std::stringstream rows(MapToText());
+  std::string row;
+  for (int32_t y = 0; std::getline(rows, row); ++y) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%4d ", y);
+    std::cout << number << row << "|\n";
+  }
+}
+
+int Run(const TArgs& args) {
+  // A private folder for the error log; reports also go to standard error.
+  setenv("WORMDRIFT_MESSAGES", "stderr", 0);
+  std::error_code ec;
+  const fs::path scratch = fs::temp_directory_path(ec) / ("wormdrift-runner-" + std::to_string(getpid()));
+  fs::create_directories(scratch, ec);
+  ProgramDir = scratch.string();
+  struct TCleanup {
+    fs::path Dir;
+    ~TCleanup() {
+      std::error_code e;
+      fs::remove_all(Dir, e);
+    }
+  } cleanup{scratch};
+
+  // The keys.
+  TKeyScript script;
+  TKeyRecording recording;
+  std::string keysWhat;
+  if (!args.Replay.empty()) {
+    const std::string fault = ReadKeyRecording(args.Replay, recording);
+    if (!fault.empty()) throw TFault{args.Replay + ": " + fault};
+    keysWhat = args.Replay + ": " + std::to_string(recording.Changes.size()) + " key changes recorded";
+  } else if (!args.Keys.empty()) {
+    const std::string fault = ParseKeyScript(ReadAll(args.Keys), script);
+    if (!fault.empty()) throw TFault{args.Keys + ": " + fault};
+    keysWhat = args.Keys + ": " + std::to_string(script.TotalSteps()) + " steps";
+  } else {
+    keysWhat = "none held";
+  }
+
+  // The level.
+  std::string levelPath = args.Level;
+  int32_t number = args.LevelNumber;
+  if (levelPath.empty()) {
+    if (!IsPlainFileName(recording.CollectionName))
+      throw TFault{args.Replay + " names no collection file (\"" + recording.CollectionName + "\")"};
+    levelPath = (fs::path("Collections") / recording.CollectionName).string();
+    number = recording.CurrentLevel + 1;
+  }
+  TLoadedLevel level = LoadLevel(levelPath, number);
+  const TLevelHeader& header = level.Entry.Level.Header;
+
+  // The player the game would have: his collection and level name the key
+  // log and set the Exit's bonus. Never saved.
+  GameDat = TGameDat_MainRec{};
+  GameDat.Players.Items.resize(1);
+  GameDat.Players.Count = 1;
+  GameDat.CurrentPlayer = 0;
+  GameDat.Players.Items[0].Collection.FileName.Set(level.CollectionName);
+  GameDat.Players.Items[0].CurrentLevel = level.Index;
+
+  std::cout << "level     " << levelPath;
+  if (!level.CollectionName.empty()) std::cout << ", level " << level.Index + 1;
+  if (!level.Entry.Name.empty()) std::cout << " \"" << level.Entry.Name << "\"";
+  std::cout << "\n          " << header.W << " x " << header.H << ", gravity " << (header.Gravity ? "on" : "off")
+            << ", diamonds to eat " << header.DiamondsToEat << "\n";
+  std::cout << "keys      " << keysWhat << "\n";
+
+  // The keyboard, polled once a step as the game does.
+  int32_t result = 0;
+  auto* keyboard = new TMyKB(nullptr, result, args.Record.empty() ? "KeyArray.dat" : args.Record);
+  Keyboard = keyboard;
+  size_t nextChange = 0;
+  uint8_t replayState[256] = {};
+  if (!args.Replay.empty()) {
+    keyboard->StateSource = [&](uint8_t state[256]) {
+      while (nextChange < recording.Changes.size() && recording.Changes[nextChange].Step <= keyboard->StepNo) {
+        const TKeyChange& c = recording.Changes[nextChange++];
+        replayState[c.Key] = c.State ? 0x80 : 0;
+      }
+      std::memcpy(state, replayState, 256);
+    };
+  } else {
+    keyboard->StateSource = [&](uint8_t state[256]) { TKeyScript::FillState(script.KeysAt(keyboard->StepNo), state); };
+  }
+
+  // The game screen's part: seed, map, the counters it starts with.
+  TRunnerHost host;
+  host.Damage = args.Damage;
+  host.Tell = args.Events;
+  CurrentGame = &host;
+  RandSeed = 500;
+  StepCounter = 0;
+  keyboard->StartRecording();
+  auto* map = new TMap(level.Entry.Level, level.Entry.Cells);
+  int exitCode = 0;
+  if (!map->Loaded) {
+    std::cout << "refused   " << map->LoadError << "\n";
+    exitCode = 2;
+  } else {
+    host.SetDiamondsLeft(header.DiamondsToEat);
+    host.SetBombs(0);
+    const TPlayer* player = map->Player();
+    int64_t limit = args.Steps;
+    if (limit < 0) {
+      const int64_t scripted =
+          args.Replay.empty() ? script.TotalSteps() : (recording.Changes.empty() ? 0 : recording.Changes.back().Step);
+      limit = scripted + 2000;
+    }
+    if (args.Grid) PrintGrid(0, host, player);
+    int64_t step = 0;
+    while (host.Outcomes.empty() && step < limit) {
+      ++step;
+      host.Step = step;
+      PollKeyboard();
+      map->Step();
+      ++StepCounter;
+      const bool show = args.Show.count(step) || (args.ShowEvery > 0 && step % args.ShowEvery == 0);
+      if (args.Grid && show && host.Outcomes.empty()) PrintGrid(step, host, player);
+    }
+    if (args.Grid) PrintGrid(step, host, player);
+    std::string outcome = "playing";
+    if (!host.Outcomes.empty()) outcome = host.Outcomes.front() == 1 ? "won" : "lost";
+    std::cout << "\noutcome   ";
+    if (outcome == "playing")
+      std::cout << "still playing after " << step << " steps\n";
+    else
+      std::cout << outcome << " at step " << step << "\n";
+    std::cout << "score     " << host.Score << "\n";
+    std::cout << "steps     " << step << "\n";
+    std::cout << "health    " << Health(player->Health) << "\n";
+    std::cout << "diamonds  " << (host.DiamondsLeft > 0 ? host.DiamondsLeft : 0) << " left\n";
+    std::cout << "mines     " << host.Bombs << " held\n";
+    if (!args.Expect.empty() && args.Expect != outcome) {
+      std::cout << "expected  " << args.Expect << "\n";
+      exitCode = 1;
+    }
+  }
+  // As the game screen withdraws before its map goes: no late points.
+  CurrentGame = nullptr;
+  keyboard->StopRecording();
+  delete map;
+  if (args.Record.empty()) GameDat.Players.Count = 0;  // nothing to write
+  FreeInput();
+  std::cout.flush();
+  return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(ParseArgs(argc, argv));
+  } catch (const TFault& fault) {
+    std::cerr << "runner: " << fault.Text << "\n";
+    return argc <= 1 ? Usage() : 2;
+  } catch (const TFileError& e) {
+    std::cerr << "runner: " << e.Message << "\n";
+    return 2;
+  }
+}
