@@ -363,6 +363,38 @@ TEST_F(GLDevice, RenderTargetsAndResetToAnotherSize) {
   EXPECT_EQ(Device->TestCooperativeLevel(), D3D_OK);
 }
 
+// Full screen keeps the desktop's own mode: the window takes the desktop's
+// size and the back buffer keeps exactly the size asked for.
+TEST_F(GLDevice, FullScreenUsesTheDesktopModeAndKeepsTheBackBufferSize) {
+  D3DDISPLAYMODE desktop;
+  ASSERT_EQ(D3D->GetAdapterDisplayMode(0, &desktop), D3D_OK);
+  ShowPlatformWindow(Window);
+  D3DPRESENT_PARAMETERS p;
+  p.Windowed = 0;
+  p.BackBufferWidth = 320;
+  p.BackBufferHeight = 200;
+  p.BackBufferFormat = D3DFMT_R5G6B5;
+  p.SwapEffect = D3DSWAPEFFECT_DISCARD;
+  p.hDeviceWindow = Window;
+  ASSERT_EQ(Device->Reset(&p), D3D_OK);
+  Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+  EXPECT_EQ(Device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
+  const std::vector<uint32_t> px = Frame();
+  EXPECT_EQ(Width, 320);
+  EXPECT_EQ(Height, 200);
+  EXPECT_EQ(At(px, 319, 199), 0xFFFF0000u);
+  const TWindowRect client = GetPlatformClientRect(Window);
+  EXPECT_EQ(static_cast<uint32_t>(client.Width()), desktop.Width);
+  EXPECT_EQ(static_cast<uint32_t>(client.Height()), desktop.Height);
+
+  p.Windowed = 1;
+  p.BackBufferWidth = W;
+  p.BackBufferHeight = H;
+  p.BackBufferFormat = D3DFMT_X8R8G8B8;
+  ASSERT_EQ(Device->Reset(&p), D3D_OK);
+  EXPECT_EQ(GetPlatformClientRect(Window).Width(), W);
+}
+
 TEST_F(GLDevice, AdapterQueriesComeFromTheDisplayAndDriver) {
   D3DDISPLAYMODE mode;
   ASSERT_EQ(D3D->GetAdapterDisplayMode(0, &mode), D3D_OK);
