@@ -459,6 +459,10 @@ void WakeAround(int32_t x, int32_t y, uint8_t dir) {
 }
 
 TPushing* CreateObjectFromCell(int32_t x, int32_t y) {
+  if (!InField(x, y)) {
+    ReportError("Unknown cType of cell");
+    return nullptr;
+  }
   switch (MapCells[x][y].cType) {
     case CellBomb: return new TBomb1(x, y);
     case CellRemoteBomb: return new TBomb2(x, y);

@@ -252,6 +252,20 @@ TEST_F(ObjectsBlastTest, EatingPaysOut) {
   }
 }
 
+TEST_F(ObjectsBlastTest, UnknownCellCodesAreReportedAndPlayGoesOn) {
+  Load({".o.z",
+        "..zz",
+        "zzzz"});
+  Step(40);  // the Droplet falls and rests on the unknown code
+  EXPECT_EQ(MapCells[1][1].cType, CellDroplet);
+  Explosion(2, 1, 0, BlastPlain);
+  EXPECT_NE(Log().find("uT.GetIndexCell: unknown cell type"), std::string::npos);
+  EXPECT_EQ(MapCells[2][1].cType, CellExplosion) << "an unknown code burns like an empty cell";
+  Step(200);
+  EXPECT_EQ(CountCells(CellExplosion), 0);
+  EXPECT_EQ(CountObjects(TypeExpl), 0);
+}
+
 // --- Drawing changes nothing -------------------------------------------------
 
 // Counts what it is asked to draw.
