@@ -49,10 +49,6 @@ void UploadColor(TVisual& label, uint32_t c) {
   for (int32_t i = 0; i < label.VertexCount; ++i) v[i].Color = c;
 }
 
-void Check(HRESULT r) {
-  if (r < 0) CheckD3D(r);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
