@@ -2,9 +2,14 @@
 // device cycle and the fixed adapter, all in memory.
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/Graphics.h"
+#include "platform/Png.h"
 
 namespace {
 
@@ -537,6 +542,54 @@ TEST_F(NullDevice, ResourcesOutliveTheDeviceAsMemory) {
   IDirect3DDevice8* owner = nullptr;
   EXPECT_EQ(tex->GetDevice(&owner), D3DERR_INVALIDCALL);
   EXPECT_EQ(tex->Release(), 0u);
+}
+
+// A screenshot: the back buffer read back and written as PNG, row for row
+// and with its alpha; a bad size writes nothing at all.
+TEST_F(NullDevice, ScreenshotsAreWrittenAsPng) {
+  Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF0080FF, 1.0f, 0);
+  const D3DRECT corner{0, 0, 1, 1};
+  Device->Clear(1, &corner, D3DCLEAR_TARGET, 0xFFFF0000, 1.0f, 0);
+  std::vector<uint32_t> px;
+  int32_t w, h;
+  ASSERT_TRUE(ReadBackBufferPixels(Device, px, w, h));
+  px[static_cast<size_t>(w) * h - 1] = 0x40112233;  // alpha survives too
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wd_gfx_png";
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "shot.png").string();
+  ASSERT_TRUE(WritePng(path, w, h, px));
+
+  FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, file);
+  png_read_info(png, info);
+  EXPECT_EQ(png_get_image_width(png, info), static_cast<png_uint_32>(w));
+  EXPECT_EQ(png_get_image_height(png, info), static_cast<png_uint_32>(h));
+  EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGB_ALPHA);
+  std::vector<uint8_t> row(png_get_rowbytes(png, info));
+  std::vector<std::vector<uint8_t>> rows;
+  for (int32_t y = 0; y < h; ++y) {
+    png_read_row(png, row.data(), nullptr);
+    rows.push_back(row);
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  EXPECT_EQ(rows[0][0], 0xFF);  // top-left: red
+  EXPECT_EQ(rows[0][1], 0x00);
+  EXPECT_EQ(rows[0][4 + 1], 0x80);  // its neighbour: the clear colour
+  EXPECT_EQ(rows[0][4 + 2], 0xFF);
+  const uint8_t* last = rows.back().data() + (w - 1) * 4;
+  EXPECT_EQ(last[0], 0x11);
+  EXPECT_EQ(last[3], 0x40);
+
+  const std::string bad = (dir / "bad.png").string();
+  EXPECT_FALSE(WritePng(bad, w + 1, h, px));
+  EXPECT_FALSE(WritePng((dir / "no" / "such" / "dir.png").string(), w, h, px));
+  EXPECT_FALSE(std::filesystem::exists(bad));
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
