@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/D3DApp.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "screens/uSound.h"
@@ -72,10 +73,6 @@ TEated* EatenObject = nullptr;
 TSpriteQuad* MapSprite = nullptr;
 TGameHost* CurrentGame = nullptr;
 
-// The step clock belongs to the application frame (D3DApp). This weak
-// stand-in only lets the rules link without the frame (tests, tools); the
-// frame's own definition takes its place wherever the frame is linked.
-[[gnu::weak]] uint32_t StepCounter = 0;
 
 namespace {
 
