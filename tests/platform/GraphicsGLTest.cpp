@@ -224,6 +224,69 @@ TEST_F(GLDevice, CullingRemovesTheNamedWinding) {
   }
 }
 
+// Every texture format reaches GL with its own pixel type: channels in
+// their places, alpha only where the format has it.
+TEST_F(GLDevice, TextureFormatsKeepTheirChannels) {
+  struct Format {
+    D3DFORMAT Code;
+    int R, G, B, A;  // bits per channel, alpha 0 when the format has none
+  } const formats[] = {{D3DFMT_A8R8G8B8, 8, 8, 8, 8}, {D3DFMT_X8R8G8B8, 8, 8, 8, 0},
+                       {D3DFMT_R5G6B5, 5, 6, 5, 0},   {D3DFMT_X1R5G5B5, 5, 5, 5, 0},
+                       {D3DFMT_A1R5G5B5, 5, 5, 5, 1}, {D3DFMT_A4R4G4B4, 4, 4, 4, 4},
+                       {D3DFMT_X4R4G4B4, 4, 4, 4, 0}};
+  const uint32_t colors[4] = {0xFFFF0000, 0xFF00FF00, 0x800000FF, 0x00C08040};
+  // The back buffer keeps alpha, so the texture's own alpha can be seen.
+  D3DPRESENT_PARAMETERS p;
+  p.Windowed = 1;
+  p.BackBufferWidth = W;
+  p.BackBufferHeight = H;
+  p.BackBufferFormat = D3DFMT_A8R8G8B8;
+  p.hDeviceWindow = Window;
+  ASSERT_EQ(Device->Reset(&p), D3D_OK);
+  Device->SetRenderState(D3DRS_LIGHTING, 0);
+  Device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  for (const Format& f : formats) {
+    SCOPED_TRACE(f.Code);
+    IDirect3DTexture8* tex = nullptr;
+    ASSERT_EQ(Device->CreateTexture(4, 1, 1, 0, f.Code, D3DPOOL_MANAGED, &tex), D3D_OK);
+    D3DLOCKED_RECT lr;
+    ASSERT_EQ(tex->LockRect(0, &lr, nullptr, 0), D3D_OK);
+    auto field = [](uint32_t c, int shift, int bits) { return ((c >> shift) & 255) >> (8 - bits); };
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t c = colors[i];
+      if (f.R == 8) {
+        static_cast<uint32_t*>(lr.pBits)[i] = c;
+        continue;
+      }
+      const int aBits = f.Code == D3DFMT_R5G6B5 ? 0 : 16 - f.R - f.G - f.B;
+      const uint32_t word = (aBits ? field(c, 24, aBits) << (f.R + f.G + f.B) : 0) |
+                            (field(c, 16, f.R) << (f.G + f.B)) | (field(c, 8, f.G) << f.B) |
+                            field(c, 0, f.B);
+      static_cast<uint16_t*>(lr.pBits)[i] = static_cast<uint16_t>(word);
+    }
+    ASSERT_EQ(tex->UnlockRect(0), D3D_OK);
+    Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    Stage0(D3DTOP_SELECTARG1, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG1, D3DTA_TEXTURE);
+    Device->SetTexture(0, tex);
+    DrawQuad(0, 0, 4, 1, 0xFFFFFFFF);
+    Device->SetTexture(0, nullptr);
+    tex->Release();
+    const std::vector<uint32_t> px = Frame();
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t c = colors[i], got = At(px, i, 0);
+      auto expect = [](uint32_t v, int bits) {
+        if (bits == 0) return 255;
+        const uint32_t q = v >> (8 - bits);
+        return static_cast<int>((q * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1));
+      };
+      EXPECT_NEAR(static_cast<int>((got >> 16) & 255), expect((c >> 16) & 255, f.R), 1) << i;
+      EXPECT_NEAR(static_cast<int>((got >> 8) & 255), expect((c >> 8) & 255, f.G), 1) << i;
+      EXPECT_NEAR(static_cast<int>(got & 255), expect(c & 255, f.B), 1) << i;
+      EXPECT_NEAR(static_cast<int>(got >> 24), expect(c >> 24, f.A), 1) << i;
+    }
+  }
+}
+
 TEST_F(GLDevice, VertexColourAndTheUntexturedLook) {
   Device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
   // Colour from the vertices alone (block 13 of the game).
