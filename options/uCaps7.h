@@ -43,8 +43,8 @@ class TDisplayData {
   TDisplayData& operator=(const TDisplayData&) = delete;
 
   // Gathers everything from d3d (one reference is taken and kept for the
-  // format probe). d3d nullptr: the two creation messages are shown and
-  // false is returned; the tool then closes.
+  // format probe). d3d nullptr (CreateD3D has shown why): "The application
+  // will now exit" is shown and false returned; the tool then closes.
   bool Gather(IDirect3D8* d3d);
   // Gather(CreateD3D()).
   bool GatherFromAdapter();
