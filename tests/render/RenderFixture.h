@@ -115,7 +115,10 @@ class RenderTest : public ::testing::Test {
 
   // A picture at ProgramDir + path (backslashes) loaded into slot.
   void PutPicture(int32_t slot, const std::string& name, int w, int h, uint32_t argb = 0xFF808080) {
-    WriteFile(Dir / name, SolidTGA(w, h, argb));
+    std::string real = name;
+    for (char& ch : real)
+      if (ch == '\\') ch = '/';
+    WriteFile(Dir / real, SolidTGA(w, h, argb));
     Table->CreateTex(slot, ProgramDir + "\\" + name);
   }
 
