@@ -5,7 +5,7 @@
 
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "game/uActors.h"
+#include "game/uGameObjects.h"
 #include "game/uGameHost.h"
 
 namespace {

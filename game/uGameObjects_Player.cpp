@@ -7,7 +7,7 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "game/uActors.h"
+#include "game/uGameObjects.h"
 #include "game/uGameHost.h"
 #include "game/uMap.h"
 #include "screens/uGameDat.h"

@@ -7,7 +7,7 @@
 #include "config/uOptions.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "game/uActors.h"
+#include "game/uGameObjects.h"
 #include "screens/uGameDat.h"
 
 //-----------------------------------------------------------------------------

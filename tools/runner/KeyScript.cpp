@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "game/uActors.h"
+#include "game/uGameObjects.h"
 
 namespace {
 

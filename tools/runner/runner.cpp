@@ -20,7 +20,7 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "game/uActors.h"
+#include "game/uGameObjects.h"
 #include "game/uGameHost.h"
 #include "game/uLevels.h"
 #include "game/uMap.h"
