@@ -1,0 +1,193 @@
+// The per-step keyboard: what one poll sees, the change log, and the
+// "KeyArray.dat" it leaves behind.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "core/uInput.h"
+#include "core/uT.h"
+#include "screens/uGameDat.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InputTest : public ::testing::Test {
+ protected:
+  uint8_t Held[256] = {};
+  fs::path Dir;
+  std::string SavedDir;
+
+  void SetUp() override {
+    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
+    std::string pattern = (fs::temp_directory_path() / "wd-input-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    Dir = pattern;
+    SavedDir = ProgramDir;
+    ProgramDir = Dir.string();
+    GameDat = TGameDat_MainRec{};
+  }
+  void TearDown() override {
+    GameDat = TGameDat_MainRec{};
+    ProgramDir = SavedDir;
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+  }
+
+  fs::path LogPath() const { return Dir / "KeyArray.dat"; }
+
+  std::unique_ptr<TMyKB> MakeKeyboard() {
+    int32_t result = -1;
+    auto kb = std::make_unique<TMyKB>(nullptr, result, LogPath().string());
+    EXPECT_EQ(result, 0);
+    kb->StateSource = [this](uint8_t state[256]) { std::memcpy(state, Held, 256); };
+    kb->StartRecording();
+    return kb;
+  }
+
+  void AddPlayer(const std::string& collection, int32_t level) {
+    GameDat.Players.Items.resize(1);
+    GameDat.Players.Count = 1;
+    GameDat.CurrentPlayer = 0;
+    GameDat.Players.Items[0].Collection.FileName.Set(collection);
+    GameDat.Players.Items[0].CurrentLevel = level;
+  }
+};
+
+TEST_F(InputTest, HeldKeyIsPressedInExactlyOneStep) {
+  auto kb = MakeKeyboard();
+  int pressedSteps = 0;
+  Held[29] = 0x80;
+  for (int i = 0; i < 10; ++i) {
+    kb->Poll();
+    EXPECT_TRUE(kb->IsKeyDown(29));
+    if (kb->WasKeyPressed(29)) ++pressedSteps;
+  }
+  EXPECT_EQ(pressedSteps, 1);
+  Held[29] = 0;
+  kb->Poll();
+  EXPECT_FALSE(kb->IsKeyDown(29));
+  EXPECT_FALSE(kb->WasKeyPressed(29));
+  EXPECT_EQ(kb->StepChanges[29], 1);  // went up
+}
+
+TEST_F(InputTest, PollIsIdleUntilRecordingStarts) {
+  int32_t result = 0;
+  TMyKB kb(nullptr, result, LogPath().string());
+  kb.StateSource = [this](uint8_t state[256]) { std::memcpy(state, Held, 256); };
+  Held[57] = 0x80;
+  kb.Poll();
+  EXPECT_FALSE(kb.IsKeyDown(57));
+  EXPECT_EQ(kb.LogCount, 0);
+}
+
+TEST_F(InputTest, ChangesOfOnePollAreLoggedInScanCodeOrderUnderOneStep) {
+  auto kb = MakeKeyboard();
+  kb->Poll();  // step 1: nothing
+  Held[205] = 0x80;
+  Held[29] = 0x80;
+  kb->Poll();  // step 2: both go down
+  Held[205] = 0;
+  kb->Poll();  // step 3: Right goes up
+  ASSERT_EQ(kb->LogCount, 3);
+  EXPECT_EQ(KeyLog[0].Step, 2);
+  EXPECT_EQ(KeyLog[0].Key, 29);
+  EXPECT_EQ(KeyLog[0].State, 1);
+  EXPECT_EQ(KeyLog[1].Step, 2);
+  EXPECT_EQ(KeyLog[1].Key, 205);
+  EXPECT_EQ(KeyLog[2].Step, 3);
+  EXPECT_EQ(KeyLog[2].Key, 205);
+  EXPECT_EQ(KeyLog[2].State, 0);
+}
+
+TEST_F(InputTest, NoKeyArrayWithoutPlayers) {
+  {
+    auto kb = MakeKeyboard();
+    Held[200] = 0x80;
+    kb->Poll();
+  }
+  EXPECT_FALSE(fs::exists(LogPath()));
+}
+
+TEST_F(InputTest, KeyArrayNamesThePlayersLevelAndReadsBackItsChanges) {
+  AddPlayer("Sample.cln", 4);
+  {
+    auto kb = MakeKeyboard();
+    Held[200] = 0x80;
+    kb->Poll();
+    kb->Poll();
+    Held[200] = 0;
+    Held[57] = 0x80;
+    kb->Poll();
+    kb->StopRecording();
+  }
+  ASSERT_TRUE(fs::exists(LogPath()));
+  std::ifstream in(LogPath(), std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  // Three changes and the one entry after them.
+  ASSERT_EQ(bytes.size(), 520u + 6u * 4u);
+  EXPECT_EQ(bytes[0], 10);
+  EXPECT_EQ(std::string(bytes.begin() + 1, bytes.begin() + 11), "Sample.cln");
+  int32_t level, count;
+  std::memcpy(&level, bytes.data() + 256, 4);
+  std::memcpy(&count, bytes.data() + 260, 4);
+  EXPECT_EQ(level, 4);
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 6, bytes.end()), std::vector<uint8_t>(6, 0));
+
+  TKeyRecording rec;
+  ASSERT_EQ(ReadKeyRecording(LogPath().string(), rec), "");
+  EXPECT_EQ(rec.CollectionName, "Sample.cln");
+  EXPECT_EQ(rec.CurrentLevel, 4);
+  ASSERT_EQ(rec.Changes.size(), 3u);
+  EXPECT_EQ(rec.Changes[0].Step, 1);
+  EXPECT_EQ(rec.Changes[1].Step, 3);
+  EXPECT_EQ(rec.Changes[1].Key, 57);
+  EXPECT_EQ(rec.Changes[2].Key, 200);
+  EXPECT_EQ(rec.Changes[2].State, 0);
+}
+
+TEST_F(InputTest, FullLogStopsLoggingButKeepsTheKeyStateAndWritesInsideIt) {
+  AddPlayer("Sample.cln", 0);
+  {
+    auto kb = MakeKeyboard();
+    for (int32_t i = 0; i < KeyLogCapacity + 10; ++i) {
+      Held[203] = (i % 2 == 0) ? 0x80 : 0;
+      kb->Poll();
+      ASSERT_EQ(kb->IsKeyDown(203), i % 2 == 0);
+    }
+    EXPECT_EQ(kb->LogCount, KeyLogLimit);
+  }
+  EXPECT_EQ(fs::file_size(LogPath()), 520u + 6u * uint64_t(KeyLogCapacity));
+  TKeyRecording rec;
+  EXPECT_EQ(ReadKeyRecording(LogPath().string(), rec), "");
+  EXPECT_EQ(rec.Changes.size(), size_t(KeyLogLimit));
+}
+
+TEST_F(InputTest, DamagedKeyArrayIsRefused) {
+  const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
+      {"short", std::vector<uint8_t>(100, 0)},
+      {"count zero", std::vector<uint8_t>(520, 0)},
+      {"count beyond the file", [] {
+         std::vector<uint8_t> b(520 + 6, 0);
+         b[260] = 9;
+         return b;
+       }()},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    std::ofstream(LogPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                      std::streamsize(bytes.size()));
+    TKeyRecording rec;
+    EXPECT_NE(ReadKeyRecording(LogPath().string(), rec), "");
+    EXPECT_TRUE(rec.Changes.empty());
+  }
+}
+
+}  // namespace
