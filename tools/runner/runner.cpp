@@ -199,7 +199,11 @@ class TRunnerHost : public THeadlessGame {
 
   void AddScore(int32_t points) override {
     THeadlessGame::AddScore(points);
-    Say("+" + std::to_string(points) + " points, score " + std::to_string(Score));
+    std::string text(1, '+');
+    text += std::to_string(points);
+    text += " points, score ";
+    text += std::to_string(Score);
+    Say(text);
   }
   void SetBombs(int32_t n) override {
     if (n != Bombs) Say("mines held: " + std::to_string(n));
