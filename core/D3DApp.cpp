@@ -10,6 +10,7 @@
 #include "core/uGroup.h"
 #include "core/uInput.h"
 #include "core/uT.h"
+#include "core/uTimer.h"
 #include "core/uUtil.h"
 #include "platform/Automation.h"
 #include "platform/Png.h"
@@ -294,8 +295,10 @@ void TD3DApplication::MatchStartWindowed() {
 // ---------------------------------------------------------------------------
 
 int32_t TD3DApplication::Run() {
-  RestartTimers();
   TAutomation* script = TAutomation::Instance();
+  // A scripted run counts on the hook's clock from here on.
+  if (script) ReadCounterFrequency();
+  RestartTimers();
   bool passBegun = false;
   TMsg msg{};
   for (;;) {

@@ -7,12 +7,16 @@
 #include "config/uOptions.h"
 #include "core/uApp.h"
 #include "core/uT.h"
+#include "render/uV.h"
 #include "platform/System.h"
 
 namespace {
 
 int RunGame() {
   InitProgramDir();
+  // Without a settings file the options tool is started and the game ends.
+  if (!LoadGameSettings()) return 0;
+  InitPixelTables(Options.Width, Options.Height);
   StartErrorLog();
   TMyApp app;
   const int32_t hr = app.Create_();

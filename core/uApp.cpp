@@ -8,6 +8,8 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "render/uDebug.h"
+#include "render/uTex.h"
 
 namespace {
 constexpr uint32_t D3DPTEXTURECAPS_SQUAREONLY_BIT = 0x20;
@@ -57,6 +59,9 @@ int32_t TMyApp::InvalidateDeviceObjects() {
 int32_t TMyApp::FreeDeviceObjects() {
   FreeInput();
   delete Root;  // the whole tree goes with it; the root clears Root
+  // References the texture table handed out, released before the device.
+  ReleaseTextureCache();
+  ReleaseTextureAliases();
   return 0;
 }
 

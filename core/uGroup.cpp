@@ -2,17 +2,67 @@
 #include "core/uGroup.h"
 
 #include <cmath>
+#include <iterator>
+#include <numbers>
 
 #include "config/uOptions.h"
 #include "core/D3DApp.h"
 #include "core/uT.h"
+#include "render/uITF.h"
+#include "render/uStateBlocks.h"
+#include "render/uTex.h"
+#include "render/uTexLabels.h"
+#include "render/uV.h"
+#include "render/uVec.h"
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
 
 TGroup* Root = nullptr;
 
+TIndexedTextureFont* FontBWComic16 = nullptr;
+TIndexedTextureFont* FontComic16 = nullptr;
+TIndexedTextureFont* FontComic24 = nullptr;
+TIndexedTextureFont* FontYellowMyriad21 = nullptr;
+TIndexedTextureFont* FontHaettenschweiler = nullptr;
+TIndexedTextureFont* FontMenu0 = nullptr;
+TIndexedTextureFont* FontMenu1 = nullptr;
+TIndexedTextureFont* FontMenu2 = nullptr;
+TIndexedTextureFont* FontGameMenu0 = nullptr;
+TIndexedTextureFont* FontGameMenu1 = nullptr;
+TIndexedTextureFont* FontGameMenu2 = nullptr;
+
+namespace {
+
+struct TFontRow {
+  TIndexedTextureFont** Global;
+  const char* Path;
+};
+
+// The fonts in the order the root creates them.
+const TFontRow FontRows[] = {
+    {&FontBWComic16, "\\Fonts\\BWComic16.itf"},
+    {&FontComic16, "\\Fonts\\Comic16.itf"},
+    {&FontComic24, "\\Fonts\\Comic24.itf"},
+    {&FontYellowMyriad21, "\\Fonts\\YellowMyriad21.itf"},
+    {&FontHaettenschweiler, "\\Fonts\\Haettenschweiler.itf"},
+    {&FontMenu0, "\\Fonts\\MenuFont0_0.itf"},
+    {&FontMenu1, "\\Fonts\\MenuFont0_1.itf"},
+    {&FontMenu2, "\\Fonts\\MenuFont0_2.itf"},
+    {&FontGameMenu0, "\\Fonts\\GameMenuFont_0.itf"},
+    {&FontGameMenu1, "\\Fonts\\GameMenuFont_1.itf"},
+    {&FontGameMenu2, "\\Fonts\\GameMenuFont_2.itf"},
+};
+static_assert(std::size(FontRows) == 11, "the root loads eleven fonts");
+
+}  // namespace
+
 TGroup::TGroup(TPlatformWindow* window) {
   Root = this;
+  for (const TFontRow& f : FontRows) *f.Global = Add(new TIndexedTextureFont(ProgramDir + f.Path));
+  TexArr = Add(new TTexArr(0));
+  TexArr->RestoreDeviceObjects();
+  StateBlockDepot = Add(new TStateBlockDepot());
+  StateBlockDepot->RestoreDeviceObjects();
   LoadStore();
   // After the store: the depot takes its volumes from the current player.
   SoundDepot = new TSoundDepot(window);
@@ -27,6 +77,7 @@ TGroup::~TGroup() {
   FreeStore();
   // The children go first (TMaster's part of the destruction), the depot last.
   FreeChildren();
+  for (const TFontRow& f : FontRows) *f.Global = nullptr;
   delete SoundDepot;
   SoundDepot = nullptr;
   if (Root == this) Root = nullptr;
@@ -36,13 +87,7 @@ bool TGroup::KeyEvent(uint16_t key) { return KeyFocus ? KeyFocus->KeyEvent(key) 
 
 int32_t TGroup::CreateLights() {
   if (!D3DDevice) return 0;
-  D3DLIGHT8 light{};
-  light.Type = D3DLIGHT_DIRECTIONAL;
-  light.Diffuse = {1, 1, 1, 1};
-  light.Specular = {1, 1, 1, 1};
-  light.Ambient = {1, 1, 1, 1};
-  light.Direction = {0, 0, 1};
-  light.Range = 0;
+  const D3DLIGHT8 light = MakeDirectionalLight(D3DVECTOR{0, 0, 1}, 1, 1, 1, 0);
   return D3DDevice->SetLight(0, &light);
 }
 
@@ -52,6 +97,7 @@ int32_t TGroup::RestoreDeviceObjects() {
     LogLine("TGroup.RestoreDeviceObjects: CreateLights failed");
   else
     LogLine("TGroup.RestoreDeviceObjects: CreateLights succeeded");
+  SetDefaultStates();
   int32_t result = 0;
   TBasic* node = this;
   while (NextInTree(node)) {
@@ -80,23 +126,38 @@ void TGroup::BeforeStep() {
 }
 
 void TGroup::Render() {
+  SetCamera();
   DrawStandInPicture();
   TMaster::Render();
 }
 
-void TGroup::SetCamera() {}
-
-void TGroup::CreateStatsLabel() {
-  // The label itself is a texture-font label; until fonts exist the text is
-  // only kept here.
-  StatsLabel = this;
+void TGroup::SetCamera() {
+  if (!D3DDevice) return;
+  D3DMATRIX projection{}, view{};
+  MatPerspectiveFovLH(projection, std::numbers::pi_v<float> / 2, WorldHeight / WorldWidth, 0,
+                      1000);
+  MatLookAtLH(view, D3DVECTOR{0, 0, -1}, D3DVECTOR{0, 0, 0}, D3DVECTOR{0, 100, 0});
+  D3DDevice->SetTransform(D3DTS_PROJECTION, &projection);
+  D3DDevice->SetTransform(D3DTS_VIEW, &view);
 }
 
-void TGroup::HideStatsLabel() { StatisticsText.clear(); }
+void TGroup::CreateStatsLabel() {
+  StatsLabel = Add(new TTexLabel(FontBWComic16, "", -3));
+  StatsLabel->StateBlock = 18;
+  StatsLabel->SetColor(WithAlpha(0xFFFFFF, 1));
+  StatsLabel->SetTop(StatsLabel->Height + WorldBottom);
+  StatsLabel->FillVertexBuffer();
+}
+
+void TGroup::HideStatsLabel() {
+  if (StatsLabel) StatsLabel->Visible = 0;
+}
 
 void TGroup::SetStatisticsText(const std::string& text) {
-  StatisticsText = text;
   ++StatisticsUpdates;
+  if (!StatsLabel) return;
+  StatsLabel->SetText(text);
+  StatsLabel->Visible = 1;
 }
 
 namespace {
@@ -127,6 +188,7 @@ void TGroup::DrawStandInPicture() {
   dev->SetRenderState(D3DRS_ZENABLE, 0);
   dev->SetRenderState(D3DRS_LIGHTING, 0);
   dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  dev->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
   dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
   dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
   dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);

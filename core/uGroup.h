@@ -1,9 +1,13 @@
 // uGroup: TGroup, the root of the object tree and the one object the frame
-// talks to. It forwards keys to KeyFocus, runs the whole-tree device cycle
-// through NextInTree, holds the statistics line and opens the requested
-// screen at the start of a step. Until the game's screens exist it shows a
-// picture of its own (a worm under a sky) so the frame can be seen working.
-// Depends on: uMaster, D3DApp, uT.
+// talks to. It owns what every screen shares (the eleven texture fonts, the
+// texture table, the state-block depot, the player store and the sound
+// depot), keeps the camera, forwards keys to KeyFocus, runs the whole-tree
+// device cycle through NextInTree, holds the statistics line and opens the
+// requested screen at the start of a step. Until the game's screens exist,
+// a requested screen stays pending and the root shows a picture of its own
+// (a worm under a sky), so the frame can be seen working.
+// Depends on: uMaster, D3DApp, uT, render (fonts, textures, state blocks,
+// labels), screens (store, sound depot).
 #pragma once
 
 #include <string>
@@ -11,9 +15,12 @@
 #include "core/uMaster.h"
 #include "platform/Window.h"
 
+class TIndexedTextureFont;
+class TTexLabel;
+
 class TGroup : public TMaster {
  public:
-  TBasic* StatsLabel = nullptr;  // the statistics line's label, once shown
+  TTexLabel* StatsLabel = nullptr;  // the statistics line, once shown
   uint8_t Restored = 0;
   uint8_t RequestedScreen = 0;
   uint8_t CurrentGroup = 0;
@@ -29,13 +36,14 @@ class TGroup : public TMaster {
   std::string ClassName() const override { return "TGroup"; }
 
   void CreateStatsLabel();
+  // Hides the label until the next refreshed line shows it again.
   void HideStatsLabel();
+  // The statistics line's new text (four times a second while shown).
   void SetStatisticsText(const std::string& text);
   void SetCamera();
   int32_t CreateLights();
 
-  // The last statistics text given to the label, and how many were given.
-  std::string StatisticsText;
+  // How many lines the statistics label was given, for tests.
   int32_t StatisticsUpdates = 0;
 
  private:
@@ -43,3 +51,16 @@ class TGroup : public TMaster {
 };
 
 extern TGroup* Root;
+
+// The eleven texture fonts, children of the root while it exists.
+extern TIndexedTextureFont* FontBWComic16;
+extern TIndexedTextureFont* FontComic16;
+extern TIndexedTextureFont* FontComic24;
+extern TIndexedTextureFont* FontYellowMyriad21;
+extern TIndexedTextureFont* FontHaettenschweiler;
+extern TIndexedTextureFont* FontMenu0;
+extern TIndexedTextureFont* FontMenu1;
+extern TIndexedTextureFont* FontMenu2;
+extern TIndexedTextureFont* FontGameMenu0;
+extern TIndexedTextureFont* FontGameMenu1;
+extern TIndexedTextureFont* FontGameMenu2;

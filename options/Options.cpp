@@ -1,7 +1,8 @@
 // Options: the options tool's program body. Creates the application and the
 // one window and runs until the window closes. With the environment
 // variable WORMDRIFT_OPTIONS_SCREENSHOT set to a file name, the window is
-// also saved there as a PNG once it is shown (for tests and documentation).
+// saved there as a PNG once it is shown and the tool then ends (for tests
+// and documentation).
 #include <QApplication>
 #include <QMessageBox>
 #include <QPixmap>
@@ -26,7 +27,11 @@ int main(int argc, char** argv) {
     form.Centre();
     if (const char* shot = std::getenv("WORMDRIFT_OPTIONS_SCREENSHOT"); shot && *shot) {
       const QString path = QString::fromLocal8Bit(shot);
-      QTimer::singleShot(500, &form, [&form, path] { form.grab().save(path, "PNG"); });
+      // A scripted run ends once its picture is taken.
+      QTimer::singleShot(500, &form, [&form, path] {
+        form.grab().save(path, "PNG");
+        QApplication::quit();
+      });
     }
     return app.exec();
   } catch (const TFileError& e) {

@@ -41,6 +41,13 @@ class AppTest : public ::testing::Test {
     Dir = pattern;
     SavedProgramDir = ProgramDir;
     ProgramDir = Dir.string();
+    // The root loads the game's fonts, and its texture table converts the
+    // shipped JPEG pictures once (in a copy: the conversion removes them).
+    const fs::path game(WD_GAME_DIR);
+    fs::create_directory_symlink(game / "Fonts", Dir / "Fonts");
+    fs::create_directories(Dir / "Textures" / "Tarvik");
+    for (const char* f : {"Menu0Back.jpg", "BackMask.tga", "Tarvik/Publisher1_logo.jpg"})
+      fs::copy_file(game / "Textures" / f, Dir / "Textures" / f);
     Options = TOptionsRec{};
     StartWindowed = 1;
     QuitRequested = 0;

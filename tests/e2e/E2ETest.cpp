@@ -28,7 +28,12 @@ fs::path MakeGameFolder(const std::string& name) {
     const std::string n = entry.path().filename().string();
     if (n == "Error.log" || n == "Options.txt" || n == "SavedData" || n == "KeyArray.dat")
       continue;
-    fs::create_symlink(entry.path(), dir / n);
+    // The first start converts and removes the shipped JPEG pictures, so
+    // each run gets pictures of its own.
+    if (n == "Textures")
+      fs::copy(entry.path(), dir / n, fs::copy_options::recursive);
+    else
+      fs::create_symlink(entry.path(), dir / n);
   }
   return dir;
 }
@@ -103,7 +108,7 @@ bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const fs::path dir = MakeGameFolder("start");
-  WriteFile(dir / "Options.txt", "Windowed             1\r\nWidth                1024\r\nHeight               768\r\n");
+  WriteFile(dir / "Options.txt", "Windowed             1\r\nWidth                800\r\nHeight               600\r\n");
   ASSERT_EQ(RunGame(dir,
                     "30 screenshot shot.png\n"
                     "31 key Q press\n"
@@ -111,8 +116,9 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
             0);
   TImage shot;
   ASSERT_TRUE(LoadPng(dir / "shot.png", shot));
-  EXPECT_EQ(shot.Width, 1024);
-  EXPECT_EQ(shot.Height, 768);
+  // The settings' size, not the default 1024 x 768.
+  EXPECT_EQ(shot.Width, 800);
+  EXPECT_EQ(shot.Height, 600);
   // The root's picture: sky at the top, the cloud bank at the bottom, the
   // green worm on it.
   auto channels = [](uint32_t rgb, int& r, int& g, int& b) {
@@ -123,10 +129,10 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   int r = 0, g = 0, b = 0;
   channels(shot.Pixel(400, 2), r, g, b);
   EXPECT_TRUE(b > 200 && r < 100) << std::hex << shot.Pixel(400, 2);
-  channels(shot.Pixel(700, 740), r, g, b);
-  EXPECT_TRUE(r > 220 && g > 220 && b > 220) << std::hex << shot.Pixel(700, 740);
-  channels(shot.Pixel(332, 546), r, g, b);
-  EXPECT_TRUE(g > r + 40 && g > b + 40) << std::hex << shot.Pixel(332, 546);
+  channels(shot.Pixel(700, 590), r, g, b);
+  EXPECT_TRUE(r > 220 && g > 220 && b > 220) << std::hex << shot.Pixel(700, 590);
+  channels(shot.Pixel(265, 425), r, g, b);
+  EXPECT_TRUE(g > r + 40 && g > b + 40) << std::hex << shot.Pixel(265, 425);
   // Q closed the game at the end of that frame's steps, long before frame 600.
   EXPECT_FALSE(fs::exists(dir / "never.png"));
 
@@ -134,9 +140,13 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   const char* const order[] = {
       "****************************************************************\r\n",
       "****-----------------------Options.txt----------------------****\r\n",
-      "Width                1024\r\n",
+      "Width                800\r\n",
       "TD3DApplication.Create_: ----->>start",
       "TD3DApplication.Create_: Interface creation succeeded",
+      "//----------- START Adapter information -----------//",
+      "####  Display modes:",
+      "####  D3D Caps:",
+      "//------------- END Adapter information -----------//",
       "TD3DApplication.Create_: Build device list succeeded",
       "TD3DApplication.Create_: CreateWindow succeeded",
       "TD3DApplication.Create_: Save window properties succeeded",
@@ -160,6 +170,7 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
 TEST(Wormdrift, TogglesFullScreenAndBackWithCtrlEnter) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const fs::path dir = MakeGameFolder("fullscreen");
+  WriteFile(dir / "Options.txt", "Windowed             1\r\n");
   ASSERT_EQ(RunGame(dir,
                     "10 key Ctrl down\n"
                     "11 key Enter press\n"
@@ -170,7 +181,8 @@ TEST(Wormdrift, TogglesFullScreenAndBackWithCtrlEnter) {
                     "28 key Ctrl up\n"
                     "35 screenshot back.png\n"
                     "36 key Grave press\n"
-                    "40 key Q press\n"),
+                    "100 screenshot stats.png\n"
+                    "101 key Q press\n"),
             0);
   // The back buffer keeps the settings' size in both modes.
   for (const char* name : {"full.png", "back.png"}) {
@@ -179,7 +191,35 @@ TEST(Wormdrift, TogglesFullScreenAndBackWithCtrlEnter) {
     EXPECT_EQ(shot.Width, 1024) << name;
     EXPECT_EQ(shot.Height, 768) << name;
   }
+  // Key 192 brought up the statistics line: a long dark text on the bottom
+  // edge (an empty label would show a lone "?").
+  TImage stats;
+  ASSERT_TRUE(LoadPng(dir / "stats.png", stats));
+  int dark = 0;
+  for (int y = stats.Height - 30; y < stats.Height; ++y)
+    for (int x = 0; x < stats.Width; ++x) dark += (stats.Pixel(x, y) & 0xFF) < 80 ? 1 : 0;
+  EXPECT_GT(dark, 800);
   // No frame error was shown on the way.
   const std::string said = ReadFile(dir / "stderr.txt");
   EXPECT_EQ(said.find("Could not reset"), std::string::npos) << said;
+}
+
+TEST(Wormdrift, FirstStartOpensTheOptionsToolAndEnds) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const fs::path dir = MakeGameFolder("firststart");
+  setenv("WORMDRIFT_OPTIONS_SCREENSHOT", (dir / "options.png").c_str(), 1);
+  const int rc = RunGame(dir, "1 quit\n");
+  unsetenv("WORMDRIFT_OPTIONS_SCREENSHOT");
+  EXPECT_EQ(rc, 0);
+  // The game ended before writing anything; the tool shows its dialog.
+  EXPECT_FALSE(fs::exists(dir / "Error.log"));
+  // The tool runs on by itself; its picture is complete once it decodes.
+  TImage shot;
+  bool loaded = false;
+  for (int i = 0; i < 200 && !loaded; ++i) {
+    usleep(50000);
+    loaded = fs::exists(dir / "options.png") && LoadPng(dir / "options.png", shot);
+  }
+  ASSERT_TRUE(loaded);
+  EXPECT_GT(shot.Width, 300);
 }
