@@ -98,6 +98,11 @@ void TMyKB::StartRecording() {
   LogCount = 0;
   // A fresh log: the entry after the last one is written as zero.
   std::memset(KeyLog, 0, sizeof KeyLog);
+  // Keys already held when the level starts are logged by the first poll,
+  // so a replay that starts with no key held sees them too.
+  std::memset(RawKeys, 0, sizeof RawKeys);
+  std::memset(KeyIsDown, 0, sizeof KeyIsDown);
+  std::memset(StepChanges, 0, sizeof StepChanges);
 }
 
 void TMyKB::StopRecording() { Recording = 0; }

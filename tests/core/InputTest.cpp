@@ -106,6 +106,19 @@ TEST_F(InputTest, ChangesOfOnePollAreLoggedInScanCodeOrderUnderOneStep) {
   EXPECT_EQ(KeyLog[2].State, 0);
 }
 
+TEST_F(InputTest, KeyHeldIntoTheNextLevelIsLoggedByItsFirstPoll) {
+  auto kb = MakeKeyboard();
+  Held[205] = 0x80;
+  kb->Poll();
+  kb->StopRecording();
+  kb->StartRecording();
+  kb->Poll();
+  ASSERT_EQ(kb->LogCount, 1);
+  EXPECT_EQ(KeyLog[0].Step, 1);
+  EXPECT_EQ(KeyLog[0].Key, 205);
+  EXPECT_TRUE(kb->IsKeyDown(205));
+}
+
 TEST_F(InputTest, NoKeyArrayWithoutPlayers) {
   {
     auto kb = MakeKeyboard();

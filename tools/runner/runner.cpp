@@ -322,11 +322,16 @@ int Run(const TArgs& args) {
   // The level.
   std::string levelPath = args.Level;
   int32_t number = args.LevelNumber;
+  if (!args.Replay.empty() && number == 0) {
+    // The level the recording was made on.
+    if (recording.CurrentLevel < 0 || recording.CurrentLevel >= MaxLevels)
+      throw TFault{args.Replay + " names no level (" + std::to_string(recording.CurrentLevel) + ")"};
+    number = recording.CurrentLevel + 1;
+  }
   if (levelPath.empty()) {
     if (!IsPlainFileName(recording.CollectionName))
       throw TFault{args.Replay + " names no collection file (\"" + recording.CollectionName + "\")"};
     levelPath = (fs::path("Collections") / recording.CollectionName).string();
-    number = recording.CurrentLevel + 1;
   }
   TLoadedLevel level = LoadLevel(levelPath, number);
   const TLevelHeader& header = level.Entry.Level.Header;
