@@ -16,7 +16,8 @@
 // depot; each of the three may be absent, and the rules and the order of
 // the Random draws stay exactly the same.
 // Depends on: uBasic, uMaster (the map's object list), uUtil (Random),
-// uT (reports), uGameHost, uSound (positional sound requests).
+// uT (reports), uGameHost, uSound (positional sound requests); Nibbit also
+// reads uInput (the keyboard) and uGameDat (the current level).
 #pragma once
 
 #include <array>
