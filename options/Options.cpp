@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
       // A scripted run ends once its picture is taken.
       QTimer::singleShot(500, &form, [&form, path] {
         form.grab().save(path, "PNG");
-        QApplication::quit();
+        // exit, not quit: a modified form would ask "Save changes?".
+        QCoreApplication::exit(0);
       });
     }
     return app.exec();

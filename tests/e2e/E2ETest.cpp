@@ -72,6 +72,11 @@ int RunGame(const fs::path& dir, const std::string& script) {
   const std::string errPath = (dir / "stderr.txt").string();
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
+  // Programs the game starts keep no pipe of the test runner open.
+  const std::string outPath = (dir / "stdout.txt").string();
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   pid_t pid = 0;
   const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
