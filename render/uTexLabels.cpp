@@ -237,17 +237,7 @@ std::string TTexLabelEx::ClassName() const { return "TTexLabelEx"; }
 TMapTexLabel::TMapTexLabel(TIndexedTextureFont* font, const std::string& text, int32_t letterSpacingPixels)
     : TTexLabel(font, text, letterSpacingPixels) {}
 
-void TMapTexLabel::UpdatePlacement() {
-  const TWorldPoint p = MapToWorld(MapX, MapY);
-  X = p.X;
-  Y = p.Y;
-  if (MapViewAtNaturalZoom()) {
-    Scaled = 0;
-  } else {
-    Scaled = 1;
-    ScaleX = ScaleY = MapViewZoom();
-  }
-}
+void TMapTexLabel::UpdatePlacement() { PlaceAtMapPosition(*this, MapX, MapY); }
 
 // At or past the end rather than exactly at it: a label whose fade was set
 // up late still goes.

@@ -422,17 +422,19 @@ bool TMapTexRect::IsInView() {
          MapBottom >= ViewTop && ViewTop + MapViewHeight() >= MapTop;
 }
 
-void TMapTexRect::UpdatePlacement() {
-  const TWorldPoint p = MapToWorld(MapX, MapY);
-  X = p.X;
-  Y = p.Y;
+void PlaceAtMapPosition(TPrior& node, float mapX, float mapY) {
+  const TWorldPoint p = MapToWorld(mapX, mapY);
+  node.X = p.X;
+  node.Y = p.Y;
   if (MapViewAtNaturalZoom()) {
-    Scaled = 0;
+    node.Scaled = 0;
   } else {
-    Scaled = 1;
-    ScaleX = ScaleY = MapViewZoom();
+    node.Scaled = 1;
+    node.ScaleX = node.ScaleY = MapViewZoom();
   }
 }
+
+void TMapTexRect::UpdatePlacement() { PlaceAtMapPosition(*this, MapX, MapY); }
 
 void TMapTexRect::ApplyStates() {
   ASB(Block(16));

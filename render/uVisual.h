@@ -134,6 +134,10 @@ class TTexRectXYZ : public TVisual {
   std::string ClassName() const override;
 };
 
+// Centres a node on a map position and scales it with the map view's zoom
+// (no scaling at the natural zoom).
+void PlaceAtMapPosition(TPrior& node, float mapX, float mapY);
+
 // A textured rectangle placed in map cells (its centre), following the map
 // view's scrolling and zoom, and skipped when outside the view.
 class TMapTexRect : public TVisual {
