@@ -245,15 +245,7 @@ bool TPlayer::TryToMove(int32_t dx, int32_t dy) {
   }
 }
 
-void TPlayer::PlainMove() {
-  PosX += StepX;
-  PosY += StepY;
-  if (StepsLeft != 0) return;
-  LeaveCell(x0, y0);
-  x0 = x1;
-  y0 = y1;
-  if (!NextAction()) OnStop();
-}
+void TPlayer::PlainMove() { TMoving::DoMove(); }
 
 void TPlayer::DoMove() {
   PosX += StepX;
