@@ -84,35 +84,11 @@ TRun Runner(const std::vector<std::string>& args) {
   return run;
 }
 
-// The grids the runner printed, each as its rows without the row numbers.
-std::vector<std::vector<std::string>> Grids(const std::string& output) {
-  std::vector<std::vector<std::string>> grids;
-  std::istringstream in(output);
-  std::string line;
-  bool inGrid = false;
-  while (std::getline(in, line)) {
-    if (line.rfind("step ", 0) == 0 && line.find("   score ") != std::string::npos) {
-      grids.emplace_back();
-      inGrid = true;
-      continue;
-    }
-    if (!inGrid) continue;
-    if (line.empty()) {
-      inGrid = false;
-      continue;
-    }
-    // "%4d " + row + "|"; the column numbers above have no '|'.
-    if (line.size() > 6 && line.back() == '|' && line.find_first_not_of(' ') < 4 &&
-        std::isdigit(static_cast<unsigned char>(line[3])))
-      grids.back().push_back(line.substr(5, line.size() - 6));
-  }
-  return grids;
-}
-
-int CountOf(const std::vector<std::string>& grid, const std::string& glyphs) {
+// How many awards of exactly this many points the run's events report.
+int Awards(const std::string& output, int points) {
+  const std::string needle = ": +" + std::to_string(points) + " points, score ";
   int n = 0;
-  for (const std::string& row : grid)
-    for (char c : row) n += glyphs.find(c) != std::string::npos;
+  for (size_t at = output.find(needle); at != std::string::npos; at = output.find(needle, at + 1)) ++n;
   return n;
 }
 
@@ -158,19 +134,17 @@ class ShippedLevel : public ::testing::TestWithParam<TShipped> {
 TEST_P(ShippedLevel, SolutionWins) {
   const fs::path keys = fs::path(GetParam().Source).replace_extension(".keys");
   ASSERT_TRUE(fs::exists(keys)) << "every level carries its solution: " << keys;
-  const TRun run = Runner({"--expect", "won", GetParam().Source.string(), keys.string()});
+  const TRun run =
+      Runner({"--expect", "won", "--events", "--no-grid", GetParam().Source.string(), keys.string()});
   ASSERT_EQ(run.Status, 0) << run.Output;
   EXPECT_NE(run.Output.find("\noutcome   won at step"), std::string::npos) << run.Output;
 
-  // The objectives shown are the ones the solution meets: the enemies it
-  // asks to destroy are gone from the last grid (a moving enemy shows in two
-  // cells, so this never counts too many as gone).
-  const std::vector<std::vector<std::string>> grids = Grids(run.Output);
-  ASSERT_GE(grids.size(), 2u) << run.Output;
+  // The objectives shown are the ones the solution meets. A destroyed Jawz
+  // pays 100 points, a Lookie 150; the Exit of a level played on its own
+  // pays 100 too, once.
   const TLevelHeader& h = Entry.Level.Header;
-  const std::string jawz = "J><^v", lookies = "L)A(U";
-  EXPECT_GE(CountOf(grids.front(), jawz) - CountOf(grids.back(), jawz), h.JawzToDestroy);
-  EXPECT_GE(CountOf(grids.front(), lookies) - CountOf(grids.back(), lookies), h.EyersToDestroy);
+  EXPECT_GE(Awards(run.Output, 100) - 1, h.JawzToDestroy) << "Jawz destroyed";
+  EXPECT_GE(Awards(run.Output, 150), h.EyersToDestroy) << "Lookies destroyed";
 }
 
 TEST_P(ShippedLevel, HasOneNibbitAnExitAndItsObjectives) {
@@ -254,8 +228,8 @@ TEST(ShippedCollections, GameFolderHoldsTheCompiledSources) {
       TCellWords cells;
       ASSERT_EQ(DecodeCollectionLevel(in, i, level, cells), "");
       EXPECT_EQ(LevelName(*header, i), source.Name);
-      EXPECT_EQ(EncodeLevelRecord(level, cells), EncodeLevelRecord(source.Level, source.Cells))
-          << sources[size_t(i)];
+      EXPECT_TRUE(EncodeLevelRecord(level, cells) == EncodeLevelRecord(source.Level, source.Cells))
+          << sources[size_t(i)] << " differs from its level in the game folder";
     }
   }
 }
