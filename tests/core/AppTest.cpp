@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "TempProgramDir.h"
 #include "config/uOptions.h"
 #include "core/uApp.h"
 #include "core/uGroup.h"
@@ -34,13 +35,9 @@ class TEnterEater : public TBasic {
 class AppTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
     SelectGraphicsBackEnd(TGraphicsBackEnd::Null);
-    std::string pattern = (fs::temp_directory_path() / "wd-app-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    SavedProgramDir = ProgramDir;
-    ProgramDir = Dir.string();
+    Temp = std::make_unique<TTempProgramDir>("wd-app");
+    Dir = Temp->Path();
     // The root loads the game's fonts, and its texture table converts the
     // shipped JPEG pictures once (in a copy: the conversion removes them).
     const fs::path game(WD_GAME_DIR);
@@ -70,9 +67,7 @@ class AppTest : public ::testing::Test {
     ResetPlatformEvents();
     SetCounterSource(nullptr, 0);
     ReadCounterFrequency();
-    ProgramDir = SavedProgramDir;
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
+    Temp.reset();
   }
   void Down(uint16_t vk) { App->WindowProc(TMsg{WM_KEYDOWN, vk, 0}); }
   void Up(uint16_t vk) { App->WindowProc(TMsg{WM_KEYUP, vk, 0}); }
@@ -85,7 +80,7 @@ class AppTest : public ::testing::Test {
 
   std::unique_ptr<TMyApp> App;
   fs::path Dir;
-  std::string SavedProgramDir;
+  std::unique_ptr<TTempProgramDir> Temp;
 };
 
 TEST_F(AppTest, CtrlEnterExactlyTogglesFullScreen) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/uInput.h"
+#include "TempProgramDir.h"
 #include "core/uT.h"
 #include "screens/uGameDat.h"
 
@@ -22,22 +23,16 @@ class InputTest : public ::testing::Test {
  protected:
   uint8_t Held[256] = {};
   fs::path Dir;
-  std::string SavedDir;
+  std::unique_ptr<TTempProgramDir> Temp;
 
   void SetUp() override {
-    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
-    std::string pattern = (fs::temp_directory_path() / "wd-input-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    SavedDir = ProgramDir;
-    ProgramDir = Dir.string();
+    Temp = std::make_unique<TTempProgramDir>("wd-input");
+    Dir = Temp->Path();
     GameDat = TGameDat_MainRec{};
   }
   void TearDown() override {
     GameDat = TGameDat_MainRec{};
-    ProgramDir = SavedDir;
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
+    Temp.reset();
   }
 
   fs::path LogPath() const { return Dir / "KeyArray.dat"; }

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
+#include "TempProgramDir.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 
@@ -23,18 +25,10 @@ const std::string kStartBlock = kStars + kStars + kStars + kStars + kStars;
 class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
-    std::string pattern = (fs::temp_directory_path() / "wd-log-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    SavedProgramDir = ProgramDir;
-    ProgramDir = Dir.string();
+    Temp = std::make_unique<TTempProgramDir>("wd-log");
+    Dir = Temp->Path();
   }
-  void TearDown() override {
-    ProgramDir = SavedProgramDir;
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
-  }
+  void TearDown() override { Temp.reset(); }
   std::string ReadLog() const {
     std::ifstream file(Dir / "Error.log", std::ios::binary);
     std::ostringstream text;
@@ -45,7 +39,7 @@ class LogTest : public ::testing::Test {
     std::ofstream(Dir / name, std::ios::binary) << bytes;
   }
   fs::path Dir;
-  std::string SavedProgramDir;
+  std::unique_ptr<TTempProgramDir> Temp;
 };
 
 TEST_F(LogTest, StartBlockWithoutSettingsIsFiveStarLines) {

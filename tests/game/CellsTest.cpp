@@ -3,6 +3,8 @@
 // and the wake-up tests CanStartFall and CanStartSlide.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "TempProgramDir.h"
 #include "core/uT.h"
 #include "game/uGameObjects.h"
 
@@ -23,19 +26,11 @@ namespace fs = std::filesystem;
 class CellsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
-    std::string pattern = (fs::temp_directory_path() / "wd-cells-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    Saved = ProgramDir;
-    ProgramDir = Dir.string();
+    Temp = std::make_unique<TTempProgramDir>("wd-cells");
+    Dir = Temp->Path();
     SetLevel(8, 8);
   }
-  void TearDown() override {
-    ProgramDir = Saved;
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
-  }
+  void TearDown() override { Temp.reset(); }
   static void SetLevel(int32_t w, int32_t h) {
     MapWidth = w;
     MapHeight = h;
@@ -50,7 +45,7 @@ class CellsTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
   fs::path Dir;
-  std::string Saved;
+  std::unique_ptr<TTempProgramDir> Temp;
 };
 
 // Kind index of every code, from the code ranges of the table.

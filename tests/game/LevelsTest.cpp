@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "TempProgramDir.h"
 #include "core/uT.h"
 #include "game/uGameObjects.h"
 #include "game/uLevels.h"
@@ -49,19 +50,11 @@ void Poke(TBytes& bytes, size_t at, T value) {
 class LevelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
-    std::string pattern = (fs::temp_directory_path() / "wd-levels-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    Saved = ProgramDir;
-    ProgramDir = Dir.string();
+    Temp = std::make_unique<TTempProgramDir>("wd-levels");
+    Dir = Temp->Path();
     fs::create_directories(Dir / "Collections");
   }
-  void TearDown() override {
-    ProgramDir = Saved;
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
-  }
+  void TearDown() override { Temp.reset(); }
   std::string Write(const std::string& name, const TBytes& bytes) const {
     std::ofstream(Dir / "Collections" / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -72,7 +65,7 @@ class LevelsTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
   fs::path Dir;
-  std::string Saved;
+  std::unique_ptr<TTempProgramDir> Temp;
 };
 
 TEST_F(LevelsTest, RecordWithoutHintsIsFollowedDirectlyByTheCells) {

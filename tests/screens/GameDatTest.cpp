@@ -4,6 +4,8 @@
 // names that would reach outside "Collections".
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "TempProgramDir.h"
 #include "core/uT.h"
 #include "game/uLevels.h"
 #include "screens/uGameDat.h"
@@ -36,12 +39,8 @@ T Peek(const TBytes& bytes, size_t at) {
 class GameDatTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
-    std::string pattern = (fs::temp_directory_path() / "wd-gamedat-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    Saved = ProgramDir;
-    ProgramDir = Dir.string();
+    Temp = std::make_unique<TTempProgramDir>("wd-gamedat");
+    Dir = Temp->Path();
     fs::create_directories(Dir / "Collections");
     GameDat = TGameDat_MainRec{};
     GameDatWriteFaultAfter = -1;
@@ -50,9 +49,7 @@ class GameDatTest : public ::testing::Test {
     GameDatWriteFaultAfter = -1;
     FreeStore();
     GameDat = TGameDat_MainRec{};
-    ProgramDir = Saved;
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
+    Temp.reset();
   }
   // A collection of n one-cell levels.
   void MakeCollection(const std::string& fileName, int n) const {
@@ -80,7 +77,7 @@ class GameDatTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(file), {});
   }
   fs::path Dir;
-  std::string Saved;
+  std::unique_ptr<TTempProgramDir> Temp;
 };
 
 TEST_F(GameDatTest, NoFileGivesTheDefaultsAndAnEmptyStoreOf1052Bytes) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "config/uOptions.h"
+#include "TempProgramDir.h"
 #include "core/uT.h"
 #include "game/uMapWin.h"
 #include "platform/AudioFixtures.h"
@@ -25,12 +26,8 @@ using namespace audiotest;
 class SoundDepot : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
-    std::string pattern = (fs::temp_directory_path() / "wd-sound-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    SavedProgramDir = ProgramDir;
-    ProgramDir = Dir.string();
+    Temp = std::make_unique<TTempProgramDir>("wd-sound");
+    Dir = Temp->Path();
     SavedOptions = Options;
     SavedSound = GameDat.SoundVolume;
     SavedMusic = GameDat.MusicVolume;
@@ -55,13 +52,11 @@ class SoundDepot : public ::testing::Test {
   }
   void TearDown() override {
     Depot.reset();
-    ProgramDir = SavedProgramDir;
     Options = SavedOptions;
     GameDat.SoundVolume = SavedSound;
     GameDat.MusicVolume = SavedMusic;
     HalfViewWidth = HalfViewHeight = ViewCenterX = ViewCenterY = 0;
-    std::error_code ec;
-    fs::remove_all(Dir, ec);
+    Temp.reset();
   }
   void Write(const fs::path& name, const std::string& bytes) const {
     std::ofstream(Dir / name, std::ios::binary) << bytes;
@@ -97,7 +92,7 @@ class SoundDepot : public ::testing::Test {
   }
 
   fs::path Dir;
-  std::string SavedProgramDir;
+  std::unique_ptr<TTempProgramDir> Temp;
   TOptionsRec SavedOptions;
   float SavedSound = 0, SavedMusic = 0;
   std::unique_ptr<TSoundDepot> Depot;
