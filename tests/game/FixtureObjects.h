@@ -10,12 +10,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/uMaster.h"
+#include "TempProgramDir.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameHost.h"
@@ -132,13 +134,8 @@ inline char CharOf(uint8_t code) {
 class ObjectsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    namespace fs = std::filesystem;
-    setenv("WORMDRIFT_MESSAGES", "stderr", 1);
-    std::string pattern = (fs::temp_directory_path() / "wd-objects-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    Dir = pattern;
-    SavedDir = ProgramDir;
-    ProgramDir = Dir.string();
+    Temp = std::make_unique<TTempProgramDir>("wd-objects");
+    Dir = Temp->Path();
     MapObjects = &Map;
     CurrentGame = &Host;
     MapSprite = nullptr;
@@ -155,9 +152,7 @@ class ObjectsFixture : public ::testing::Test {
     CurrentGame = nullptr;
     MapPlayer = nullptr;
     EatenObject = nullptr;
-    ProgramDir = SavedDir;
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
+    Temp.reset();
   }
 
   // Fills the grid from rows of level text. Nibbit, Jawz and Lookie become
@@ -228,7 +223,7 @@ class ObjectsFixture : public ::testing::Test {
   }
 
   std::filesystem::path Dir;
-  std::string SavedDir;
+  std::unique_ptr<TTempProgramDir> Temp;
   TMaster Map;
   THeadlessGame Host;
   TFakePlayer* Player = nullptr;
