@@ -421,80 +421,176 @@ void Snowflake(Canvas& c) {
 void IceWall(Canvas& c) {
   // Frames 0-8: a 3 x 3 set that joins into one big crystalline block
   // (row by row, top left first); 9: a block on its own; 10: a frosted one.
+  // Everything is laid out in the whole block's coordinates and each frame
+  // shows its third of it, so neighbouring frames meet without a seam.
   cairo_t* cr = c.cr;
-  int col = 1, row = 1, span = 3;
-  bool single = c.frame >= 9;
+  int col = 0, row = 0, span = 1;
+  const bool single = c.frame >= 9;
   if (!single) {
     col = c.frame % 3;
     row = c.frame / 3;
-  } else {
-    col = row = 0;
-    span = 1;
+    span = 3;
   }
   const double B = 64.0 * span;
+  const Rgb wl = P("wall_light"), wm = P("wall"), wd = P("wall_dark"), rim = P("wall_rim");
   cairo_save(cr);
   cairo_translate(cr, -col * 64.0, -row * 64.0);
-  // Body: the outer corners of the whole block are rounded.
-  double in = 1.5, rr = 10;
+  const double in = 1.5, rr = 10;
   cairo_new_path(cr);
   RoundedRect(cr, in, in, B - 2 * in, B - 2 * in, rr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, B, B);
-  Rgb l = P("ice_light"), m = P("ice"), d = P("ice_dark");
-  cairo_pattern_add_color_stop_rgb(g, 0, l.r, l.g, l.b);
-  cairo_pattern_add_color_stop_rgb(g, 0.45, m.r, m.g, m.b);
-  cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-  // Crystal facets laid out over the whole block so the tiles join.
-  int seed = single ? 7 + c.frame : 3;
-  int n = span * 5;
-  for (int k = 0; k < n; ++k) {
-    double x0 = Hash(seed, k) * B, y0 = Hash(seed, k + 50) * B;
-    double s = 14 + Hash(seed, k + 100) * 26;
-    double a = Hash(seed, k + 150) * kPi;
-    cairo_move_to(cr, x0 + std::cos(a) * s, y0 + std::sin(a) * s);
-    cairo_line_to(cr, x0 + std::cos(a + 2.2) * s * 0.7, y0 + std::sin(a + 2.2) * s * 0.7);
-    cairo_line_to(cr, x0 + std::cos(a + 3.6) * s, y0 + std::sin(a + 3.6) * s);
+  // Body: deep icy blue, lit from the top left.
+  {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, B * 0.8, B);
+    Rgb top = Mix(wl, wm, 0.45);
+    cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+    cairo_pattern_add_color_stop_rgb(g, 0.5, wm.r, wm.g, wm.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, wd.r, wd.g, wd.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  // Crystal facets: a jittered grid, two cells of it per frame, cut into
+  // triangles; each triangle leans its own way and takes the light by how
+  // much it faces the top left. Border points slide only along the border
+  // so the rim stays straight.
+  const int N = 2 * span;
+  const double step = B / N;
+  const int seed = single ? 11 + c.frame : 3;
+  struct Pt {
+    double x, y;
+  };
+  std::vector<Pt> pts((N + 1) * (N + 1));
+  for (int j = 0; j <= N; ++j)
+    for (int i = 0; i <= N; ++i) {
+      double jx = (Hash(seed * 31 + i, j) - 0.5) * step * 0.7;
+      double jy = (Hash(seed * 37 + j, i + 91) - 0.5) * step * 0.7;
+      if (i == 0 || i == N) jx = 0;
+      if (j == 0 || j == N) jy = 0;
+      pts[j * (N + 1) + i] = {i * step + jx, j * step + jy};
+    }
+  struct Tri {
+    Pt a, b, c;
+    double lum;
+  };
+  std::vector<Tri> tris;
+  for (int j = 0; j < N; ++j)
+    for (int i = 0; i < N; ++i) {
+      Pt p00 = pts[j * (N + 1) + i], p10 = pts[j * (N + 1) + i + 1];
+      Pt p01 = pts[(j + 1) * (N + 1) + i], p11 = pts[(j + 1) * (N + 1) + i + 1];
+      bool flip = Hash(seed + 500 + i, j) > 0.5;
+      Tri t1 = flip ? Tri{p00, p10, p11, 0} : Tri{p00, p10, p01, 0};
+      Tri t2 = flip ? Tri{p00, p11, p01, 0} : Tri{p10, p11, p01, 0};
+      for (int k = 0; k < 2; ++k) {
+        Tri& t = k == 0 ? t1 : t2;
+        double nx = Hash(seed + 700 + i * 2 + k, j) * 2 - 1;
+        double ny = Hash(seed + 900 + j * 2 + k, i) * 2 - 1;
+        t.lum = -(nx + ny) * 0.5;  // -1 away from the light .. 1 facing it
+        tris.push_back(t);
+      }
+    }
+  auto path = [&](const Tri& t) {
+    cairo_move_to(cr, t.a.x, t.a.y);
+    cairo_line_to(cr, t.b.x, t.b.y);
+    cairo_line_to(cr, t.c.x, t.c.y);
     cairo_close_path(cr);
-    bool bright = Hash(seed, k + 200) > 0.45;
-    if (bright)
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+  };
+  for (const Tri& t : tris) {
+    path(t);
+    if (t.lum > 0)
+      cairo_set_source_rgba(cr, wl.r, wl.g, wl.b, 0.42 * t.lum);
     else
-      SetColor(cr, d, 0.4);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+      SetColor(cr, wd, -0.5 * t.lum);
+    cairo_fill(cr);
+  }
+  // Facet edges: fine bright lines, crisper towards the light.
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (const Tri& t : tris) {
+    path(t);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   }
-  // Diagonal glints from the top-left light.
-  for (int k = 0; k < span * 2; ++k) {
-    double x = 20 + k * 70 + Hash(seed, k + 300) * 20;
-    cairo_move_to(cr, x, 6);
-    cairo_line_to(cr, x - 18, 24);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-    cairo_set_line_width(cr, 3);
+  // Bright facet highlights: the facets that face the light most carry a
+  // white sheen on their upper-left edge.
+  for (const Tri& t : tris) {
+    if (t.lum < 0.55) continue;
+    Pt p = t.a, q = t.b;  // the edge nearest the top left
+    double best = 1e9;
+    const Pt v[3] = {t.a, t.b, t.c};
+    for (int k = 0; k < 3; ++k) {
+      const Pt &u = v[k], &w = v[(k + 1) % 3];
+      double m = u.x + u.y + w.x + w.y;
+      if (m < best) best = m, p = u, q = w;
+    }
+    double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+    cairo_move_to(cr, p.x + (mx - p.x) * 0.25, p.y + (my - p.y) * 0.25);
+    cairo_line_to(cr, q.x + (mx - q.x) * 0.25, q.y + (my - q.y) * 0.25);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55 + 0.4 * t.lum);
+    cairo_set_line_width(cr, 2);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_stroke(cr);
   }
+  // Diagonal glints across each frame's upper left, as light on a polished face.
+  for (int k = 0; k < span; ++k)
+    for (int m = 0; m < span; ++m) {
+      if (Hash(seed + 40 + k, m) < 0.35) continue;
+      double x = k * 64 + 16 + Hash(seed + 60 + k, m) * 18, y = m * 64 + 10 + Hash(seed + 80, k + m) * 14;
+      for (int s = 0; s < 2; ++s) {
+        cairo_move_to(cr, x + s * 7, y);
+        cairo_line_to(cr, x + s * 7 - 10 + s * 3, y + 10 - s * 3);
+        cairo_set_source_rgba(cr, 1, 1, 1, s == 0 ? 0.85 : 0.6);
+        cairo_set_line_width(cr, s == 0 ? 3 : 2);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+      }
+    }
   if (c.frame == 10) {
-    // Frost: a scatter of small flakes.
-    for (int k = 0; k < 9; ++k) {
-      double x = 8 + Hash(5, k) * 48, y = 8 + Hash(6, k) * 48;
-      Sparkle(cr, x, y, 3 + Hash(7, k) * 3, 0.9);
+    // Frost: a milky haze, a snow cap along the top and a scatter of flakes.
+    cairo_rectangle(cr, 0, 0, B, B);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
+    cairo_fill(cr);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, 0, 12);
+    for (int k = 0; k <= 8; ++k) {
+      double x = k * 8, y = 10 + ((k % 2) ? 5 : 0) + Hash(8, k) * 3;
+      cairo_line_to(cr, x, y);
+    }
+    cairo_line_to(cr, B, 0);
+    cairo_close_path(cr);
+    SetColor(cr, "snow", 0.95);
+    cairo_fill_preserve(cr);
+    SetColor(cr, "snow_shade", 0.9);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    for (int k = 0; k < 7; ++k) {
+      double x = 10 + Hash(5, k) * 44, y = 22 + Hash(6, k) * 32;
+      Sparkle(cr, x, y, 3 + Hash(7, k) * 3, 0.95);
     }
   }
-  cairo_restore(cr);
-  // Bevels: light on top and left edges, shade on bottom and right.
+  cairo_restore(cr);  // the body clip
+  // The rim: a bright bevel on the lit top and left, a deep one on the
+  // bottom and right, and a dark outline so walls stand out from the sky
+  // and the white Clouds at any size.
   cairo_new_path(cr);
-  RoundedRect(cr, in + 3, in + 3, B - 2 * in - 6, B - 2 * in - 6, rr - 3);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+  RoundedRect(cr, in + 3.5, in + 3.5, B - 2 * in - 7, B - 2 * in - 7, rr - 3);
+  {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, B, B);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.95);
+    cairo_pattern_add_color_stop_rgba(g, 0.45, wl.r, wl.g, wl.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, wd.r, wd.g, wd.b, 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 1, rim.r, rim.g, rim.b, 0.75);
+    cairo_set_source(cr, g);
+    cairo_set_line_width(cr, 4);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
+  }
+  RoundedRect(cr, in, in, B - 2 * in, B - 2 * in, rr);
+  SetColor(cr, rim);
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  RoundedRect(cr, in, in, B - 2 * in, B - 2 * in, rr);
-  InkStroke(cr, 2.5);
   cairo_restore(cr);
 }
 

@@ -2,6 +2,7 @@
 // pictures.txt and the palette) and writes them into the game folder.
 //
 //   artgen --data <data/art> --out <game folder> [--sheets <folder>] [--stamp <file>]
+//          [--preview <name part>[,<name part>...] <file.png>] [--scene <file.png>]
 //
 // Deterministic: pictures are drawn in list order from fixed parameters, no
 // clocks, no randomness; two runs give identical bytes.
@@ -218,6 +219,76 @@ bool WriteSheet(const std::string& file, const std::string& title,
   return ok;
 }
 
+// A test scene for judging the level's look: the sky gradient with a 3 x 3
+// Ice Wall block, a lone wall, Clouds and Droplets beside them at 64 pixels
+// per cell, and a small map of the same at 8 pixels per cell.
+bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::string& error) {
+  auto find = [&](const std::string& base) -> cairo_surface_t* {
+    for (const Drawn& d : drawn)
+      if (d.path.size() >= base.size() && d.path.compare(d.path.size() - base.size(), base.size(), base) == 0)
+        return d.surface;
+    return nullptr;
+  };
+  const int W = 1000, H = 420;
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  cairo_t* cr = cairo_create(sheet);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
+  Rgb a = Pal()["sky_top"], b = Pal()["sky_bottom"];
+  cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+  cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+  auto put = [&](cairo_surface_t* s, double x, double y, double cell) {
+    if (!s) return;
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, cell / 64.0, cell / 64.0);
+    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  };
+  auto wall = [&](int n) {
+    char name[40];
+    std::snprintf(name, sizeof name, "HardBlock - %.2d.tga", n);
+    return find(name);
+  };
+  auto cloud = [&](int n) {
+    char name[40];
+    std::snprintf(name, sizeof name, "NewCloud_%.2d copy.tga", n);
+    return find(name);
+  };
+  // The map: W wall block, w lone wall, f frosted, c Cloud, d Droplet, . sky.
+  const char* map[] = {
+      "WWW.cc.wf.", "WWW.cdc.w.", "WWWcccccw.", ".d.ccWWWc.", "cc.ccWWWc.", "cccc.WWW..",
+  };
+  auto cellPic = [&](int r, int col) -> cairo_surface_t* {
+    char ch = map[r][col];
+    if (ch == 'W') {
+      int r0 = r, c0 = col;
+      while (r0 > 0 && map[r0 - 1][col] == 'W' && (r - r0) < 2) --r0;
+      while (c0 > 0 && map[r][c0 - 1] == 'W' && (col - c0) < 2) --c0;
+      return wall(((r - r0) % 3) * 3 + (col - c0) % 3);
+    }
+    if (ch == 'w') return wall(9);
+    if (ch == 'f') return wall(10);
+    if (ch == 'c') return cloud(1 + (r * 7 + col * 3) % 17);
+    if (ch == 'd') return find("Cells/Drop.tga");
+    return nullptr;
+  };
+  for (int r = 0; r < 6; ++r)
+    for (int col = 0; col < 10; ++col) {
+      put(cellPic(r, col), 10 + col * 64, 10 + r * 64, 64);
+      put(cellPic(r, col), 680 + col * 8, 10 + r * 8, 8);
+      put(cellPic(r, col), 680 + col * 24, 80 + r * 24, 24);
+    }
+  cairo_destroy(cr);
+  bool ok = WritePNG(file, sheet, error);
+  cairo_surface_destroy(sheet);
+  return ok;
+}
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "artgen: %s\n", message.c_str());
   return 1;
@@ -226,7 +297,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDir, outDir, sheetDir, stamp, previewPattern, previewFile;
+  std::string dataDir, outDir, sheetDir, stamp, previewPattern, previewFile, sceneFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& into) {
@@ -236,10 +307,11 @@ int main(int argc, char** argv) {
     };
     bool ok = (a == "--data" && next(dataDir)) || (a == "--out" && next(outDir)) ||
               (a == "--sheets" && next(sheetDir)) || (a == "--stamp" && next(stamp)) ||
-              (a == "--preview" && next(previewPattern) && next(previewFile));
+              (a == "--preview" && next(previewPattern) && next(previewFile)) ||
+              (a == "--scene" && next(sceneFile));
     if (!ok)
       return Fail("usage: artgen --data <data/art> --out <game folder> [--sheets <folder>] "
-                  "[--stamp <file>] [--preview <name part> <file.png>]");
+                  "[--stamp <file>] [--preview <name part> <file.png>] [--scene <file.png>]");
   }
   if (dataDir.empty() || outDir.empty()) return Fail("--data and --out are required");
 
@@ -309,6 +381,7 @@ int main(int argc, char** argv) {
     if (!WriteSheet(previewFile, "preview: " + previewPattern, items, error, 2.0, 1000))
       return Fail(error);
   }
+  if (!sceneFile.empty() && !WriteScene(sceneFile, drawn, error)) return Fail(error);
   for (Drawn& d : drawn) cairo_surface_destroy(d.surface);
 
   // The splash screen's publisher file belongs with the pictures it names.
