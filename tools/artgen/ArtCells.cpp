@@ -717,35 +717,93 @@ void Lookie(Canvas& c) {
   InkStroke(cr, 2);
 }
 
+// Smoke as one lit mass: every puff's shaded underside first (offset to the
+// bottom right), then every puff's lit body over them, so the cluster reads
+// as one cloud of smoke with its shadow away from the top-left light.
+struct Smoke {
+  double x, y, r, a, warm;
+};
+
+void SmokeMass(cairo_t* cr, const std::vector<Smoke>& puffs) {
+  for (int pass = 0; pass < 2; ++pass)
+    for (const Smoke& p : puffs) {
+      if (p.a <= 0.01 || p.r <= 0.5) continue;
+      cairo_pattern_t* g;
+      if (pass == 0) {
+        Rgb edge = Mix(Mix(P("cloud_edge"), P("ink"), 0.2), P("fire_dark"), p.warm * 0.5);
+        double x = p.x + p.r * 0.14, y = p.y + p.r * 0.18;
+        g = cairo_pattern_create_radial(x, y, 0, x, y, p.r);
+        cairo_pattern_add_color_stop_rgba(g, 0, edge.r, edge.g, edge.b, p.a * 0.85);
+        cairo_pattern_add_color_stop_rgba(g, 0.75, edge.r, edge.g, edge.b, p.a * 0.7);
+        cairo_pattern_add_color_stop_rgba(g, 1, edge.r, edge.g, edge.b, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, x, y, p.r, 0, 2 * kPi);
+      } else {
+        Rgb hi = Mix(P("smoke"), P("fire_light"), p.warm);
+        Rgb body = Mix(P("cloud_shade"), P("fire"), p.warm * 0.6);
+        double r = p.r * 0.86;
+        g = cairo_pattern_create_radial(p.x - r * 0.35, p.y - r * 0.4, 0, p.x, p.y, r);
+        cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, p.a);
+        cairo_pattern_add_color_stop_rgba(g, 0.4, hi.r, hi.g, hi.b, p.a);
+        cairo_pattern_add_color_stop_rgba(g, 0.8, body.r, body.g, body.b, p.a * 0.9);
+        cairo_pattern_add_color_stop_rgba(g, 1, body.r, body.g, body.b, 0);
+        cairo_set_source(cr, g);
+        cairo_arc(cr, p.x, p.y, r, 0, 2 * kPi);
+      }
+      cairo_fill(cr);
+      cairo_pattern_destroy(g);
+    }
+}
+
 void Explosion(Canvas& c) {
-  // 14 frames: a flash, a growing fireball, then smoke that fades.
+  // 14 frames: a flash, a growing fireball, then the fire sinks into a puff
+  // of smoke that rises, opens and thins away while sparks fly out and fall.
   cairo_t* cr = c.cr;
   const double t = double(c.frame) / (c.frames - 1);
   const double cx = 32, cy = 32;
   double grow = Smooth(std::min(1.0, t / 0.45));
-  double fade = t < 0.55 ? 1.0 : std::max(0.0, 1 - (t - 0.55) / 0.45);
-  double fire = t < 0.7 ? 1.0 : std::max(0.0, 1 - (t - 0.7) / 0.25);
-  // Smoke ring behind.
-  if (t > 0.25) {
+  // The fire holds to 0.6 and is gone by 0.85; the smoke builds from 0.3,
+  // holds, and thins from 0.7 to a last faint wisp.
+  double fire = t < 0.6 ? 1.0 : std::max(0.0, 1 - (t - 0.6) / 0.25);
+  double late = std::max(0.0, (t - 0.55) / 0.45);  // 0 .. 1 over the smoke's life
+  double smoke = t < 0.3 ? 0.0 : std::min(1.0, (t - 0.3) / 0.25);
+  if (t > 0.75) smoke = 1 - 0.8 * std::pow((t - 0.75) / 0.25, 1.5);
+  // Drawn as a group and faded out towards the cell's edge, so no puff or
+  // spark is ever cut off square.
+  cairo_push_group(cr);
+  std::vector<Smoke> puffs;
+  // Smoke ring behind the fire: puffs that drift up and apart as they thin.
+  if (smoke > 0) {
     for (int k = 0; k < 7; ++k) {
-      double a = k * 2 * kPi / 7 + 0.4;
-      double rr = 14 + 12 * grow + 4 * t;
-      double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr - 4 * t;
-      double pr = 9 + 5 * t;
-      Rgb s = P("smoke");
-      cairo_pattern_t* g = cairo_pattern_create_radial(x - 2, y - 2, 0, x, y, pr);
-      cairo_pattern_add_color_stop_rgba(g, 0, s.r, s.g, s.b, 0.9 * fade);
-      cairo_pattern_add_color_stop_rgba(g, 1, s.r * 0.8, s.g * 0.8, s.b * 0.85, 0);
-      cairo_set_source(cr, g);
-      cairo_arc(cr, x, y, pr, 0, 2 * kPi);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      double a = k * 2 * kPi / 7 + 0.4 + 0.25 * late;
+      double rr = 13 + 11 * grow + 6 * late;
+      double x = cx + std::cos(a) * rr, y = cy + std::sin(a) * rr - 5 * t - 6 * late * late;
+      double pr = 9 + 4 * t + 3 * late - 2 * late * late;
+      double each = smoke * (0.8 + 0.2 * Hash(k, 17)) * (1 - 0.35 * late * Hash(k, 23));
+      puffs.push_back({x, y, pr, 0.9 * each, fire * 0.25});
     }
   }
+  // The heart of the smoke: a cluster that swallows the dying fire, rises
+  // and opens into separate wisps.
+  if (late > 0) {
+    double body = std::min(1.0, late / 0.3) * (1 - 0.75 * late * late);
+    struct W {
+      double dx, dy, r;
+    };
+    const W wisps[] = {{0, 0, 13}, {-9, 4, 10}, {9, 3, 10}, {-4, -8, 10}, {6, -9, 9}};
+    for (int k = 0; k < 5; ++k) {
+      const W& w = wisps[k];
+      double open = 1 + 0.9 * late;
+      double x = cx + w.dx * open, y = cy + w.dy * open - 12 * late;
+      double r = w.r * (0.75 + 0.45 * late) * (1 - 0.25 * late * late);
+      puffs.push_back({x, y, r, 0.92 * body * (k == 0 ? 1 : 0.85), 0.35 * fire});
+    }
+  }
+  SmokeMass(cr, puffs);
   if (fire > 0) {
-    // Star burst.
+    // Star burst, shrinking as it dies.
     const int spikes = 10;
-    double ro = 8 + 22 * grow, ri = ro * 0.58;
+    double ro = (8 + 22 * grow) * (0.55 + 0.45 * fire), ri = ro * 0.58;
     cairo_new_path(cr);
     for (int k = 0; k < 2 * spikes; ++k) {
       double a = kPi * k / spikes + 0.15 * c.frame;
@@ -776,13 +834,47 @@ void Explosion(Canvas& c) {
     cairo_fill(cr);
     cairo_pattern_destroy(h);
   }
-  // Flying sparks.
+  // Sparks: a first ring while the fire grows, then embers that fly on,
+  // drop a little and dwindle, still glinting in the last frame.
   for (int k = 0; k < 6; ++k) {
     double a = k * kPi / 3 + 0.5;
     double d = 10 + 24 * t;
     if (d > 30) continue;
-    Sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 4 * (1 - t) + 1, fade);
+    Sparkle(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, 4 * (1 - t) + 1, fire);
   }
+  if (t > 0.45) {
+    double e = (t - 0.45) / 0.55;  // 0 .. 1
+    for (int k = 0; k < 8; ++k) {
+      double a = k * 2 * kPi / 8 + 0.2 + 0.3 * Hash(k, 5);
+      double d = 13 + (8 + 5 * Hash(k, 7)) * std::sqrt(e);
+      double x = cx + std::cos(a) * d, y = cy + std::sin(a) * d + 7 * e * e;
+      double glow = (1 - 0.75 * e) * (k % 2 == 0 || e < 0.7 ? 1.0 : 0.5);
+      double r = 1.2 + 2.3 * (1 - e);
+      // A short trail back towards the centre.
+      cairo_move_to(cr, x, y);
+      cairo_line_to(cr, x - std::cos(a) * (4 + 3 * (1 - e)), y - std::sin(a) * (4 + 3 * (1 - e)) - 1.5 * e);
+      SetColor(cr, "fire", 0.6 * glow);
+      cairo_set_line_width(cr, 1.4);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_stroke(cr);
+      cairo_arc(cr, x, y, r, 0, 2 * kPi);
+      SetColor(cr, "spark", glow);
+      cairo_fill_preserve(cr);
+      SetColor(cr, "fire_dark", 0.9 * glow);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      if (k % 3 == 0) Sparkle(cr, x, y, r + 2.5, glow);
+    }
+  }
+  cairo_pattern_t* art = cairo_pop_group(cr);
+  cairo_pattern_t* edge = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 32);
+  cairo_pattern_add_color_stop_rgba(edge, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(edge, 0.78, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(edge, 1, 0, 0, 0, 0);
+  cairo_set_source(cr, art);
+  cairo_mask(cr, edge);
+  cairo_pattern_destroy(edge);
+  cairo_pattern_destroy(art);
 }
 
 void Terminal(Canvas& c) {

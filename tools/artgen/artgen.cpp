@@ -229,7 +229,7 @@ bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::s
         return d.surface;
     return nullptr;
   };
-  const int W = 1000, H = 420;
+  const int W = 1000, H = 420 + 150;
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
   cairo_t* cr = cairo_create(sheet);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
@@ -283,6 +283,14 @@ bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::s
       put(cellPic(r, col), 680 + col * 8, 10 + r * 8, 8);
       put(cellPic(r, col), 680 + col * 24, 80 + r * 24, 24);
     }
+  // The explosion in order, on the sky and over a Cloud.
+  for (int n = 0; n < 14; ++n) {
+    char name[40];
+    std::snprintf(name, sizeof name, "Explo - %.2d.tga", n);
+    put(cloud(3), 10 + n * 70, H - 74, 64);
+    put(find(name), 10 + n * 70, H - 74, 64);
+    put(find(name), 10 + n * 70, H - 146, 64);
+  }
   cairo_destroy(cr);
   bool ok = WritePNG(file, sheet, error);
   cairo_surface_destroy(sheet);
