@@ -23,15 +23,75 @@ void VGradient(cairo_t* cr, double y0, double y1, Rgb a, Rgb b, double alpha = 1
   cairo_pattern_destroy(g);
 }
 
-// A frosted glass panel with a white rim and a soft shadow.
+// Deterministic scatter for the panels' snow; no random generator.
+double Scatter(int a, int b) {
+  unsigned x = unsigned(a) * 2654435761u ^ unsigned(b) * 40503u;
+  x ^= x >> 15;
+  x *= 0x2c1b3c6du;
+  x ^= x >> 12;
+  return (x & 0xffff) / 65535.0;
+}
+
+// A small six-armed snow crystal, the panels' corner ornament.
+void Crystal(cairo_t* cr, double cx, double cy, double r, double alpha) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int k = 0; k < 6; ++k) {
+      double a = k * kPi / 3 - kPi / 2;
+      double ux = std::cos(a), uy = std::sin(a);
+      cairo_move_to(cr, 0, 0);
+      cairo_line_to(cr, ux * r, uy * r);
+      for (int side = -1; side <= 1; side += 2) {
+        double b = a + side * 0.8;
+        cairo_move_to(cr, ux * r * 0.55, uy * r * 0.55);
+        cairo_line_to(cr, ux * r * 0.55 + std::cos(b) * r * 0.32, uy * r * 0.55 + std::sin(b) * r * 0.32);
+      }
+    }
+    if (pass == 0) {
+      SetColor(cr, "panel_rim", 0.9 * alpha);
+      cairo_set_line_width(cr, 3);
+    } else {
+      SetColor(cr, "panel_light", alpha);
+      cairo_set_line_width(cr, 1.3);
+    }
+    cairo_stroke(cr);
+  }
+  cairo_arc(cr, 0, 0, r * 0.22, 0, 2 * kPi);
+  SetColor(cr, "button_light", alpha);
+  cairo_fill_preserve(cr);
+  SetColor(cr, "panel_rim", alpha);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+// A frosted glass panel: a soft shadow, a frame of deeper frost with a
+// highlight on its lit top-left edge, faint drifting snow on the glass,
+// cloud trim in the lower corners and a snow crystal in each corner. The
+// decoration stays pale so text, lists and buttons on it read as before.
 void GlassPanel(cairo_t* cr, double x, double y, double w, double h, double r) {
   RoundedRect(cr, x + 2, y + 4, w - 4, h - 4, r);
   cairo_set_source_rgba(cr, 0.1, 0.2, 0.35, 0.25);
   cairo_fill(cr);
+  // The frame.
   RoundedRect(cr, x + 1, y + 1, w - 4, h - 5, r);
   {
+    cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + w * 0.4, y + h);
+    Rgb a = Mix(P("panel_light"), P("button_light"), 0.6), b = Mix(P("panel"), P("panel_dark"), 0.8);
+    cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  // The glass inside the frame.
+  const double f = 6;
+  RoundedRect(cr, x + 1 + f, y + 1 + f, w - 4 - 2 * f, h - 5 - 2 * f, r - f + 2);
+  {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-    Rgb a = P("panel_light"), b = P("panel"), d = Mix(P("panel"), P("panel_dark"), 0.45);
+    Rgb a = P("panel_light"), b = P("panel"), d = Mix(P("panel"), P("panel_dark"), 0.4);
     cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
     cairo_pattern_add_color_stop_rgb(g, 0.5, b.r, b.g, b.b);
     cairo_pattern_add_color_stop_rgb(g, 1, d.r, d.g, d.b);
@@ -39,22 +99,72 @@ void GlassPanel(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_fill(cr);
     cairo_pattern_destroy(g);
   }
-  // Cloud trim in the lower corners.
   cairo_save(cr);
-  RoundedRect(cr, x + 3, y + 3, w - 8, h - 9, r - 2);
+  RoundedRect(cr, x + 1 + f, y + 1 + f, w - 4 - 2 * f, h - 5 - 2 * f, r - f + 2);
   cairo_clip(cr);
+  // Drifting snow: faint flecks, thicker towards the bottom.
+  const int n = int(w * h / 900);
+  for (int k = 0; k < n; ++k) {
+    double px = x + Scatter(k, 1) * w, py = y + std::sqrt(Scatter(k, 2)) * h;
+    double pr = 0.8 + Scatter(k, 3) * 1.6;
+    cairo_arc(cr, px, py, pr, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.35 + 0.3 * Scatter(k, 4));
+    cairo_fill(cr);
+  }
+  // Soft light streaks across the glass from the top left.
+  for (int k = 0; k < 2; ++k) {
+    double sx = x + w * (0.18 + 0.16 * k);
+    cairo_move_to(cr, sx, y);
+    cairo_line_to(cr, sx + 22 + 10 * k, y);
+    cairo_line_to(cr, sx - h * 0.35 + 22 + 10 * k, y + h * 0.35);
+    cairo_line_to(cr, sx - h * 0.35, y + h * 0.35);
+    cairo_close_path(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h * 0.35);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.32);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
   double ch = std::min(70.0, h * 0.3);
   CloudMass(cr, x - ch * 0.6, y + h - ch * 0.75, ch * 2.2, ch, 0.2, 0.55, false);
   CloudMass(cr, x + w - ch * 1.6, y + h - ch * 0.7, ch * 2.2, ch, 0.7, 0.55, false);
   cairo_restore(cr);
-  RoundedRect(cr, x + 4, y + 4, w - 10, h - 11, r - 3);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
-  cairo_set_line_width(cr, 2);
-  cairo_stroke(cr);
+  // The glass's edge: shade on the lit side's inner lip, light on the far
+  // one, as a pane set into its frame.
+  RoundedRect(cr, x + 1 + f, y + 1 + f, w - 4 - 2 * f, h - 5 - 2 * f, r - f + 2);
+  {
+    cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + w * 0.3, y + h);
+    Rgb d = P("panel_rim");
+    cairo_pattern_add_color_stop_rgba(g, 0, d.r, d.g, d.b, 0.55);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.9);
+    cairo_set_source(cr, g);
+    cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
+  }
+  // The frame's highlight edge along its lit top and left.
+  RoundedRect(cr, x + 3, y + 3, w - 8, h - 9, r - 2);
+  {
+    cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + w * 0.3, y + h);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.6, 1, 1, 1, 0.5);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0.15);
+    cairo_set_source(cr, g);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
+    cairo_pattern_destroy(g);
+  }
   RoundedRect(cr, x + 1, y + 1, w - 4, h - 5, r);
   SetColor(cr, "panel_rim");
   cairo_set_line_width(cr, 2.5);
   cairo_stroke(cr);
+  // Corner ornaments, inside the frame's corners.
+  const double o = 4 + f * 0.5, cr0 = 4.5;
+  Crystal(cr, x + 1 + o, y + 1 + o, cr0, 1);
+  Crystal(cr, x + w - 3 - o, y + 1 + o, cr0, 1);
+  Crystal(cr, x + 1 + o, y + h - 4 - o, cr0, 1);
+  Crystal(cr, x + w - 3 - o, y + h - 4 - o, cr0, 1);
 }
 
 // An inset well for text, lists and controls.
