@@ -1,5 +1,6 @@
 // Format names, sizes and the adapter survey appended to the log.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,7 +62,9 @@ TEST(CapsFormats, NamesReadBackExactlyAndOnlyExactly) {
 class CapsSurveyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Log = (fs::temp_directory_path() / "wd_caps_survey.log").string();
+    // One file per test process: ctest runs the cases side by side.
+    Log = (fs::temp_directory_path() / ("wd_caps_survey_" + std::to_string(getpid()) + ".log"))
+              .string();
     fs::remove(Log);
     A.Description = "  Fake Adapter  ";
     A.DriverVersion = (int64_t(6) << 48) | (int64_t(14) << 32) | (int64_t(10) << 16) | 4523;
