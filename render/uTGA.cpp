@@ -33,7 +33,7 @@ bool DecodeTGAHeader(const uint8_t* data, size_t size, TTGAHeader& header) {
   header.IDLength = data[0];
   header.ColorMapType = data[1];
   header.ImageType = data[2];
-  std::memcpy(header.ColorMapSpec, data + 3, 5);
+  std::memcpy(header.ColorMapInfo, data + 3, 5);
   header.XOrigin = Word(data + 8);
   header.YOrigin = Word(data + 10);
   header.Width = Word(data + 12);
@@ -119,8 +119,8 @@ void SaveTGA(const std::string& path, const TTGAImage& image, bool flip) {
   std::vector<uint8_t> out;
   out.reserve(TGAHeaderSize + image.Pixels.size() + TGAFooterSize);
   const uint8_t header[TGAHeaderSize] = {
-      0, h.ColorMapType, h.ImageType, h.ColorMapSpec[0], h.ColorMapSpec[1], h.ColorMapSpec[2],
-      h.ColorMapSpec[3], h.ColorMapSpec[4], uint8_t(h.XOrigin), uint8_t(h.XOrigin >> 8),
+      0, h.ColorMapType, h.ImageType, h.ColorMapInfo[0], h.ColorMapInfo[1], h.ColorMapInfo[2],
+      h.ColorMapInfo[3], h.ColorMapInfo[4], uint8_t(h.XOrigin), uint8_t(h.XOrigin >> 8),
       uint8_t(h.YOrigin), uint8_t(h.YOrigin >> 8), uint8_t(h.Width), uint8_t(h.Width >> 8),
       uint8_t(h.Height), uint8_t(h.Height >> 8), h.Bits, h.Descriptor};
   out.insert(out.end(), header, header + TGAHeaderSize);

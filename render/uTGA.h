@@ -23,7 +23,7 @@ struct TTGAHeader {
   uint8_t IDLength = 0;
   uint8_t ColorMapType = 0;
   uint8_t ImageType = 2;  // uncompressed true colour
-  uint8_t ColorMapSpec[5] = {};
+  uint8_t ColorMapInfo[5] = {};
   uint16_t XOrigin = 0;
   uint16_t YOrigin = 0;
   uint16_t Width = 0;

@@ -57,8 +57,8 @@ class FontGenTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   // Runs the generator on the one font description given, into out/.
-  RunResult RunOn(const std::string& spec, const std::string& extra = "") {
-    WriteText(dir_ / "data" / "Probe.font", spec);
+  RunResult RunOn(const std::string& recipe, const std::string& extra = "") {
+    WriteText(dir_ / "data" / "Probe.font", recipe);
     return RunFontgen("--data " + Quote((dir_ / "data").string()) + " --out " + Quote((dir_ / "out").string()) + " " +
                       extra);
   }
@@ -66,7 +66,7 @@ class FontGenTest : public ::testing::Test {
   fs::path dir_;
 };
 
-const std::string kGoodSpec =
+const std::string kGoodRecipe =
     "face ComicNeue-Bold.otf\npackage fonts-comic-neue\nsize 16\nline 30\npad 1\nchars \"AB \"\n"
     "fill FF000000\noutline FFFFFFFF 1.0\n";
 
@@ -91,46 +91,46 @@ TEST_F(FontGenTest, TwoRunsGiveTheGameFoldersBytes) {
 // Each bad description is refused with its file and line, and nothing is
 // written: an earlier good result in the output folder stays as it was.
 TEST_F(FontGenTest, BadDescriptionsAreRefusedAndLoseNothing) {
-  ASSERT_EQ(RunOn(kGoodSpec).Status, 0);
+  ASSERT_EQ(RunOn(kGoodRecipe).Status, 0);
   const auto before = Bytes(dir_ / "out" / "Probe.itf");
   ASSERT_EQ(before.size(), 3344u);
 
   struct Case {
     const char* What;
-    std::string Spec;
+    std::string Recipe;
     std::string Message;
   };
   // Printable ASCII and 34 more: over the limit the loader can index.
   const std::string tooMany = "chars ascii\nextra \"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefgh\"\n";
   const std::vector<Case> cases = {
-      {"unknown key", kGoodSpec + "colour FF00FF00\n", "Probe.font:9: unknown line 'colour'"},
-      {"bad colour", kGoodSpec + "fill 00GG0000\n", "Probe.font:9: fill colour must be AARRGGBB"},
-      {"size out of range", kGoodSpec + "size 500\n", "Probe.font:9: size must be"},
-      {"unterminated text", kGoodSpec + "chars \"AB\n", "Probe.font:9: unterminated quoted text"},
-      {"duplicate character", kGoodSpec + "chars \"ABA\"\n", "character 'A' given twice"},
-      {"not ASCII", kGoodSpec + "chars \"A\xC3\xA9\"\n", "is not printable ASCII"},
+      {"unknown key", kGoodRecipe + "colour FF00FF00\n", "Probe.font:9: unknown line 'colour'"},
+      {"bad colour", kGoodRecipe + "fill 00GG0000\n", "Probe.font:9: fill colour must be AARRGGBB"},
+      {"size out of range", kGoodRecipe + "size 500\n", "Probe.font:9: size must be"},
+      {"unterminated text", kGoodRecipe + "chars \"AB\n", "Probe.font:9: unterminated quoted text"},
+      {"duplicate character", kGoodRecipe + "chars \"ABA\"\n", "character 'A' given twice"},
+      {"not ASCII", kGoodRecipe + "chars \"A\xC3\xA9\"\n", "is not printable ASCII"},
       {"no face", "size 16\nline 30\nfill FF000000\nchars ascii\n", "no face given"},
-      {"face with a path", kGoodSpec + "face ../../etc/passwd\n", "face must be a plain file name"},
-      {"line too low", kGoodSpec + "line 10\n", "reaches outside the 10-pixel line"},
-      {"missing face", kGoodSpec + "face NoSuchFace-Regular.otf\n",
+      {"face with a path", kGoodRecipe + "face ../../etc/passwd\n", "face must be a plain file name"},
+      {"line too low", kGoodRecipe + "line 10\n", "reaches outside the 10-pixel line"},
+      {"missing face", kGoodRecipe + "face NoSuchFace-Regular.otf\n",
        "font face \"NoSuchFace-Regular.otf\" not found under"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
-    RunResult r = RunOn(c.Spec);
+    RunResult r = RunOn(c.Recipe);
     EXPECT_NE(r.Status, 0);
     EXPECT_NE(r.Output.find(c.Message), std::string::npos) << r.Output;
     EXPECT_NE(r.Output.find("nothing written"), std::string::npos) << r.Output;
     EXPECT_EQ(Bytes(dir_ / "out" / "Probe.itf"), before);
   }
-  RunResult r = RunOn(kGoodSpec + tooMany);
+  RunResult r = RunOn(kGoodRecipe + tooMany);
   EXPECT_NE(r.Output.find("more than 128 characters"), std::string::npos) << r.Output;
 }
 
 // A face missing from the machine names the Debian package that brings it.
 TEST_F(FontGenTest, MissingFaceNamesItsPackage) {
   fs::create_directories(dir_ / "nofonts");
-  RunResult r = RunOn(kGoodSpec, "--font-dir " + Quote((dir_ / "nofonts").string()));
+  RunResult r = RunOn(kGoodRecipe, "--font-dir " + Quote((dir_ / "nofonts").string()));
   EXPECT_NE(r.Status, 0);
   EXPECT_NE(r.Output.find("ComicNeue-Bold.otf"), std::string::npos) << r.Output;
   EXPECT_NE(r.Output.find("fonts-comic-neue"), std::string::npos) << r.Output;
@@ -140,7 +140,7 @@ TEST_F(FontGenTest, MissingFaceNamesItsPackage) {
 // A small font comes out as the layout says: its three characters in
 // order, the line height given, the space fully transparent.
 TEST_F(FontGenTest, WritesTheCharactersInTheGivenOrder) {
-  ASSERT_EQ(RunOn(kGoodSpec).Status, 0);
+  ASSERT_EQ(RunOn(kGoodRecipe).Status, 0);
   wdtest::FontFile f;
   std::string error;
   ASSERT_TRUE(wdtest::LoadFontFile((dir_ / "out").string(), "Probe", f, error)) << error;

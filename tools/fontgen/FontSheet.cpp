@@ -46,7 +46,7 @@ void Checker(Image& img, int x0, int y0, int w, int h) {
 int DrawText(Image& img, const BuiltFont& f, const std::string& text, int x, int y, int spacing, Argb tint) {
   const int side = f.Picture.Side;
   for (char c : text) {
-    size_t k = f.Spec.Chars.find(c);
+    size_t k = f.Recipe.Chars.find(c);
     if (k == std::string::npos) continue;
     const GlyphImage& g = f.Raster.Glyphs[k];
     const GlyphPlace& pl = f.Picture.Places[k];
@@ -70,7 +70,7 @@ int DrawText(Image& img, const BuiltFont& f, const std::string& text, int x, int
 int TextWidth(const BuiltFont& f, const std::string& text, int spacing) {
   int w = 0, n = 0;
   for (char c : text) {
-    size_t k = f.Spec.Chars.find(c);
+    size_t k = f.Recipe.Chars.find(c);
     if (k == std::string::npos) continue;
     w += f.Raster.Glyphs[k].W;
     ++n;
@@ -128,14 +128,14 @@ constexpr int Margin = 12;
 // height. With img null only measures.
 int DrawBand(Image* img, const BuiltFont& f, const SheetBack& back, int y) {
   const int lh = f.Raster.LineHeight;
-  std::vector<std::string> lines = CharLines(f.Spec.Chars, f.Spec.Size > 22 ? 32 : 48);
-  lines.insert(lines.end(), f.Spec.Samples.begin(), f.Spec.Samples.end());
+  std::vector<std::string> lines = CharLines(f.Recipe.Chars, f.Recipe.Size > 22 ? 32 : 48);
+  lines.insert(lines.end(), f.Recipe.Samples.begin(), f.Recipe.Samples.end());
   const int h = Margin * 2 + static_cast<int>(lines.size()) * lh;
   if (img) {
     FillGradient(*img, 0, y, SheetWidth, h, back.Left, back.Right);
     int ly = y + Margin;
     for (const std::string& s : lines) {
-      DrawText(*img, f, s, Margin, ly, f.Spec.SheetSpacing, back.Tint);
+      DrawText(*img, f, s, Margin, ly, f.Recipe.SheetSpacing, back.Tint);
       ly += lh;
     }
   }
@@ -144,7 +144,7 @@ int DrawBand(Image* img, const BuiltFont& f, const SheetBack& back, int y) {
 
 bool WriteOneSheet(const BuiltFont& f, const BuiltFont* cap, const std::string& path, std::string& error) {
   const int capH = cap ? cap->Raster.LineHeight + 8 : 8;
-  std::vector<SheetBack> backs = f.Spec.Backs;
+  std::vector<SheetBack> backs = f.Recipe.Backs;
   if (backs.empty()) backs.push_back({Argb{0xFFFFFFFF}, Argb{0xFFFFFFFF}, Argb{0xFFFFFFFF}});
   int h = capH;
   for (const SheetBack& b : backs) h += DrawBand(nullptr, f, b, 0);
@@ -155,9 +155,9 @@ bool WriteOneSheet(const BuiltFont& f, const BuiltFont* cap, const std::string& 
   Image img(SheetWidth, h);
   FillGradient(img, 0, 0, SheetWidth, h, Argb{0xFFF4F4F4}, Argb{0xFFF4F4F4});
   if (cap) {
-    std::string title = f.Spec.Name + ": " + f.Spec.Face + ", " + std::to_string(f.Spec.Size) + " px, line " +
+    std::string title = f.Recipe.Name + ": " + f.Recipe.Face + ", " + std::to_string(f.Recipe.Size) + " px, line " +
                         std::to_string(f.Raster.LineHeight) + ", picture " + std::to_string(side) + " x " +
-                        std::to_string(side) + ", spacing " + std::to_string(f.Spec.SheetSpacing);
+                        std::to_string(side) + ", spacing " + std::to_string(f.Recipe.SheetSpacing);
     DrawText(img, *cap, title, Margin, 4, -2, Argb{0xFFFFFFFF});
   }
   int y = capH;
@@ -167,14 +167,14 @@ bool WriteOneSheet(const BuiltFont& f, const BuiltFont* cap, const std::string& 
   // pixels themselves.
   y += 8;
   {
-    const std::string probe = f.Spec.Samples.empty() ? f.Spec.Chars.substr(0, 20) : f.Spec.Samples.front();
+    const std::string probe = f.Recipe.Samples.empty() ? f.Recipe.Chars.substr(0, 20) : f.Recipe.Samples.front();
     int x = Margin;
     int by = firstBand;
     for (const SheetBack& b : backs) {
       int bandH = DrawBand(nullptr, f, b, 0);
-      int lines = static_cast<int>(CharLines(f.Spec.Chars, f.Spec.Size > 22 ? 32 : 48).size());
+      int lines = static_cast<int>(CharLines(f.Recipe.Chars, f.Recipe.Size > 22 ? 32 : 48).size());
       int sy = by + Margin + lines * f.Raster.LineHeight - Margin / 2;
-      int sw = std::min(TextWidth(f, probe, f.Spec.SheetSpacing) + Margin, (SheetWidth - x) / zoom);
+      int sw = std::min(TextWidth(f, probe, f.Recipe.SheetSpacing) + Margin, (SheetWidth - x) / zoom);
       if (sw <= 0) break;
       Enlarge(img, Image(img), Margin / 2, sy, sw, f.Raster.LineHeight + Margin, zoom, x, y);
       x += sw * zoom + 8;
@@ -203,15 +203,15 @@ bool WriteFontSheets(const std::vector<BuiltFont>& fonts, const std::string& cap
                      std::string& error) {
   const BuiltFont* cap = nullptr;
   for (const BuiltFont& f : fonts)
-    if (f.Spec.Name == captionFont) cap = &f;
+    if (f.Recipe.Name == captionFont) cap = &f;
   for (const BuiltFont& f : fonts)
-    if (!WriteOneSheet(f, cap, dir + "/" + f.Spec.Name + ".png", error)) return false;
+    if (!WriteOneSheet(f, cap, dir + "/" + f.Recipe.Name + ".png", error)) return false;
 
   // Overview: every font's samples on each of its backgrounds, side by side.
   const int colW = SheetWidth / 2;
   int h = 0;
   for (const BuiltFont& f : fonts) {
-    int lines = static_cast<int>(std::max<size_t>(1, f.Spec.Samples.size()));
+    int lines = static_cast<int>(std::max<size_t>(1, f.Recipe.Samples.size()));
     h += (cap ? cap->Raster.LineHeight : 0) + lines * f.Raster.LineHeight * 2 + 3 * Margin;
   }
   Image img(SheetWidth, h);
@@ -219,20 +219,20 @@ bool WriteFontSheets(const std::vector<BuiltFont>& fonts, const std::string& cap
   int y = 0;
   for (const BuiltFont& f : fonts) {
     if (cap) {
-      DrawText(img, *cap, f.Spec.Name, Margin, y + 2, -2, Argb{0xFFFFFFFF});
+      DrawText(img, *cap, f.Recipe.Name, Margin, y + 2, -2, Argb{0xFFFFFFFF});
       y += cap->Raster.LineHeight;
     }
-    std::vector<SheetBack> backs = f.Spec.Backs;
+    std::vector<SheetBack> backs = f.Recipe.Backs;
     if (backs.empty()) backs.push_back({Argb{0xFFFFFFFF}, Argb{0xFFFFFFFF}, Argb{0xFFFFFFFF}});
-    int lines = static_cast<int>(std::max<size_t>(1, f.Spec.Samples.size()));
+    int lines = static_cast<int>(std::max<size_t>(1, f.Recipe.Samples.size()));
     int bandH = lines * f.Raster.LineHeight * 2 + 2 * Margin;
     for (size_t b = 0; b < backs.size() && b < 4; ++b) {
       int x0 = static_cast<int>(b % 2) * colW;
       int y0 = y + static_cast<int>(b / 2) * (bandH / 2);
       FillGradient(img, x0, y0, colW, bandH / 2, backs[b].Left, backs[b].Right);
       int ly = y0 + Margin / 2;
-      for (const std::string& s : f.Spec.Samples) {
-        DrawText(img, f, s, x0 + Margin, ly, f.Spec.SheetSpacing, backs[b].Tint);
+      for (const std::string& s : f.Recipe.Samples) {
+        DrawText(img, f, s, x0 + Margin, ly, f.Recipe.SheetSpacing, backs[b].Tint);
         ly += f.Raster.LineHeight;
       }
     }

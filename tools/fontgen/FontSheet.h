@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "FontFiles.h"
-#include "FontSpec.h"
+#include "FontRecipe.h"
 #include "GlyphRaster.h"
 
 namespace fontgen {
 
 struct BuiltFont {
-  FontSpec Spec;
+  FontRecipe Recipe;
   RasterFont Raster;
   FontPicture Picture;
 };

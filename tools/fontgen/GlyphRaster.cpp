@@ -158,8 +158,8 @@ bool LoadGlyph(FT_Face face, char c, float embolden, GlyphPtr& glyph, int& advan
 
 }  // namespace
 
-bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont& out, std::string& error) {
-  const std::string who = spec.Name + ": ";
+bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, RasterFont& out, std::string& error) {
+  const std::string who = recipe.Name + ": ";
   Library ft;
   if (FT_Init_FreeType(&ft.Lib) != 0) {
     error = who + "FreeType could not be started";
@@ -170,7 +170,7 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
     return false;
   }
   if (FT_Select_Charmap(ft.Face, FT_ENCODING_UNICODE) != 0 ||
-      FT_Set_Pixel_Sizes(ft.Face, 0, static_cast<FT_UInt>(spec.Size)) != 0) {
+      FT_Set_Pixel_Sizes(ft.Face, 0, static_cast<FT_UInt>(recipe.Size)) != 0) {
     error = who + "the face \"" + facePath + "\" has no Unicode map or cannot be sized";
     return false;
   }
@@ -181,7 +181,7 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
   for (char c : std::string("Hbdfhklg jpqy")) {
     GlyphPtr g;
     int adv = 0;
-    if (!LoadGlyph(ft.Face, c, spec.Embolden, g, adv)) continue;
+    if (!LoadGlyph(ft.Face, c, recipe.Embolden, g, adv)) continue;
     FT_BBox box;
     FT_Glyph_Get_CBox(g.get(), FT_GLYPH_BBOX_PIXELS, &box);
     if (box.yMax > box.yMin) {
@@ -190,39 +190,39 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
     }
   }
   const int band = bandTop + bandBottom;
-  out.Name = spec.Name;
-  out.LineHeight = spec.LineHeight;
-  out.Baseline = (spec.LineHeight - band + 1) / 2 + bandTop;
+  out.Name = recipe.Name;
+  out.LineHeight = recipe.LineHeight;
+  out.Baseline = (recipe.LineHeight - band + 1) / 2 + bandTop;
 
   // Colours of the layers, bottom first; the outermost one also colours the
   // transparent texels, so linear filtering blends into the rim, not black.
-  const Argb edge = spec.Drop.On ? spec.Drop.Color
-                    : spec.Glow.On ? spec.Glow.Color
-                    : spec.Outline.On ? spec.Outline.Color
-                                      : spec.FillBottom;
+  const Argb edge = recipe.Drop.On ? recipe.Drop.Color
+                    : recipe.Glow.On ? recipe.Glow.Color
+                    : recipe.Outline.On ? recipe.Outline.Color
+                                      : recipe.FillBottom;
   out.EdgeColor = edge.Value & 0x00FFFFFF;
-  const float gamma = 1.0f / spec.Gamma;
+  const float gamma = 1.0f / recipe.Gamma;
   auto shape = [&](float cov) { return cov <= 0 ? 0.0f : std::pow(cov, gamma); };
 
   out.Glyphs.clear();
-  for (char c : spec.Chars) {
+  for (char c : recipe.Chars) {
     GlyphPtr g;
     int adv = 0;
-    if (!LoadGlyph(ft.Face, c, spec.Embolden, g, adv)) {
+    if (!LoadGlyph(ft.Face, c, recipe.Embolden, g, adv)) {
       error = who + "the face \"" + facePath + "\" has no glyph for '" + std::string(1, c) + "'";
       return false;
     }
     Coverage fill, rim, glow;
     bool ok = RenderShape(ft.Lib, g.get(), 0, fill);
-    if (ok && spec.Outline.On) ok = RenderShape(ft.Lib, g.get(), spec.Outline.Radius, rim);
-    if (ok && spec.Glow.On) ok = RenderShape(ft.Lib, g.get(), spec.Glow.Radius, glow);
+    if (ok && recipe.Outline.On) ok = RenderShape(ft.Lib, g.get(), recipe.Outline.Radius, rim);
+    if (ok && recipe.Glow.On) ok = RenderShape(ft.Lib, g.get(), recipe.Glow.Radius, glow);
     if (!ok) {
       error = who + "FreeType failed to draw '" + std::string(1, c) + "'";
       return false;
     }
 
     // Canvas: everything any layer may touch, and the advance with its pad.
-    int x0 = -spec.Pad, x1 = adv + spec.Pad, y0 = -bandTop, y1 = bandBottom;
+    int x0 = -recipe.Pad, x1 = adv + recipe.Pad, y0 = -bandTop, y1 = bandBottom;
     auto include = [&](const Coverage& cv, int grow, int dx, int dy) {
       if (cv.W == 0 || cv.H == 0) return;
       x0 = std::min(x0, cv.X0 + dx - grow);
@@ -230,11 +230,11 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
       x1 = std::max(x1, cv.X0 + cv.W + dx + grow);
       y1 = std::max(y1, cv.Y0 + cv.H + dy + grow);
     };
-    const Coverage& body = spec.Outline.On ? rim : fill;
+    const Coverage& body = recipe.Outline.On ? rim : fill;
     include(fill, 0, 0, 0);
-    if (spec.Outline.On) include(rim, 2 * spec.Outline.Blur, 0, 0);
-    if (spec.Glow.On) include(glow, 2 * spec.Glow.Blur, 0, 0);
-    if (spec.Drop.On) include(body, 2 * spec.Drop.Blur, spec.Drop.DX, spec.Drop.DY);
+    if (recipe.Outline.On) include(rim, 2 * recipe.Outline.Blur, 0, 0);
+    if (recipe.Glow.On) include(glow, 2 * recipe.Glow.Blur, 0, 0);
+    if (recipe.Drop.On) include(body, 2 * recipe.Drop.Blur, recipe.Drop.DX, recipe.Drop.DY);
     const int w = x1 - x0, h = y1 - y0;
 
     std::vector<Premul> px(static_cast<size_t>(w) * h);
@@ -245,17 +245,17 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
         if (cov > 0) Over(px[i], col.R(), col.G(), col.B(), col.A(), cov);
       }
     };
-    if (spec.Drop.On) paint(Reframe(body, x0, y0, w, h, spec.Drop.DX, spec.Drop.DY), spec.Drop.Color, spec.Drop.Blur);
-    if (spec.Glow.On) paint(Reframe(glow, x0, y0, w, h), spec.Glow.Color, spec.Glow.Blur);
-    if (spec.Outline.On) paint(Reframe(rim, x0, y0, w, h), spec.Outline.Color, spec.Outline.Blur);
+    if (recipe.Drop.On) paint(Reframe(body, x0, y0, w, h, recipe.Drop.DX, recipe.Drop.DY), recipe.Drop.Color, recipe.Drop.Blur);
+    if (recipe.Glow.On) paint(Reframe(glow, x0, y0, w, h), recipe.Glow.Color, recipe.Glow.Blur);
+    if (recipe.Outline.On) paint(Reframe(rim, x0, y0, w, h), recipe.Outline.Color, recipe.Outline.Blur);
     {
       // The fill runs from FillTop at the top of the band to FillBottom at
       // the baseline, and stays FillBottom below it.
       Coverage cv = Reframe(fill, x0, y0, w, h);
       for (int y = 0; y < h; ++y) {
         float t = bandTop > 0 ? std::clamp((y0 + y + bandTop + 0.5f) / bandTop, 0.0f, 1.0f) : 1.0f;
-        const Argb& a = spec.FillTop;
-        const Argb& b = spec.FillBottom;
+        const Argb& a = recipe.FillTop;
+        const Argb& b = recipe.FillBottom;
         float r = a.R() + (b.R() - a.R()) * t, gg = a.G() + (b.G() - a.G()) * t;
         float bb = a.B() + (b.B() - a.B()) * t, aa = a.A() + (b.A() - a.A()) * t;
         for (int x = 0; x < w; ++x) {
@@ -268,7 +268,7 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
     // Columns: the advance with its pad, widened only where clearly visible
     // ink lies outside it; faint tails of a glow or shadow beyond are cut,
     // so that they do not loosen the letter spacing.
-    int left = -spec.Pad - x0, right = adv + spec.Pad - x0;  // [left, right)
+    int left = -recipe.Pad - x0, right = adv + recipe.Pad - x0;  // [left, right)
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x)
         if (ToByte(px[static_cast<size_t>(y) * w + x].A) >= VisibleAlpha) {
@@ -294,8 +294,8 @@ bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont
     gi.W = right - left;
     gi.H = bottom - top + 1;
     gi.YOffset = out.Baseline + y0 + top;
-    if (gi.YOffset < 0 || gi.YOffset + gi.H > spec.LineHeight) {
-      error = who + "'" + std::string(1, c) + "' reaches outside the " + std::to_string(spec.LineHeight) +
+    if (gi.YOffset < 0 || gi.YOffset + gi.H > recipe.LineHeight) {
+      error = who + "'" + std::string(1, c) + "' reaches outside the " + std::to_string(recipe.LineHeight) +
               "-pixel line (rows " + std::to_string(gi.YOffset) + " to " + std::to_string(gi.YOffset + gi.H - 1) +
               "); give the font a taller line";
       return false;

@@ -1,17 +1,17 @@
-// GlyphRaster: turns a FontSpec into finished glyph pictures with FreeType.
+// GlyphRaster: turns a FontRecipe into finished glyph pictures with FreeType.
 // Each glyph is drawn in layers, bottom to top: shadow, glow, outline, fill;
 // the result is one straight-alpha BGRA cell per character, as wide as its
-// advance plus the spec's pad on each side (wider only where ink reaches
+// advance plus the recipe's pad on each side (wider only where ink reaches
 // further) and as high as its ink, placed on the line by YOffset.
 //
-// Deterministic: the same spec and face file give the same bytes.
+// Deterministic: the same recipe and face file give the same bytes.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "FontSpec.h"
+#include "FontRecipe.h"
 
 namespace fontgen {
 
@@ -27,12 +27,12 @@ struct RasterFont {
   int LineHeight = 0;
   int Baseline = 0;             // from the top of the line box
   uint32_t EdgeColor = 0;       // RGB given to fully transparent texels
-  std::vector<GlyphImage> Glyphs;  // in the order of FontSpec::Chars
+  std::vector<GlyphImage> Glyphs;  // in the order of FontRecipe::Chars
 };
 
-// Rasterises every character of spec from the face file at facePath. On a
+// Rasterises every character of recipe from the face file at facePath. On a
 // failure (unreadable face, a character the face lacks, ink leaving the line
 // box) returns false with a message naming the font.
-bool RasterizeFont(const FontSpec& spec, const std::string& facePath, RasterFont& out, std::string& error);
+bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, RasterFont& out, std::string& error);
 
 }  // namespace fontgen

@@ -19,7 +19,7 @@
 
 #include "FontFiles.h"
 #include "FontSheet.h"
-#include "FontSpec.h"
+#include "FontRecipe.h"
 #include "GlyphRaster.h"
 
 namespace fs = std::filesystem;
@@ -86,24 +86,24 @@ int main(int argc, char** argv) {
       continue;
     }
     std::string error;
-    auto spec = ParseFontSpec(text.str(), p.stem().string(), p.string(), error);
-    if (!spec) errors.push_back(error);
-    else fonts.push_back({std::move(*spec), {}, {}});
+    auto recipe = ParseFontRecipe(text.str(), p.stem().string(), p.string(), error);
+    if (!recipe) errors.push_back(error);
+    else fonts.push_back({std::move(*recipe), {}, {}});
   }
 
   // Find the faces and draw the glyphs.
   for (BuiltFont& f : fonts) {
-    std::string face = FindFace(fontDirs, f.Spec.Face);
+    std::string face = FindFace(fontDirs, f.Recipe.Face);
     if (face.empty()) {
       std::string where;
       for (const std::string& d : fontDirs) where += (where.empty() ? "" : ", ") + d;
-      errors.push_back(f.Spec.Name + ": font face \"" + f.Spec.Face + "\" not found under " + where +
-                       (f.Spec.Package.empty() ? "" : "; it comes with the Debian package " + f.Spec.Package +
+      errors.push_back(f.Recipe.Name + ": font face \"" + f.Recipe.Face + "\" not found under " + where +
+                       (f.Recipe.Package.empty() ? "" : "; it comes with the Debian package " + f.Recipe.Package +
                                                           " (scripts/install-deps.sh installs it)"));
       continue;
     }
     std::string error;
-    if (!RasterizeFont(f.Spec, face, f.Raster, error) || !PackFont(f.Raster, f.Picture, error))
+    if (!RasterizeFont(f.Recipe, face, f.Raster, error) || !PackFont(f.Raster, f.Picture, error))
       errors.push_back(error);
   }
   if (!errors.empty()) {
@@ -116,9 +116,9 @@ int main(int argc, char** argv) {
   if (ec) return Fail("cannot create \"" + outDir + "\"");
   for (const BuiltFont& f : fonts) {
     std::string error;
-    const std::string base = outDir + "/" + f.Spec.Name;
+    const std::string base = outDir + "/" + f.Recipe.Name;
     if (!WriteFileAtomically(base + ".tga", BuildTga(f.Picture.Side, f.Picture.Side, f.Picture.Bgra), error) ||
-        !WriteFileAtomically(base + ".itf", BuildItf(f.Spec.Chars, f.Raster, f.Picture), error))
+        !WriteFileAtomically(base + ".itf", BuildItf(f.Recipe.Chars, f.Raster, f.Picture), error))
       return Fail(error);
   }
   if (!sheetDir.empty()) {
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
       return Fail(ec ? "cannot create \"" + sheetDir + "\"" : error);
   }
   for (const BuiltFont& f : fonts)
-    std::printf("fontgen: %-20s %3zu characters, line %d, picture %d x %d\n", f.Spec.Name.c_str(),
-                f.Spec.Chars.size(), f.Raster.LineHeight, f.Picture.Side, f.Picture.Side);
+    std::printf("fontgen: %-20s %3zu characters, line %d, picture %d x %d\n", f.Recipe.Name.c_str(),
+                f.Recipe.Chars.size(), f.Raster.LineHeight, f.Picture.Side, f.Picture.Side);
   return 0;
 }

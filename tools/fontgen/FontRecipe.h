@@ -1,7 +1,7 @@
-// FontSpec: the description of one texture font, read from a text file of
+// FontRecipe: the description of one texture font, read from a text file of
 // data/fonts/ (one "<Name>.font" per font; the name is the output's base
 // name). Pure parsing, no FreeType: a bad file yields a message naming the
-// file and line and no spec at all, so nothing is generated from it.
+// file and line and no recipe at all, so nothing is generated from it.
 //
 // File format: one "key value..." per line, '#' starts a comment outside
 // quotes, colours are AARRGGBB hex words (the game's ARGB), lengths pixels.
@@ -46,7 +46,7 @@ struct SheetBack {
   Argb Tint{0xFFFFFFFF};  // vertex colour the text is modulated with
 };
 
-struct FontSpec {
+struct FontRecipe {
   std::string Name;         // output base name, from the file name
   std::string SourcePath;   // the .font file, for messages
   std::string Face;         // font file name, found under the font folders
@@ -69,7 +69,7 @@ struct FontSpec {
 
 // Parses the text of a .font file. On failure returns nothing and sets
 // error to "<path>:<line>: <what>".
-std::optional<FontSpec> ParseFontSpec(const std::string& text, const std::string& name,
+std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::string& name,
                                       const std::string& path, std::string& error);
 
 // The characters of "ascii": space to tilde, 95 of them.

@@ -1,5 +1,5 @@
-// FontSpec: parsing of data/fonts/*.font. See FontSpec.h for the format.
-#include "FontSpec.h"
+// FontRecipe: parsing of data/fonts/*.font. See FontRecipe.h for the format.
+#include "FontRecipe.h"
 
 #include <cerrno>
 #include <cmath>
@@ -92,11 +92,11 @@ std::string PrintableAscii() {
   return s;
 }
 
-std::optional<FontSpec> ParseFontSpec(const std::string& text, const std::string& name,
+std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::string& name,
                                       const std::string& path, std::string& error) {
-  FontSpec spec;
-  spec.Name = name;
-  spec.SourcePath = path;
+  FontRecipe recipe;
+  recipe.Name = name;
+  recipe.SourcePath = path;
   bool fillSet = false;
   std::istringstream in(text);
   std::string line;
@@ -117,48 +117,48 @@ std::optional<FontSpec> ParseFontSpec(const std::string& text, const std::string
     auto want = [&](size_t lo, size_t hi) { return n >= lo && n <= hi; };
 
     if (key == "face" && want(1, 1)) {
-      spec.Face = w[1];
-      if (spec.Face.find('/') != std::string::npos || spec.Face.find("..") != std::string::npos)
+      recipe.Face = w[1];
+      if (recipe.Face.find('/') != std::string::npos || recipe.Face.find("..") != std::string::npos)
         return fail("face must be a plain file name, found under the font folders");
     } else if (key == "package" && want(1, 1)) {
-      spec.Package = w[1];
+      recipe.Package = w[1];
     } else if (key == "size" && want(1, 1)) {
-      if (!ParseInt(w[1], 6, 96, spec.Size)) return fail("size must be a whole number of pixels from 6 to 96");
+      if (!ParseInt(w[1], 6, 96, recipe.Size)) return fail("size must be a whole number of pixels from 6 to 96");
     } else if (key == "line" && want(1, 1)) {
-      if (!ParseInt(w[1], 4, 200, spec.LineHeight)) return fail("line must be a whole number of pixels from 4 to 200");
+      if (!ParseInt(w[1], 4, 200, recipe.LineHeight)) return fail("line must be a whole number of pixels from 4 to 200");
     } else if (key == "pad" && want(1, 1)) {
-      if (!ParseInt(w[1], 0, 8, spec.Pad)) return fail("pad must be a whole number of pixels from 0 to 8");
+      if (!ParseInt(w[1], 0, 8, recipe.Pad)) return fail("pad must be a whole number of pixels from 0 to 8");
     } else if (key == "gamma" && want(1, 1)) {
-      if (!ParseFloat(w[1], 0.25f, 4.0f, spec.Gamma)) return fail("gamma must be a number from 0.25 to 4");
+      if (!ParseFloat(w[1], 0.25f, 4.0f, recipe.Gamma)) return fail("gamma must be a number from 0.25 to 4");
     } else if (key == "embolden" && want(1, 1)) {
-      if (!ParseFloat(w[1], 0.0f, 3.0f, spec.Embolden)) return fail("embolden must be a number of pixels from 0 to 3");
+      if (!ParseFloat(w[1], 0.0f, 3.0f, recipe.Embolden)) return fail("embolden must be a number of pixels from 0 to 3");
     } else if (key == "chars" && want(1, 1)) {
-      if (!q[1] && w[1] == "ascii") spec.Chars = PrintableAscii();
-      else if (q[1]) spec.Chars = w[1];
+      if (!q[1] && w[1] == "ascii") recipe.Chars = PrintableAscii();
+      else if (q[1]) recipe.Chars = w[1];
       else return fail("chars takes ascii or a quoted text");
     } else if (key == "extra" && want(1, 1) && q[1]) {
-      spec.Chars += w[1];
+      recipe.Chars += w[1];
     } else if (key == "fill" && want(1, 2)) {
-      if (!ParseColor(w[1], spec.FillTop)) return fail("fill colour must be AARRGGBB");
-      spec.FillBottom = spec.FillTop;
-      if (n == 2 && !ParseColor(w[2], spec.FillBottom)) return fail("fill bottom colour must be AARRGGBB");
+      if (!ParseColor(w[1], recipe.FillTop)) return fail("fill colour must be AARRGGBB");
+      recipe.FillBottom = recipe.FillTop;
+      if (n == 2 && !ParseColor(w[2], recipe.FillBottom)) return fail("fill bottom colour must be AARRGGBB");
       fillSet = true;
     } else if ((key == "outline" || key == "glow") && want(2, 3)) {
-      Rim& r = key == "outline" ? spec.Outline : spec.Glow;
+      Rim& r = key == "outline" ? recipe.Outline : recipe.Glow;
       r.On = true;
       if (!ParseColor(w[1], r.Color)) return fail(key + " colour must be AARRGGBB");
       if (!ParseFloat(w[2], 0.25f, 6.0f, r.Radius)) return fail(key + " radius must be 0.25 to 6 pixels");
       if (n == 3 && !ParseInt(w[3], 0, 6, r.Blur)) return fail(key + " blur must be 0 to 6 pixels");
     } else if (key == "shadow" && want(3, 4)) {
-      spec.Drop.On = true;
-      if (!ParseColor(w[1], spec.Drop.Color)) return fail("shadow colour must be AARRGGBB");
-      if (!ParseInt(w[2], -6, 6, spec.Drop.DX) || !ParseInt(w[3], -6, 6, spec.Drop.DY))
+      recipe.Drop.On = true;
+      if (!ParseColor(w[1], recipe.Drop.Color)) return fail("shadow colour must be AARRGGBB");
+      if (!ParseInt(w[2], -6, 6, recipe.Drop.DX) || !ParseInt(w[3], -6, 6, recipe.Drop.DY))
         return fail("shadow offset must be -6 to 6 pixels each way");
-      if (n == 4 && !ParseInt(w[4], 0, 6, spec.Drop.Blur)) return fail("shadow blur must be 0 to 6 pixels");
+      if (n == 4 && !ParseInt(w[4], 0, 6, recipe.Drop.Blur)) return fail("shadow blur must be 0 to 6 pixels");
     } else if (key == "spacing" && want(1, 1)) {
-      if (!ParseInt(w[1], -16, 16, spec.SheetSpacing)) return fail("spacing must be -16 to 16 pixels");
+      if (!ParseInt(w[1], -16, 16, recipe.SheetSpacing)) return fail("spacing must be -16 to 16 pixels");
     } else if (key == "sample" && want(1, 1) && q[1]) {
-      spec.Samples.push_back(w[1]);
+      recipe.Samples.push_back(w[1]);
     } else if (key == "back" && (want(1, 2) || want(3, 4))) {
       SheetBack b;
       size_t i = 1;
@@ -169,25 +169,25 @@ std::optional<FontSpec> ParseFontSpec(const std::string& text, const std::string
         if (w[i] != "tint" || i + 1 > n || !ParseColor(w[i + 1], b.Tint) || i + 1 != n)
           return fail("back takes one or two colours, then optionally: tint AARRGGBB");
       }
-      spec.Backs.push_back(b);
+      recipe.Backs.push_back(b);
     } else {
       return fail("unknown line '" + key + "' or wrong number of values");
     }
   }
   lineNo = 0;
-  if (spec.Face.empty()) return fail("no face given");
-  if (spec.Size == 0) return fail("no size given");
-  if (spec.LineHeight == 0) return fail("no line height given");
+  if (recipe.Face.empty()) return fail("no face given");
+  if (recipe.Size == 0) return fail("no size given");
+  if (recipe.LineHeight == 0) return fail("no line height given");
   if (!fillSet) return fail("no fill colour given");
-  if (spec.Chars.empty()) return fail("no characters given");
-  if (static_cast<int>(spec.Chars.size()) > MaxFontChars)
-    return fail("more than " + std::to_string(MaxFontChars) + " characters (" + std::to_string(spec.Chars.size()) + ")");
-  for (size_t i = 0; i < spec.Chars.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(spec.Chars[i]);
+  if (recipe.Chars.empty()) return fail("no characters given");
+  if (static_cast<int>(recipe.Chars.size()) > MaxFontChars)
+    return fail("more than " + std::to_string(MaxFontChars) + " characters (" + std::to_string(recipe.Chars.size()) + ")");
+  for (size_t i = 0; i < recipe.Chars.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(recipe.Chars[i]);
     if (c < 32 || c > 126) return fail("character code " + std::to_string(c) + " is not printable ASCII");
-    if (spec.Chars.find(spec.Chars[i]) != i) return fail(std::string("character '") + spec.Chars[i] + "' given twice");
+    if (recipe.Chars.find(recipe.Chars[i]) != i) return fail(std::string("character '") + recipe.Chars[i] + "' given twice");
   }
-  return spec;
+  return recipe;
 }
 
 }  // namespace fontgen
