@@ -22,10 +22,6 @@ namespace {
 constexpr const char* CreateLog = "TD3DApplication.Create_: ";
 constexpr const char* InitLog = "TD3DApplication.Initialize3DEnvironment: ";
 
-constexpr uint32_t D3DCAPS2_CANRENDERWINDOWED_BIT = 0x80000;
-constexpr uint32_t D3DPMISCCAPS_NULLREFERENCE_BIT = 0x1000;
-constexpr uint32_t D3DPTEXTURECAPS_SQUAREONLY_BIT = 0x20;
-constexpr uint32_t D3DPTADDRESSCAPS_MIRROR_BIT = 0x2;
 
 struct TFrameError {
   int32_t Code;
@@ -175,7 +171,7 @@ int32_t TD3DApplication::BuildDeviceList() {
   hr = D3D->GetAdapterDisplayMode(Adapter, &mode);
   if (Failed(hr)) return hr;
   DesktopFormat = mode.Format;
-  CanRenderWindowed = (Caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED_BIT) ? 1 : 0;
+  CanRenderWindowed = (Caps.Caps2 & D3DCAPS2_CANRENDERWINDOWED) ? 1 : 0;
   ChooseTextureFormat();
   ReadDeviceCaps();
   DumpAdapterInfo(ErrorLogPath(), D3D);
@@ -226,7 +222,7 @@ int32_t TD3DApplication::Initialize3DEnvironment() {
     PresentParams.FullScreen_RefreshRateInHz = FullScreenRefresh;
   }
 
-  if (Caps.PrimitiveMiscCaps & D3DPMISCCAPS_NULLREFERENCE_BIT)
+  if (Caps.PrimitiveMiscCaps & D3DPMISCCAPS_NULLREFERENCE)
     ShowFrameError(APPERR_NULLREFDEVICE, TFrameErrorKind::Warning);
 
   int32_t hr = CreateD3DDevice();

@@ -119,5 +119,4 @@ class TD3DApplication {
   // Back-buffer pixels of the automation hook's screenshots.
   bool SaveScreenshot(const std::string& path);
   bool SyncFlag_ = false;
-  bool Closing_ = false;  // WM_CLOSE handled; the loop ends
 };

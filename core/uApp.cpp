@@ -11,16 +11,11 @@
 #include "render/uDebug.h"
 #include "render/uTex.h"
 
-namespace {
-constexpr uint32_t D3DPTEXTURECAPS_SQUAREONLY_BIT = 0x20;
-constexpr uint32_t D3DPTADDRESSCAPS_MIRROR_BIT = 0x2;
-}  // namespace
-
 TMyApp* MyApp() { return static_cast<TMyApp*>(App); }
 
 void TMyApp::ReadDeviceCaps() {
-  SquareTexturesOnly = (Caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY_BIT) ? 1 : 0;
-  CanMirrorTextures = (Caps.TextureAddressCaps & D3DPTADDRESSCAPS_MIRROR_BIT) ? 1 : 0;
+  SquareTexturesOnly = (Caps.TextureCaps & D3DPTEXTURECAPS_SQUAREONLY) ? 1 : 0;
+  CanMirrorTextures = (Caps.TextureAddressCaps & D3DPTADDRESSCAPS_MIRROR) ? 1 : 0;
 }
 
 int32_t TMyApp::OneTimeSceneInit() {
