@@ -7,6 +7,7 @@
 
 #include "config/uOptions.h"
 #include "core/D3DApp.h"
+#include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "render/uITF.h"
 #include "render/uStateBlocks.h"
@@ -69,7 +70,7 @@ TGroup::TGroup(TPlatformWindow* window) {
   if (ShowStatistics) CreateStatsLabel();
   Restored = 0;
   if (D3DDevice) CheckD3D(D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0));
-  RequestedScreen = Options.SeparateLevel ? 8 : 1;
+  RequestedScreen = Options.SeparateLevel ? ScreenGame : ScreenSplash;
 }
 
 TGroup::~TGroup() {

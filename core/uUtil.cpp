@@ -30,6 +30,19 @@ uint32_t Random(uint32_t n) {
 
 double Random() { return static_cast<double>(NextRandSeed()) / 4294967296.0; }
 
+uint32_t PresentationSeed = 0;
+
+static uint32_t NextPresentationSeed() {
+  PresentationSeed = PresentationSeed * 134775813u + 1u;
+  return PresentationSeed;
+}
+
+uint32_t PresentationRandom(uint32_t n) {
+  return static_cast<uint32_t>((static_cast<uint64_t>(NextPresentationSeed()) * n) >> 32);
+}
+
+double PresentationRandom() { return static_cast<double>(NextPresentationSeed()) / 4294967296.0; }
+
 // [SECTION] Numbers
 
 int32_t MinInt(int32_t a, int32_t b) { return a < b ? a : b; }

@@ -16,6 +16,15 @@ extern uint32_t RandSeed;
 uint32_t Random(uint32_t n);
 double Random();
 
+// The presentation generator: the same recurrence with a state of its own,
+// for everything that only shows or sounds (the sky, Nibbit's talking
+// syllables, blood, the Help screen's pictures, texture noise). It never
+// touches RandSeed, so a level's course does not depend on a setting, the
+// zoom, the display or a screen opened mid-level. Seeded per game screen.
+extern uint32_t PresentationSeed;
+uint32_t PresentationRandom(uint32_t n);
+double PresentationRandom();
+
 int32_t MinInt(int32_t a, int32_t b);
 int32_t MaxInt(int32_t a, int32_t b);
 uint32_t MaxCardinal(uint32_t a, uint32_t b);

@@ -994,7 +994,7 @@ void TEated::DoStand() {
     if (licking) {
       PlaySample(SampleLick);
     } else if (Code == CellCloud) {
-      PlaySample(Random() < 0.5 ? SampleCloud0 : SampleCloud1);
+      PlaySample(PresentationRandom() < 0.5 ? SampleCloud0 : SampleCloud1);
     } else if (Code == CellThundercloud || Code == CellMine) {
       PlaySample(SampleCloud0);
     } else if (Code == CellDiamond) {
@@ -1069,17 +1069,17 @@ TSmoke::TSmoke(int32_t x, int32_t y, uint8_t kind) : TVisualObject(x, y) {
     Spread(72);
   } else {
     Count = 3;
-    Spread(144 - int32_t(Random(20)));
+    Spread(144 - int32_t(PresentationRandom(20)));
   }
 }
 
 void TSmoke::Spread(int32_t steps) {
   for (int32_t i = 0; i < Count; ++i) {
     TPuff& p = Puffs[size_t(i)];
-    p.x = float((Random() - 0.5) * 0.5 + AtX);
-    p.y = float((Random() - 0.5) * 0.5 + AtY);
-    p.vx = float((Random() - 0.5) * 0.01);
-    p.vy = float((Random() - 0.5) * 0.01);
+    p.x = float((PresentationRandom() - 0.5) * 0.5 + AtX);
+    p.y = float((PresentationRandom() - 0.5) * 0.5 + AtY);
+    p.vx = float((PresentationRandom() - 0.5) * 0.01);
+    p.vy = float((PresentationRandom() - 0.5) * 0.01);
   }
   SetState(StateDrift, steps);
 }

@@ -607,8 +607,8 @@ class TSmoke : public TVisualObject {
   TSmoke(int32_t x, int32_t y, uint8_t kind);
   void Step() override;
   void DoDraw() override;
-  // Slot 12: scatters the puffs (four Random() each: x, y, vx, vy) and
-  // drifts for steps.
+  // Slot 12: scatters the puffs (four PresentationRandom() each: x, y, vx,
+  // vy) and drifts for steps.
   virtual void Spread(int32_t steps);
   // Slot 13: per-step action of state 4.
   virtual void Drift();

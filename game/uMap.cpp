@@ -220,12 +220,12 @@ void AddBloodBurst(int32_t count, float angle, float /*y*/, float /*x*/) {
   count = MinInt(MaxInt(count, 0), 128);
   for (int32_t i = 0; i < count; ++i) {
     if (angle != NoBloodAngle && i % 8 != 0) {
-      for (int k = 0; k < 4; ++k) Random();  // angle and factor for x, then for y
+      for (int k = 0; k < 4; ++k) PresentationRandom();  // angle and factor for x, then for y
     } else {
-      Random();  // x
-      Random();  // y
+      PresentationRandom();  // x
+      PresentationRandom();  // y
     }
-    Random();  // the drop's scale
+    PresentationRandom();  // the drop's scale
   }
 }
 

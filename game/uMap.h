@@ -75,9 +75,9 @@ TScanReach LightningReach(int32_t displayWidth, int32_t displayHeight, float cel
 // The drawing angle value of a burst of blood without direction.
 constexpr float NoBloodAngle = 999;
 // A burst of count blood drops from map point (x, y) flying at angle. The
-// drops draw their randomness from Random at once, in their order, as part
-// of the rules' sequence; the drops themselves are drawn by the object
-// drawing, so headless nothing else happens.
+// drops draw their randomness from the presentation generator at once, in
+// their order, never from the rules' sequence; the drops themselves are
+// drawn by the object drawing, so headless nothing else happens.
 void AddBloodBurst(int32_t count, float angle, float y, float x);
 
 // The grid as text, one line a row, with the characters of the level

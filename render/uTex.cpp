@@ -33,7 +33,7 @@ void AddNoise(uint32_t* pixels, int64_t count, int32_t amount) {
     uint32_t p = pixels[i];
     for (int shift : {16, 8, 0}) {  // red, green, blue
       int32_t c = static_cast<int32_t>((p >> shift) & 0xFF);
-      c += static_cast<int32_t>(Random(span)) - amount;
+      c += static_cast<int32_t>(PresentationRandom(span)) - amount;
       c = std::clamp(c, 0, 255);
       p = (p & ~(0xFFu << shift)) | (static_cast<uint32_t>(c) << shift);
     }

@@ -2,7 +2,7 @@
 // table: 2048 numbered slots filled by screen group, through which every
 // sprite names its picture. Group 0 loads nothing, 1 (splash and About)
 // nothing either, 2 the menu screens, 3 the game and help screens.
-// Depends on: uTGA, uDebug, uBasic, uT, uUtil (Random), config/uOptions,
+// Depends on: uTGA, uDebug, uBasic, uT, uUtil (PresentationRandom), config/uOptions,
 // config/uCaps, core/D3DApp (TextureFormat, SquareTexturesOnly).
 #pragma once
 
@@ -26,8 +26,8 @@ void SetNoiseForDepth(int32_t a);
 std::vector<uint8_t> ReadTGA32(const std::string& path, int32_t& width, int32_t& height);
 
 // Offsets red, green and blue of each pixel, in this order, by
-// Random(2 x amount) - amount, clamped to 0..255; three draws per pixel even
-// when amount is 0.
+// PresentationRandom(2 x amount) - amount, clamped to 0..255; three draws
+// per pixel even when amount is 0. Never touches the rules' generator.
 void AddNoise(uint32_t* pixels, int64_t count, int32_t amount);
 
 // 32-bit ARGB pixels to a 16-bit format; an unknown format is reported and
