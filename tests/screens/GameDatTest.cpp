@@ -17,6 +17,7 @@
 
 #include "TempProgramDir.h"
 #include "core/uT.h"
+#include "platform/Files.h"
 #include "game/uLevels.h"
 #include "screens/uGameDat.h"
 
@@ -43,10 +44,10 @@ class GameDatTest : public ::testing::Test {
     Dir = Temp->Path();
     fs::create_directories(Dir / "Collections");
     GameDat = TGameDat_MainRec{};
-    GameDatWriteFaultAfter = -1;
+    FileWriteFaultAfter = -1;
   }
   void TearDown() override {
-    GameDatWriteFaultAfter = -1;
+    FileWriteFaultAfter = -1;
     FreeStore();
     GameDat = TGameDat_MainRec{};
     Temp.reset();
@@ -263,11 +264,11 @@ TEST_F(GameDatTest, AnInterruptedSaveLeavesTheOldStoreIntact) {
   const TBytes before = ReadStore(StorePath());
   for (int64_t after : {int64_t(0), int64_t(500), int64_t(1052 + 1000)}) {
     SCOPED_TRACE(after);
-    GameDatWriteFaultAfter = after;
+    FileWriteFaultAfter = after;
     AddPlayer("Ben", "Two");
     EXPECT_EQ(GameDat.Players.Count, 2);
     EXPECT_FALSE(SaveStore());
-    GameDatWriteFaultAfter = -1;
+    FileWriteFaultAfter = -1;
     EXPECT_EQ(ReadStore(StorePath()), before);
     int files = 0;
     for (const auto& e : fs::directory_iterator(Dir / "SavedData")) {
