@@ -50,7 +50,7 @@ function(wd_fuzz_target name source)
       list(APPEND links -l${lib})
     endforeach()
     add_custom_command(OUTPUT ${exe}
-      COMMAND ${WD_CLANGXX} -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined
+      COMMAND ${WD_CLANGXX} -std=c++20 -g -O1 ${WD_WARNING_FLAGS} -fsanitize=fuzzer,address,undefined
               -fno-sanitize-recover=undefined -I${CMAKE_SOURCE_DIR} ${sources} ${links} -o ${exe}
       DEPENDS ${sources} ${ARG_DEPENDS}
       COMMENT "Building the fuzz target ${name} with libFuzzer"

@@ -91,8 +91,6 @@ constexpr int32_t SlotCloud = 260;
 constexpr int32_t BlockNormal = 16;
 constexpr int32_t BlockTinted = 19;
 
-constexpr uint32_t White = 0xFFFFFFFFu;
-
 // Sound samples.
 constexpr int32_t SampleCloud0 = 0;
 constexpr int32_t SampleCloud1 = 1;

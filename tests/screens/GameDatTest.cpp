@@ -206,7 +206,7 @@ TEST_F(GameDatTest, DamagedStoresAreKeptAsideAndTheDefaultsStart) {
   AddPlayer("Ann", "Two");
   AddPlayer("Ben", "Two");
   const TBytes good = ReadStore(StorePath());
-  const size_t second = 1052 + 1103 + 2 * 96;  // Ben's block
+  constexpr size_t second = 1052 + 1103 + 2 * 96;  // Ben's block
   const struct {
     const char* Fault;
     std::function<void(TBytes&)> Damage;
@@ -216,12 +216,12 @@ TEST_F(GameDatTest, DamagedStoresAreKeptAsideAndTheDefaultsStart) {
       {"player count 3 does not fit", [](TBytes& b) { Poke<int32_t>(b, 1048, 3); }},
       {"player 1: the block runs past the end", [](TBytes& b) { b.resize(b.size() - 200); }},
       {"player 1: level count 3 does not fit",
-       [second](TBytes& b) { Poke<int32_t>(b, second + 1099, 3); }},
+       [](TBytes& b) { Poke<int32_t>(b, second + 1099, 3); }},
       {"player 0: level count -5 does not fit",
        [](TBytes& b) { Poke<int32_t>(b, 1052 + 1099, -5); }},
       {"player 0: name length 13 over 12", [](TBytes& b) { b[1052] = 13; }},
       {"player 1: collection name length 37 over 36",
-       [second](TBytes& b) { b[second + 1058] = 37; }},
+       [](TBytes& b) { b[second + 1058] = 37; }},
   };
   int n = 0;
   for (const auto& c : cases) {
