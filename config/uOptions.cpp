@@ -111,23 +111,6 @@ std::string ValueText(const TKeyInfo& k, const TOptionsRec& rec) {
   throw TFileError{text};
 }
 
-bool WriteWhole(const std::string& realPath, const std::string& text, int& error) {
-  errno = 0;
-  std::FILE* f = std::fopen(realPath.c_str(), "wb");
-  if (!f) {
-    error = errno;
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  ok = std::fflush(f) == 0 && ok;
-  if (!ok) error = errno;
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    error = errno;
-  }
-  return ok;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -177,16 +160,10 @@ std::string OptionsText(const TOptionsRec& rec) {
   return text;
 }
 
+// Never written in place: a full disk or a failed write would leave the
+// settings empty. A failure leaves the old file as it was and throws.
 void WriteOptionsFile(const std::string& path, const TOptionsRec& rec) {
-  const std::string text = OptionsText(rec);
-  try {
-    WriteFileReplacing(path, text, "uOptions.WriteOptions");
-    return;
-  } catch (const TFileError&) {
-  }
-  // A folder we may not create files in can still hold a writable file.
-  int error = 0;
-  if (!WriteWhole(ResolvePath(path), text, error)) ThrowOptionsError("WriteOptions", path, error);
+  WriteFileReplacing(path, OptionsText(rec), "uOptions.WriteOptions");
 }
 
 void WriteOptions() { WriteOptionsFile(OptionsFileName, Options); }

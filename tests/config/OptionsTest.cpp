@@ -178,6 +178,25 @@ TEST_F(OptionsFileTest, FailedWriteKeepsTheOldFileAndSaysWhere) {
   EXPECT_EQ(Bytes(), "Width 800\r\n");
 }
 
+TEST_F(OptionsFileTest, AFullDiskKeepsTheOldFileWholeAndSaysSo) {
+  { std::ofstream(Path, std::ios::binary) << "Width 800\r\n"; }
+  for (int64_t after : {int64_t(0), int64_t(10), int64_t(200)}) {
+    SCOPED_TRACE(after);
+    FileWriteFaultAfter = after;
+    try {
+      WriteOptionsFile(Path, TOptionsRec{});
+      ADD_FAILURE() << "the write should fail";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(e.Message.rfind("uOptions.WriteOptions: cannot write \"" + Path + "\": ", 0), 0u)
+          << e.Message;
+    }
+    FileWriteFaultAfter = -1;
+    EXPECT_EQ(Bytes(), "Width 800\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir), fs::directory_iterator()), 1)
+        << "no temporary file is left";
+  }
+}
+
 TEST_F(OptionsFileTest, WriteIntoAMissingFolderSaysWhere) {
   const std::string path = (Dir / "missing" / "Options.txt").string();
   try {
