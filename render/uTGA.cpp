@@ -195,13 +195,20 @@ bool DecodeJpeg(TJpegJob* job, const std::vector<uint8_t>* bytes) {
     }
   }
   jpeg_finish_decompress(&job->Info);
+  // libjpeg fills what it could not read with grey and only warns: a cut
+  // or damaged file would become a wrong picture, so it is refused.
+  if (job->Errors.num_warnings > 0) {
+    (*job->Errors.format_message)(reinterpret_cast<j_common_ptr>(&job->Info), job->Message);
+    jpeg_destroy_decompress(&job->Info);
+    return false;
+  }
   jpeg_destroy_decompress(&job->Info);
   return true;
 }
 
 }  // namespace
 
-void Convert_JPEG_to_TGA(const std::string& jpegPath, const std::string& tgaPath) {
+void DecodeJpegFile(const std::string& jpegPath, TTGAImage& image) {
   if (!FileExists(jpegPath)) {
     ShowMessageBox("Convert_JPEG_to_TGA error: \"" + jpegPath + "\" not exists");
     Refuse("Convert_JPEG_to_TGA", jpegPath, "cannot be opened");
@@ -210,12 +217,39 @@ void Convert_JPEG_to_TGA(const std::string& jpegPath, const std::string& tgaPath
   auto job = std::make_unique<TJpegJob>();
   if (!DecodeJpeg(job.get(), &bytes))
     Refuse("Convert_JPEG_to_TGA", jpegPath, std::string("is not a JPEG picture the game can read: ") + job->Message);
-  TTGAImage image;
+  image = TTGAImage{};
   image.Header.Width = static_cast<uint16_t>(job->Width);
   image.Header.Height = static_cast<uint16_t>(job->Height);
   image.Header.Bits = 32;
   image.Pixels = std::move(job->Bgra);
+}
+
+void Convert_JPEG_to_TGA(const std::string& jpegPath, const std::string& tgaPath) {
+  TTGAImage image;
+  DecodeJpegFile(jpegPath, image);
   SaveTGA(tgaPath, image, true);
+}
+
+namespace {
+
+// Alpha bytes of alpha into color, both 32-bit pictures of one size with
+// their rows in the same order.
+void TakeAlpha(TTGAImage& color, const TTGAImage& alpha, const std::string& colorName,
+               const std::string& alphaPath) {
+  if (color.Header.Bits != 32 || alpha.Header.Bits != 32 || color.Header.Width != alpha.Header.Width ||
+      color.Header.Height != alpha.Header.Height)
+    Refuse("CombineAlpha", alphaPath,
+           "does not fit \"" + colorName + "\": both must be 32-bit pictures of one size");
+  for (size_t i = 3; i < color.Pixels.size(); i += 4) color.Pixels[i] = alpha.Pixels[i];
+}
+
+}  // namespace
+
+void ApplyAlphaMask(TTGAImage& color, const std::string& alphaPath) {
+  TTGAImage alpha;
+  // Flipped, so its rows meet color's top first.
+  LoadTGA(alphaPath, alpha, true);
+  TakeAlpha(color, alpha, "the picture", alphaPath);
 }
 
 void CombineAlpha(const std::string& colorPath, const std::string& alphaPath,
@@ -223,10 +257,6 @@ void CombineAlpha(const std::string& colorPath, const std::string& alphaPath,
   TTGAImage color, alpha;
   LoadTGA(colorPath, color, false);
   LoadTGA(alphaPath, alpha, false);
-  if (color.Header.Bits != 32 || alpha.Header.Bits != 32 || color.Header.Width != alpha.Header.Width ||
-      color.Header.Height != alpha.Header.Height)
-    Refuse("CombineAlpha", alphaPath,
-           "does not fit \"" + colorPath + "\": both must be 32-bit pictures of one size");
-  for (size_t i = 3; i < color.Pixels.size(); i += 4) color.Pixels[i] = alpha.Pixels[i];
+  TakeAlpha(color, alpha, colorPath, alphaPath);
   SaveTGA(outPath, color, false);
 }

@@ -64,10 +64,19 @@ void SaveTGA(const std::string& path, const TTGAImage& image, bool flip);
 void FreeTGA(TTGAImage& image);
 int64_t TGAByteSize(const TTGAImage& image);
 
-// Decodes the JPEG to a 32-bit picture (alpha 255) and saves it bottom-up.
-// A missing JPEG shows "Convert_JPEG_to_TGA error: \"<path>\" not exists"
-// and is then refused like any unreadable picture.
+// Decodes the JPEG to a 32-bit picture (alpha 255), top row first in
+// memory. A missing JPEG shows "Convert_JPEG_to_TGA error: \"<path>\" not
+// exists" and is then refused like any unreadable picture; so is one that
+// libjpeg can only half read (a cut or damaged file).
+void DecodeJpegFile(const std::string& jpegPath, TTGAImage& image);
+// DecodeJpegFile, then saved bottom-up.
 void Convert_JPEG_to_TGA(const std::string& jpegPath, const std::string& tgaPath);
+
+// Takes the alpha bytes of the 32-bit TGA at alphaPath into color (its
+// memory rows top first, as DecodeJpegFile gives them). A damaged mask, or
+// one that is not 32-bit or not of color's size, is refused with TFileError
+// naming alphaPath, and color is unchanged.
+void ApplyAlphaMask(TTGAImage& color, const std::string& alphaPath);
 
 // Colour channels from the first picture, alpha bytes from the second,
 // saved with the first one's header. Both must be 32-bit and of one size.

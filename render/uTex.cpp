@@ -337,14 +337,16 @@ TTexArr::TTexArr(uint8_t group) {
   TexArr = this;
   SetNoiseForDepth(8);
   const std::string textures = ProgramDir + "\\Textures";
+  // The picture is made whole in memory and written once; only then are
+  // its sources deleted. A failure leaves them for the next start.
   if (!FileExists(textures + "\\Menu0Back.tga")) {
-    Convert_JPEG_to_TGA(textures + "\\Menu0Back.jpg", textures + "\\Menu0Back.tga");
+    TTGAImage back;
+    DecodeJpegFile(textures + "\\Menu0Back.jpg", back);
+    const bool masked = FileExists(textures + "\\BackMask.tga");
+    if (masked) ApplyAlphaMask(back, textures + "\\BackMask.tga");
+    SaveTGA(textures + "\\Menu0Back.tga", back, true);
     DeleteSource(textures + "\\Menu0Back.jpg");
-    if (FileExists(textures + "\\BackMask.tga")) {
-      CombineAlpha(textures + "\\Menu0Back.tga", textures + "\\BackMask.tga",
-                   textures + "\\Menu0Back.tga");
-      DeleteSource(textures + "\\BackMask.tga");
-    }
+    if (masked) DeleteSource(textures + "\\BackMask.tga");
   }
   if (!FileExists(textures + "\\Tarvik\\Publisher1_logo.tga")) {
     Convert_JPEG_to_TGA(textures + "\\Tarvik\\Publisher1_logo.jpg",

@@ -210,6 +210,45 @@ TEST_F(RenderTest, DamagedJpegIsRefusedAndLeavesNoPicture) {
   EXPECT_FALSE(fs::exists(Dir / "Textures" / "Menu0Back.tga"));
 }
 
+// The sources of the first start are deleted only once the picture they
+// make is whole and written: a failure keeps them for the next start.
+TEST_F(RenderTest, FailedFirstStartConversionKeepsItsSources) {
+  const fs::path textures = Dir / "Textures";
+  WriteJpeg(textures / "Good.jpg");
+  const std::vector<uint8_t> jpeg = ReadFile(textures / "Good.jpg");
+  const std::vector<uint8_t> cutJpeg(jpeg.begin(), jpeg.begin() + long(jpeg.size() / 2));
+  std::vector<uint8_t> cutMask = SolidTGA(800, 600, 0x40000000);
+  cutMask.resize(cutMask.size() / 2);
+  const struct {
+    const char* Name;
+    std::vector<uint8_t> Jpeg, Mask;  // no mask when empty
+    const char* Blamed;
+  } cases[] = {
+      {"a JPEG cut in half", cutJpeg, {}, "Menu0Back.jpg"},
+      {"a mask cut short", jpeg, cutMask, "BackMask.tga"},
+      {"a mask of another size", jpeg, SolidTGA(80, 60, 0x40000000), "BackMask.tga"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove(textures / "Menu0Back.tga");
+    fs::remove(textures / "BackMask.tga");
+    WriteFile(textures / "Menu0Back.jpg", c.Jpeg);
+    if (!c.Mask.empty()) WriteFile(textures / "BackMask.tga", c.Mask);
+    try {
+      TTexArr table(0);
+      ADD_FAILURE() << "the conversion should fail";
+    } catch (const TFileError& e) {
+      EXPECT_NE(e.Message.find(c.Blamed), std::string::npos) << e.Message;
+    }
+    TexArr = Table;
+    EXPECT_FALSE(fs::exists(textures / "Menu0Back.tga")) << "no picture without its mask";
+    EXPECT_EQ(ReadFile(textures / "Menu0Back.jpg"), c.Jpeg);
+    if (!c.Mask.empty()) {
+      EXPECT_EQ(ReadFile(textures / "BackMask.tga"), c.Mask);
+    }
+  }
+}
+
 // The real texture table of the game folder, when it has been built.
 TEST_F(RenderTest, GameFolderLoadsGroupsTwoAndThree) {
   const fs::path game = WD_GAME_DIR;
