@@ -145,12 +145,15 @@ std::vector<uint8_t> ReadWholeFile(const std::string& systemPath, const char* wh
 
 namespace {
 
+constexpr char TempMarker[] = ".tmp-";
+constexpr size_t TempSuffixLength = 12;
+
 // Twelve letters and digits from the kernel's generator: a name another
 // user on the machine cannot guess in advance. "" when there is no
 // generator.
 std::string RandomSuffix() {
   static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  uint8_t raw[12];
+  uint8_t raw[TempSuffixLength];
   size_t got = 0;
   while (got < sizeof raw) {
     const ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
@@ -205,7 +208,7 @@ void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> 
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     const std::string suffix = RandomSuffix();
     if (suffix.empty()) fail("no random temporary name can be drawn");
-    temp = (slash == std::string::npos ? std::string() : real.substr(0, slash + 1)) + name + ".tmp-" + suffix;
+    temp = (slash == std::string::npos ? std::string() : real.substr(0, slash + 1)) + name + TempMarker + suffix;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) fail(std::strerror(errno));
   }
@@ -238,4 +241,23 @@ void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> 
 
 void WriteFileReplacing(const std::string& systemPath, const std::string& bytes, const char* who) {
   WriteFileReplacing(systemPath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), who);
+}
+
+void RemoveStaleReplacements(const std::string& systemPath) {
+  const std::string real = ResolvePath(systemPath);
+  const size_t slash = real.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
+  const std::string prefix = (slash == std::string::npos ? real : real.substr(slash + 1)) + TempMarker;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + TempSuffixLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (std::all_of(name.begin() + long(prefix.size()), name.end(),
+                    [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }))
+      stale.push_back(name);
+  }
+  closedir(dir);
+  for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
 }

@@ -43,6 +43,11 @@ std::vector<uint8_t> ReadWholeFile(const std::string& systemPath, const char* wh
 void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> bytes, const char* who);
 void WriteFileReplacing(const std::string& systemPath, const std::string& bytes, const char* who);
 
+// Deletes the temporary files WriteFileReplacing left beside the file at a
+// system path when a program died while writing it. Only for the start of
+// the one program that writes that file; errors are ignored.
+void RemoveStaleReplacements(const std::string& systemPath);
+
 // For tests: when 0 or more, writes of WriteFileReplacing fail as if the
 // disk were full once that many bytes of a file are written.
 extern int64_t FileWriteFaultAfter;

@@ -1,6 +1,9 @@
 // uGameDat: see the header.
 #include "screens/uGameDat.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,26 +27,59 @@ void SetDefaults(TGameDat_MainRec& store) {
   store.Speed = 0.5f;
 }
 
-// Moves a store that cannot be used out of the way, under the first free
-// name "Game.dat.damaged-<n>". Returns the new name, "" when it failed.
-std::string KeepAside(const std::string& realPath) {
-  for (int n = 1; n < 1000; ++n) {
-    std::string aside = realPath + ".damaged-" + std::to_string(n);
+// Set when a store that is not exactly version 1 could not be kept aside:
+// nothing is saved over it, so it is never lost.
+bool StoreMustStay = false;
+
+// Gives the store file the first free name "Game.dat.damaged-<n>", never
+// one that exists (a hard link, so the bytes stay whatever is later saved
+// under the store's own name). With move the store's own name goes too.
+// Returns the new name, "" when it failed.
+std::string KeepAside(const std::string& realPath, bool move) {
+  for (int n = 1; n < 1000000; ++n) {
+    const std::string aside = realPath + ".damaged-" + std::to_string(n);
+    if (::link(realPath.c_str(), aside.c_str()) == 0) {
+      if (move) ::unlink(realPath.c_str());  // a failure leaves two names: still safe
+      return aside;
+    }
+    if (errno == EEXIST) continue;
+    // No hard links on this file system: a copy, or a rename when moving.
     std::error_code ec;
     if (std::filesystem::exists(aside, ec)) continue;
-    std::filesystem::rename(realPath, aside, ec);
+    if (move)
+      std::filesystem::rename(realPath, aside, ec);
+    else
+      std::filesystem::copy_file(realPath, aside, std::filesystem::copy_options::none, ec);
     return ec ? "" : aside;
   }
   return "";
 }
 
+std::string KeptName(const std::string& aside) {
+  return std::filesystem::path(aside).filename().string();
+}
+
 void ReportDamaged(const std::string& realPath, const std::string& fault) {
-  std::string aside = KeepAside(realPath);
+  const std::string aside = KeepAside(realPath, true);
+  StoreMustStay = aside.empty();
   ReportError("uGameDat.LoadStore: damaged player store \"" + GameDatPath() + "\": " + fault +
-              (aside.empty() ? "; it could not be moved aside"
-                             : "; kept as \"" + std::filesystem::path(aside).filename().string() +
-                                   "\"") +
+              (aside.empty() ? "; it could not be kept aside, so nothing is saved over it"
+                             : "; kept as \"" + KeptName(aside) + "\"") +
               "; starting with no players");
+}
+
+// Old builds named their temporaries "Game.dat.new-<process>".
+void RemoveStaleTemporaries(const std::string& realPath) {
+  RemoveStaleReplacements(realPath);
+  const std::filesystem::path store(realPath);
+  const std::string prefix = store.filename().string() + ".new-";
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(store.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+        name.find_first_not_of("0123456789", prefix.size()) == std::string::npos)
+      std::filesystem::remove(e.path(), ec);
+  }
 }
 
 TGameDat_PlayerRec& NoPlayer() {
@@ -65,6 +101,8 @@ std::string GameDatPath() { return ProgramDir + StoreFolder + "\\" + StoreName; 
 
 void LoadStore() {
   const std::string real = ResolvePath(GameDatPath());
+  StoreMustStay = false;
+  RemoveStaleTemporaries(real);
   std::error_code ec;
   if (!std::filesystem::exists(real, ec)) {
     SetDefaults(GameDat);
@@ -91,29 +129,34 @@ void LoadStore() {
     SetDefaults(GameDat);
     return;
   }
+  if (notes.empty()) return;
   for (const std::string& note : notes) LogLine("uGameDat.LoadStore: " + note);
+  const std::string aside = KeepAside(real, false);
+  StoreMustStay = aside.empty();
+  LogLine("uGameDat.LoadStore: the store as it was is " +
+          (aside.empty() ? std::string("kept in place: it could not be copied, so nothing is saved over it")
+                         : "kept as \"" + KeptName(aside) + "\""));
 }
 
 bool SaveStore() {
+  if (StoreMustStay) {
+    ReportError("uGameDat.SaveStore: not saved: the player store \"" + GameDatPath() +
+                "\" could not be kept aside and is not written over");
+    return false;
+  }
   GameDat.Version = 1;
   const std::string folder = ResolvePath(ProgramDir + StoreFolder);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  std::string fault = ec ? "cannot create " + folder + ": " + ec.message() : "";
-  if (fault.empty()) {
-    try {
-      WriteFileReplacing(GameDatPath(), EncodeGameDat(GameDat), "uGameDat.SaveStore");
-    } catch (const TFileError& e) {
-      fault = e.Message;
-    }
-  }
-  if (fault.empty()) return true;
-  // Not shown: the store is written again at the next save.
   try {
-    LogLine(fault.rfind("uGameDat.SaveStore: ", 0) == 0 ? fault : "uGameDat.SaveStore: " + fault);
-  } catch (const TFileError&) {
+    if (ec) throw TFileError{"uGameDat.SaveStore: cannot create \"" + folder + "\": " + ec.message()};
+    WriteFileReplacing(GameDatPath(), EncodeGameDat(GameDat), "uGameDat.SaveStore");
+  } catch (const TFileError& e) {
+    // Shown: a save that fails unseen would pass for one that worked.
+    ReportError(e.Message);
+    return false;
   }
-  return false;
+  return true;
 }
 
 void FreeStore() {

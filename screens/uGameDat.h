@@ -17,13 +17,18 @@ extern TGameDat_MainRec GameDat;
 // The store file's system path: ProgramDir + "\SavedData\Game.dat".
 std::string GameDatPath();
 
-// Reads "SavedData\Game.dat". A missing file gives the defaults. A damaged
-// one is reported, moved aside as "Game.dat.damaged-<n>" so nothing is lost,
-// and the store starts from the defaults.
+// Reads "SavedData\Game.dat", after deleting the temporaries of a save
+// that died. A missing file gives the defaults. A damaged one is reported,
+// moved aside as "Game.dat.damaged-<n>" (the first free n; a kept file is
+// never replaced) so nothing is lost, and the store starts from the
+// defaults. One that loads but is not exactly version 1 (mended values,
+// bytes after the last player, another Version) keeps a copy under such a
+// name before any save writes over it. When no copy can be kept, nothing
+// is saved over the file while the program runs.
 void LoadStore();
 // Version := 1, then writes the file (creating "SavedData"); the old file is
-// replaced only once the new one is complete. False when the write failed
-// (logged; the next save tries again).
+// replaced only once the new one is complete. False when the write failed,
+// which is reported to the player (and logged); the next save tries again.
 bool SaveStore();
 // Releases all players and their level arrays.
 void FreeStore();

@@ -122,7 +122,12 @@ std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& stor
     c.Levels.resize(size_t(c.LevelCount));
     in.Get(c.Levels.data(), c.Levels.size() * GameDatLevelSize);
   }
-  // Mended rather than refused: nothing is lost by them.
+  // Mended rather than refused: nothing is lost by them (the loader keeps
+  // a copy of a file with notes before it is written over).
+  if (in.Left() > 0 && notes)
+    notes->push_back(Text(int64_t(in.Left())) + " bytes after the last player; dropped");
+  if (read.Version != 1 && notes)
+    notes->push_back("version " + Text(read.Version) + ", not 1; read as version 1");
   if (count == 0 ? read.CurrentPlayer != 0 : read.CurrentPlayer < 0 || read.CurrentPlayer >= count) {
     if (notes)
       notes->push_back("current player " + Text(read.CurrentPlayer) + " outside the " +

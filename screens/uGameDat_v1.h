@@ -105,6 +105,7 @@ std::vector<uint8_t> EncodeGameDat(const TGameDat_MainRec& store);
 // short description of what is wrong, and store is left as it was. Counts
 // and sizes must fit the image; names and file names must fit their fields.
 // A CurrentPlayer outside the players and settings that are not finite or
-// outside 0..1 are mended (see notes) rather than refused.
+// outside 0..1 are mended (see notes) rather than refused; bytes after the
+// last player and a Version other than 1 are noted too.
 std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& store,
                           std::vector<std::string>* notes = nullptr);

@@ -242,6 +242,79 @@ TEST_F(GameDatTest, DamagedStoresAreKeptAsideAndTheDefaultsStart) {
   }
 }
 
+// A store that loads but is not exactly what version 1 describes keeps a
+// copy of its bytes under a new name before a save writes over it.
+TEST_F(GameDatTest, StoresThatAreNotExactlyVersionOneAreKeptBeforeTheyAreReplaced) {
+  MakeCollection("Two.cln", 2);
+  AddPlayer("Ann", "Two");
+  const TBytes good = ReadStore(StorePath());
+  const struct {
+    const char* Note;
+    std::function<void(TBytes&)> Change;
+  } cases[] = {
+      {"3 bytes after the last player", [](TBytes& b) { b.insert(b.end(), {1, 2, 3}); }},
+      {"version 2", [](TBytes& b) { Poke<int32_t>(b, 0, 2); }},
+      {"SoundVolume", [](TBytes& b) { Poke<float>(b, 8, std::nanf("")); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Note);
+    TBytes bytes = good;
+    c.Change(bytes);
+    WriteStore(bytes);
+    LoadStore();
+    ++n;
+    EXPECT_EQ(GameDat.Players.Count, 1);
+    ASSERT_TRUE(SaveStore());
+    EXPECT_EQ(ReadStore(StorePath()), good) << "the save is plain version 1";
+    const fs::path kept = Dir / "SavedData" / ("Game.dat.damaged-" + std::to_string(n));
+    EXPECT_EQ(ReadStore(kept), bytes);
+    const std::string log = Log();
+    EXPECT_NE(log.find(c.Note), std::string::npos) << log;
+    EXPECT_NE(log.find(kept.filename().string()), std::string::npos) << log;
+  }
+}
+
+TEST_F(GameDatTest, KeptCopiesAreNeverReplacedHoweverManyThereAre) {
+  fs::create_directories(Dir / "SavedData");
+  for (int n = 1; n <= 999; ++n)
+    std::ofstream(Dir / "SavedData" / ("Game.dat.damaged-" + std::to_string(n))) << n;
+  const TBytes damaged(700, 0x55);
+  WriteStore(damaged);
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 0);
+  ASSERT_TRUE(SaveStore());
+  EXPECT_EQ(ReadStore(Dir / "SavedData" / "Game.dat.damaged-1000"), damaged);
+  for (int n : {1, 500, 999}) {
+    const TBytes text = ReadStore(Dir / "SavedData" / ("Game.dat.damaged-" + std::to_string(n)));
+    EXPECT_EQ(std::string(text.begin(), text.end()), std::to_string(n));
+  }
+}
+
+TEST_F(GameDatTest, TemporariesOfASaveThatDiedAreClearedAtStart) {
+  MakeCollection("Two.cln", 2);
+  AddPlayer("Ann", "Two");
+  const std::vector<std::string> stale = {"Game.dat.new-4242", "Game.dat.tmp-abcdefghij12"};
+  const std::vector<std::string> kept = {"Game.dat.damaged-1", "Notes.txt", "Game.dat.tmp-x"};
+  for (const auto& name : stale) std::ofstream(Dir / "SavedData" / name) << "half";
+  for (const auto& name : kept) std::ofstream(Dir / "SavedData" / name) << "mine";
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 1);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(Dir / "SavedData" / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(Dir / "SavedData" / name)) << name;
+}
+
+TEST_F(GameDatTest, AFailedSaveIsShownToThePlayer) {
+  AddPlayer("Ann", "None");
+  FileWriteFaultAfter = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveStore());
+  const std::string shown = testing::internal::GetCapturedStderr();
+  FileWriteFaultAfter = -1;
+  EXPECT_NE(shown.find("uGameDat.SaveStore: cannot write"), std::string::npos) << shown;
+  EXPECT_NE(Log().find("uGameDat.SaveStore: cannot write"), std::string::npos);
+}
+
 TEST_F(GameDatTest, OddValuesAreMendedNotRefused) {
   AddPlayer("Ann", "None");
   GameDat.CurrentPlayer = 9;
