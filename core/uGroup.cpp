@@ -67,6 +67,7 @@ TGroup::TGroup(TPlatformWindow* window) {
   LoadStore();
   // After the store: the depot takes its volumes from the current player.
   SoundDepot = new TSoundDepot(window);
+  SampleRequests = SoundDepot;
   if (ShowStatistics) CreateStatsLabel();
   Restored = 0;
   if (D3DDevice) CheckD3D(D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0));
