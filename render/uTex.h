@@ -3,7 +3,7 @@
 // sprite names its picture. Group 0 loads nothing, 1 (splash and About)
 // nothing either, 2 the menu screens, 3 the game and help screens.
 // Depends on: uTGA, uDebug, uBasic, uT, uUtil (PresentationRandom), config/uOptions,
-// config/uCaps, core/D3DApp (TextureFormat, SquareTexturesOnly).
+// config/uCaps, core/uFrame (TextureFormat, SquareTexturesOnly).
 #pragma once
 
 #include <cstdint>
