@@ -73,3 +73,17 @@ void InjectScanKey(int32_t dik, bool down);
 void InjectMouse(int32_t x, int32_t y, uint32_t message);
 // Releases every injected key and empties both queues (tests).
 void ResetPlatformEvents();
+
+// Game controllers, through SDL's controller interface, enter as keys: a
+// held button or a tilted stick holds its scan code in the keyboard state
+// (so a level and its key log see a key) and sends its key messages (so
+// the menus see one). Controllers may come and go while the game runs.
+//   D-pad, left stick   the arrow keys
+//   south (A)           Space in a level (lick), Enter for the screens
+//   west (X)            Left Ctrl in a level (plant a Mine)
+//   east (B)            Escape for the screens
+//   Start               Escape (the in-game menu)
+//   Back                P (pause)
+// Starts the controller subsystem; controllers already plugged in open
+// with the next messages taken. False when SDL cannot start it.
+bool StartGamepads();
