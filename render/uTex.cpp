@@ -336,7 +336,10 @@ TTexArr::TTexArr(uint8_t group) {
   Group = group;
   TexArr = this;
   SetNoiseForDepth(8);
-  const std::string textures = ProgramDir + "\\Textures";
+  ConvertShippedPictures(ProgramDir + "\\Textures");
+}
+
+void ConvertShippedPictures(const std::string& textures) {
   if (!FileExists(textures + "\\Menu0Back.tga")) {
     Convert_JPEG_to_TGA(textures + "\\Menu0Back.jpg", textures + "\\Menu0Back.tga");
     DeleteSource(textures + "\\Menu0Back.jpg");

@@ -73,6 +73,13 @@ class TTexArr : public TBasic {
 
 extern TTexArr* TexArr;
 
+// The one-time conversion of the pictures shipped as JPEG (the menu
+// background with its mask, the publisher logos) into TGA files beside
+// them, in the folder textures; the sources go once converted. The table
+// runs it at its creation; an installation runs it before it is packed,
+// so an installed game never writes into its data.
+void ConvertShippedPictures(const std::string& textures);
+
 // The texture of slot, or none (no table, empty or unknown slot).
 IDirect3DTexture8* SlotTexture(int32_t slot);
 
