@@ -144,7 +144,7 @@ void TGroup::SetCamera() {
 
 void TGroup::CreateStatsLabel() {
   StatsLabel = Add(new TTexLabel(FontBWComic16, "", -3));
-  StatsLabel->StateBlock = 18;
+  StatsLabel->StateBlock = BlockFadingTexture;
   StatsLabel->SetColor(WithAlpha(0xFFFFFF, 1));
   StatsLabel->SetTop(StatsLabel->Height + WorldBottom);
   StatsLabel->FillVertexBuffer();

@@ -76,10 +76,6 @@ TGameHost* CurrentGame = nullptr;
 
 namespace {
 
-// Render state blocks of the objects' drawing.
-constexpr int32_t BlockNormal = 16;
-constexpr int32_t BlockTinted = 19;
-
 constexpr uint32_t White = 0xFFFFFFFFu;
 
 // Sound samples.
@@ -901,7 +897,7 @@ void TExpl::DoDraw() {
   MapSprite->PlaceAligned(4, 0, PosY, PosX);
   if (IsLookie != 1) {
     MapSprite->SetTextureSlot(SlotExplo + std::clamp(int32_t(done * 13), 0, 12));
-    MapSprite->SetStateBlock(BlockNormal);
+    MapSprite->SetStateBlock(BlockAlphaTexture);
     MapSprite->SetTextureFactor(uint32_t(std::clamp(int32_t(Progress * 255), 0, 255)) << 24 | 0xFFFFFFu);
     MapSprite->Render();
     return;
@@ -911,7 +907,7 @@ void TExpl::DoDraw() {
   const int32_t oldBlock = MapSprite->StateBlock();
   MapSprite->SetTextureSlot(SlotDiamond + std::clamp(int32_t(done * 14), 0, 14));
   MapSprite->SetQuadColor(ColorOf(0.11 + (1 - 0.11) * p, 0.40 + (1 - 0.40) * p, 1.0, 0.7 * p));
-  MapSprite->SetStateBlock(BlockTinted);
+  MapSprite->SetStateBlock(BlockTintedFadingTexture);
   MapSprite->Render();
   MapSprite->SetStateBlock(oldBlock);
   MapSprite->SetQuadColor(oldColor);

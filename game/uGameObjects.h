@@ -28,6 +28,7 @@
 
 #include "core/uMaster.h"
 #include "game/uGameHost.h"
+#include "render/uStateBlocks.h"
 #include "render/uTex.h"
 
 //-----------------------------------------------------------------------------
@@ -112,8 +113,8 @@ constexpr std::array<TCellKind, KindCount> CellKinds = {{
     {CellGravPipe4, "Gravitation Pipe", SlotGravPipe4},
     {CellGravPipe2, "Gravitation Pipe", SlotGravPipe2},
     {CellGravPipe1, "Gravitation Pipe", SlotGravPipe1},
-    {CellTerminal, "Terminal", SlotTerminal},        // 13 frames once used
-    {CellExit, "Exit", SlotExitClosed},              // SlotExitOpen once no diamonds are needed
+    {CellTerminal, "Terminal", SlotTerminal},       // 13 frames once used
+    {CellExit, "Exit", SlotExitClosed},             // SlotExitOpen once no diamonds are needed
     {CellQuestion, "Question Mark", SlotQuestion},  // 15 frames, animated
 }};
 static_assert(CellKinds[KindCount - 1].Code == CellQuestion, "the kind table covers every code");

@@ -190,10 +190,10 @@ void TBug::DoDraw() {
   MapSprite->SetSizeCells(1, 1);
   MapSprite->PlaceAligned(DirNone, 0, float(y0), float(x0));
   MapSprite->SetQuadColor(ArgbOf(1 + (0.51f - 1) * e, 1 + (0.56f - 1) * e, 1 + (0.63f - 1) * e, 0));
-  MapSprite->SetStateBlock(17);
+  MapSprite->SetStateBlock(BlockTintedAlphaTexture);
   MapSprite->SetCellTexture(CellCloud, x0, y0);
   MapSprite->Render();
-  MapSprite->SetStateBlock(16);
+  MapSprite->SetStateBlock(BlockAlphaTexture);
   MapSprite->SetTextureSlot(SlotLightning + int32_t(NextFlashPicture()));
   MapSprite->Render();
   MapSprite->SetQuadColor(oldColor);

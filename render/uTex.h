@@ -59,55 +59,77 @@ constexpr uint8_t TexGroupNone = 0, TexGroupSplash = 1, TexGroupMenus = 2, TexGr
 // frames names the first; the frames follow in consecutive slots.
 constexpr int32_t SlotNone = 0;  // never loaded: draws without a texture
 
-// Buttons and the menu screens (group 2; 401 and the scroll buttons also
-// group 3).
-constexpr int32_t SlotMenu0Button = 400, SlotMenu1Button = 401, SlotMenu2Button = 402,
-                  SlotMenuSky = 405,
-                  SlotScroll = 410,  // 6: "Scroll 0-0" to "0-2", "1-0" to "1-2"
-                  SlotTextInputCursor = 420, SlotPimpa = 421;
+// Buttons and the menu screens (group 2; SlotMenu1Button and the scroll
+// buttons also group 3).
+constexpr int32_t SlotMenu0Button = 400;
+constexpr int32_t SlotMenu1Button = 401;
+constexpr int32_t SlotMenu2Button = 402;
+constexpr int32_t SlotMenuSky = 405;
+constexpr int32_t SlotScroll = 410;  // 6: "Scroll 0-0" to "0-2", "1-0" to "1-2"
+constexpr int32_t SlotTextInputCursor = 420;
+constexpr int32_t SlotPimpa = 421;
 
 // The game and Help screens (group 3).
-constexpr int32_t SlotGameButton = 403, SlotHelpScroller = 422, SlotVolumes = 423,
-                  SlotHart = 424, SlotSkyCloud = 425, SlotStar = 426, SlotPanelCenter = 427,
-                  SlotPlaneCloud = 428,
-                  SlotSun = 430,    // 2 frames
-                  SlotMoon = 435,   // 3 frames
-                  SlotHeron = 440,  // 4 frames
-                  SlotPlane = 450;  // 6 frames
+constexpr int32_t SlotGameButton = 403;
+constexpr int32_t SlotHelpScroller = 422;
+constexpr int32_t SlotVolumes = 423;
+constexpr int32_t SlotHart = 424;
+constexpr int32_t SlotSkyCloud = 425;
+constexpr int32_t SlotStar = 426;
+constexpr int32_t SlotPanelCenter = 427;
+constexpr int32_t SlotPlaneCloud = 428;
+constexpr int32_t SlotSun = 430;    // 2 frames
+constexpr int32_t SlotMoon = 435;   // 3 frames
+constexpr int32_t SlotHeron = 440;  // 4 frames
+constexpr int32_t SlotPlane = 450;  // 6 frames
 
 // The level's cells and objects (group 3, folder "Cells").
-constexpr int32_t SlotBomb = 1, SlotRemoteBomb = 5,
-                  SlotTimeBomb = 10,  // 16 fuse frames of the Mine
-                  SlotExploCloud = 28, SlotBlood = 29,
-                  SlotDiamond = 30,  // 15 frames
-                  SlotJawz = 60,     // 5 frames ("Enemy1")
-                  SlotLookie = 70,   // 5 frames ("Enemy2")
-                  SlotExitClosed = 80, SlotExitOpen = 81,
-                  SlotExplo = 90,  // 14 frames
-                  SlotGravPipe1 = 120, SlotGravPipe2 = 121, SlotGravPipe4 = 122, SlotPipe1 = 130,
-                  SlotPipe2 = 131, SlotPipe4 = 132,
-                  SlotHardBlock = 140,  // 11 frames: the Ice Walls
-                  SlotSoftBlock = 160,  // 3 frames: the Snowflakes
-                  SlotQuestion = 170,   // 15 frames
-                  SlotDrop = 200,       // 201..203: the falling trail
-                  SlotTerminal = 210,   // 13 frames
-                  SlotExit = 250,       // 7 frames: the Exit opening
-                  SlotCloud = 260,      // 17 frames
-                  SlotLightning = 280;  // 4 pictures
+constexpr int32_t SlotBomb = 1;
+constexpr int32_t SlotRemoteBomb = 5;
+constexpr int32_t SlotTimeBomb = 10;  // 16 fuse frames of the Mine
+constexpr int32_t SlotExploCloud = 28;
+constexpr int32_t SlotBlood = 29;
+constexpr int32_t SlotDiamond = 30;  // 15 frames
+constexpr int32_t SlotJawz = 60;     // 5 frames ("Enemy1")
+constexpr int32_t SlotLookie = 70;   // 5 frames ("Enemy2")
+constexpr int32_t SlotExitClosed = 80;
+constexpr int32_t SlotExitOpen = 81;
+constexpr int32_t SlotExplo = 90;  // 14 frames
+constexpr int32_t SlotGravPipe1 = 120;
+constexpr int32_t SlotGravPipe2 = 121;
+constexpr int32_t SlotGravPipe4 = 122;
+constexpr int32_t SlotPipe1 = 130;
+constexpr int32_t SlotPipe2 = 131;
+constexpr int32_t SlotPipe4 = 132;
+constexpr int32_t SlotHardBlock = 140;  // 11 frames: the Ice Walls
+constexpr int32_t SlotSoftBlock = 160;  // 3 frames: the Snowflakes
+constexpr int32_t SlotQuestion = 170;   // 15 frames
+constexpr int32_t SlotDrop = 200;       // 201..203: the falling trail
+constexpr int32_t SlotTerminal = 210;   // 13 frames
+constexpr int32_t SlotExit = 250;       // 7 frames: the Exit opening
+constexpr int32_t SlotCloud = 260;      // 17 frames
+constexpr int32_t SlotLightning = 280;  // 4 pictures
 
 // Nibbit (group 3, folder "Dite").
-constexpr int32_t SlotNibbitStill = 600,
-                  SlotPushingHor = 610,  // 3 frames
-                  SlotBlinking = 620,    // 3 frames
-                  SlotEatingHor12 = 640, SlotEatingHor34 = 641, SlotTurning12 = 740,
-                  SlotTurning3MovingHor0 = 741, SlotMovingHor12 = 742, SlotMovingVer01 = 743,
-                  SlotMovingVer23 = 744, SlotLickingVer12 = 745, SlotLickingVer3Exiting1 = 746,
-                  SlotLickingHor12 = 747, SlotLickingHor34 = 748,
-                  SlotExcrementing = 750,  // 2 frames
-                  SlotYawning = 900,       // 18 frames
-                  SlotExiting = 951,       // 6 frames
-                  SlotFalling = 970,       // 3 frames
-                  SlotTalking = 980;       // 4 frames
+constexpr int32_t SlotNibbitStill = 600;
+constexpr int32_t SlotPushingHor = 610;  // 3 frames
+constexpr int32_t SlotBlinking = 620;    // 3 frames
+constexpr int32_t SlotEatingHor12 = 640;
+constexpr int32_t SlotEatingHor34 = 641;
+constexpr int32_t SlotTurning12 = 740;
+constexpr int32_t SlotTurning3MovingHor0 = 741;
+constexpr int32_t SlotMovingHor12 = 742;
+constexpr int32_t SlotMovingVer01 = 743;
+constexpr int32_t SlotMovingVer23 = 744;
+constexpr int32_t SlotLickingVer12 = 745;
+constexpr int32_t SlotLickingVer3Exiting1 = 746;
+constexpr int32_t SlotLickingHor12 = 747;
+constexpr int32_t SlotLickingHor34 = 748;
+constexpr int32_t SlotExcrementing = 750;  // 2 frames
+constexpr int32_t SlotYawning = 900;       // 18 frames
+constexpr int32_t SlotExiting = 951;       // 6 frames
+constexpr int32_t SlotFalling = 970;       // 3 frames
+constexpr int32_t SlotTalking = 980;       // 4 frames
 
 class TTexArr : public TBasic {
  public:
