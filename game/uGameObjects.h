@@ -28,6 +28,7 @@
 
 #include "core/uMaster.h"
 #include "game/uGameHost.h"
+#include "platform/KeyMap.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
 
@@ -701,12 +702,12 @@ constexpr double LightningChance = 0.005;
 //-----------------------------------------------------------------------------
 
 // DirectInput scan codes Nibbit reads.
-constexpr uint8_t ScanSpace = 57;
-constexpr uint8_t ScanUp = 200;
-constexpr uint8_t ScanDown = 208;
-constexpr uint8_t ScanLeft = 203;
-constexpr uint8_t ScanRight = 205;
-constexpr uint8_t ScanLeftCtrl = 29;
+constexpr uint8_t ScanSpace = DIK_SPACE;
+constexpr uint8_t ScanUp = DIK_UP;
+constexpr uint8_t ScanDown = DIK_DOWN;
+constexpr uint8_t ScanLeft = DIK_LEFT;
+constexpr uint8_t ScanRight = DIK_RIGHT;
+constexpr uint8_t ScanLeftCtrl = DIK_LCONTROL;
 
 // Nibbit, cell code 40. Reads the keyboard whenever he is free to act and
 // walks, eats, pushes, licks, jumps pipes, presses the Terminal, plants
