@@ -60,7 +60,7 @@ static_assert(std::size(FontRows) == 11, "the root loads eleven fonts");
 TGroup::TGroup(TPlatformWindow* window) {
   Root = this;
   for (const TFontRow& f : FontRows) *f.Global = Add(new TIndexedTextureFont(ProgramDir + f.Path));
-  TexArr = Add(new TTexArr(0));
+  TexArr = Add(new TTexArr(TexGroupNone));
   TexArr->RestoreDeviceObjects();
   StateBlockDepot = Add(new TStateBlockDepot());
   StateBlockDepot->RestoreDeviceObjects();

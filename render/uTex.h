@@ -3,7 +3,8 @@
 // sprite names its picture. Group 0 loads nothing, 1 (splash and About)
 // nothing either, 2 the menu screens, 3 the game and help screens.
 // Depends on: uTGA, uDebug, uBasic, uT, uUtil (PresentationRandom), config/uOptions,
-// config/uCaps, core/D3DApp (TextureFormat, SquareTexturesOnly).
+// config/uCaps, core/D3DApp (TextureFormat, SquareTexturesOnly), core/uScreenCodes
+// (the group names).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/uBasic.h"
+#include "core/uScreenCodes.h"
 #include "platform/Graphics.h"
 
 // Amplitude of the noise added to pictures reduced to 16 bits per pixel.
@@ -51,9 +53,6 @@ void MakeTexture(const uint8_t* pixels, int32_t width, int32_t height, TTexRec& 
 void LoadTextureFile(TTexRec& rec, const std::string& path);
 
 constexpr int32_t TexSlotCount = 2048;
-
-// Texture groups: which set of slots the table holds.
-constexpr uint8_t TexGroupNone = 0, TexGroupSplash = 1, TexGroupMenus = 2, TexGroupGame = 3;
 
 // Texture slots, by the section of the table that loads them. A name with
 // frames names the first; the frames follow in consecutive slots.
@@ -133,12 +132,12 @@ constexpr int32_t SlotTalking = 980;       // 4 frames
 
 class TTexArr : public TBasic {
  public:
-  uint8_t Group = 0;
+  uint8_t Group = TexGroupNone;
   TTexRec Tex[TexSlotCount];
 
   // Makes itself the table of TexArr and converts the shipped JPEG
   // pictures on a fresh installation's first start.
-  explicit TTexArr(uint8_t group = 0);
+  explicit TTexArr(uint8_t group = TexGroupNone);
   ~TTexArr() override;
 
   // Lower-cases path; anything but ".tga" is reported and leaves the slot.
