@@ -76,6 +76,8 @@ std::string FrameErrorText(int32_t code) {
   return "Generic application error. Enable\ndebug output for detailed information.";
 }
 
+TD3DApplication* App = nullptr;
+
 TD3DApplication::TD3DApplication() {
   App = this;
   D3D = nullptr;

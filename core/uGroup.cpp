@@ -20,18 +20,6 @@
 
 TGroup* Root = nullptr;
 
-TIndexedTextureFont* FontBWComic16 = nullptr;
-TIndexedTextureFont* FontComic16 = nullptr;
-TIndexedTextureFont* FontComic24 = nullptr;
-TIndexedTextureFont* FontYellowMyriad21 = nullptr;
-TIndexedTextureFont* FontHaettenschweiler = nullptr;
-TIndexedTextureFont* FontMenu0 = nullptr;
-TIndexedTextureFont* FontMenu1 = nullptr;
-TIndexedTextureFont* FontMenu2 = nullptr;
-TIndexedTextureFont* FontGameMenu0 = nullptr;
-TIndexedTextureFont* FontGameMenu1 = nullptr;
-TIndexedTextureFont* FontGameMenu2 = nullptr;
-
 namespace {
 
 struct TFontRow {
@@ -67,6 +55,7 @@ TGroup::TGroup(TPlatformWindow* window) {
   LoadStore();
   // After the store: the depot takes its volumes from the current player.
   SoundDepot = new TSoundDepot(window);
+  SampleRequests = SoundDepot;
   if (ShowStatistics) CreateStatsLabel();
   Restored = 0;
   if (D3DDevice) CheckD3D(D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0));

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
+#include "core/uSamples.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "screens/uSound.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Cell kinds and level grid
@@ -78,15 +78,6 @@ namespace {
 
 constexpr uint32_t White = 0xFFFFFFFFu;
 
-// Sound samples.
-constexpr int32_t SampleCloud0 = 0;
-constexpr int32_t SampleCloud1 = 1;
-constexpr int32_t SampleExplosion = 3;
-constexpr int32_t SampleDiamondEaten = 4;
-constexpr int32_t SampleDropletLands = 5;
-constexpr int32_t SampleDiamondLands = 7;
-constexpr int32_t SampleLick = 10;
-
 constexpr uint8_t PlayerLicking = 10;
 
 inline bool InGrid(int32_t x, int32_t y) {
@@ -145,7 +136,7 @@ void AddToMap(TGameObject* object) {
 }
 
 void RequestSound(int32_t number, float x, float y) {
-  if (SoundDepot) SoundDepot->RequestSound(number, x, y);
+  if (SampleRequests) SampleRequests->RequestSound(number, x, y);
 }
 
 // TGameObject -----------------------------------------------------------------

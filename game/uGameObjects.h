@@ -12,13 +12,13 @@
 //   lightning of a Thundercloud (uGameObjects_Enemies.cpp).
 // [SECTION] Player: Nibbit and the keys he reads (uGameObjects_Player.cpp).
 // The objects talk to the game screen only through CurrentGame (uGameHost),
-// draw only through MapSprite and ask for sounds only through the sound
-// depot; each of the three may be absent, and the rules and the order of
-// the Random draws stay exactly the same.
+// draw only through MapSprite and ask for sounds only through
+// SampleRequests; each of the three may be absent, and the rules and the
+// order of the Random draws stay exactly the same.
 // Texture slots are named by uTex, state blocks by uStateBlocks.
 // Depends on: uBasic, uMaster (the map's object list), uUtil (Random),
-// uT (reports), uGameHost, uSound (positional sound requests); Nibbit also
-// reads uInput (the keyboard) and uGameDat (the current level).
+// uT (reports), uGameHost, uSamples (positional sound requests), uFrame
+// (the step clock); Nibbit also reads uInput (the keyboard).
 #pragma once
 
 #include <array>

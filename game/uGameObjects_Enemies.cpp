@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/uSamples.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameObjects.h"
@@ -171,7 +172,7 @@ void TEnemy::DoDraw() {
 TBug::TBug(int32_t x, int32_t y) : TMoving(x, y, CellThundercloud) {
   MyType = TypeBug;
   ChangeState(StateRest, FlashSteps);
-  PlaySample(15);
+  PlaySample(SampleLightning);
 }
 
 void TBug::DoStand() {

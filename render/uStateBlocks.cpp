@@ -3,7 +3,7 @@
 
 #include <iterator>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "render/uDebug.h"
 

@@ -2,7 +2,7 @@
 // every primitive selects by number, and the default states they start
 // from. Applying one of blocks 11 to 19 puts the device into a fully known
 // state whatever was drawn before; block 30 (linear filtering) is only ever
-// applied after one of them. Depends on: uBasic, uDebug, core/D3DApp.
+// applied after one of them. Depends on: uBasic, uDebug, core/uFrame.
 #pragma once
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 
 #include "config/uCaps.h"
 #include "config/uOptions.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "platform/Files.h"

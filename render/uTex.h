@@ -3,7 +3,7 @@
 // sprite names its picture. Group 0 loads nothing, 1 (splash and About)
 // nothing either, 2 the menu screens, 3 the game and help screens.
 // Depends on: uTGA, uDebug, uBasic, uT, uUtil (PresentationRandom), config/uOptions,
-// config/uCaps, core/D3DApp (TextureFormat, SquareTexturesOnly), core/uScreenCodes
+// config/uCaps, core/uFrame (TextureFormat, SquareTexturesOnly), core/uScreenCodes
 // (the group names).
 #pragma once
 

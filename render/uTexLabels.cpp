@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "render/uDebug.h"

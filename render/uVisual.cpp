@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "config/uOptions.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "platform/Files.h"

@@ -9,7 +9,7 @@
 // RestoreDeviceObjects) afterwards. SetColor is the exception, and uploads
 // only when the colour really changes.
 // Depends on: uPrior, uV, uDebug, uStateBlocks, uTex, uTGA, config/uOptions,
-// core/D3DApp.
+// core/uFrame.
 #pragma once
 
 #include <cstdint>
