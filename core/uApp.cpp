@@ -8,6 +8,7 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uTex.h"
 #include "screens/uGameDat.h"
@@ -102,9 +103,9 @@ void TMyApp::SetStepRate(int32_t stepsPerSecond) { ::SetStepRate(stepsPerSecond)
 
 bool TMyApp::KeyDown(uint16_t key) {
   if (Root && Root->KeyEvent(key)) return true;
-  if (KeysHeldExactly({13, 17})) {
+  if (KeysHeldExactly({VK_RETURN, VK_CONTROL})) {
     RequestToggleFullscreen();
-  } else if (KeysHeldExactly({192})) {
+  } else if (KeysHeldExactly({VK_OEM_3})) {
     ShowStatistics = !ShowStatistics;
     if (Root) {
       if (!Root->StatsLabel)
@@ -112,7 +113,7 @@ bool TMyApp::KeyDown(uint16_t key) {
       else
         Root->HideStatsLabel();
     }
-  } else if (key == 81) {
+  } else if (key == VK_Q) {
     QuitRequested = 1;
   }
   return true;

@@ -48,7 +48,7 @@ static_assert(std::size(FontRows) == 11, "the root loads eleven fonts");
 TGroup::TGroup(TPlatformWindow* window) {
   Root = this;
   for (const TFontRow& f : FontRows) *f.Global = Add(new TIndexedTextureFont(ProgramDir + f.Path));
-  TexArr = Add(new TTexArr(0));
+  TexArr = Add(new TTexArr(TexGroupNone));
   TexArr->RestoreDeviceObjects();
   StateBlockDepot = Add(new TStateBlockDepot());
   StateBlockDepot->RestoreDeviceObjects();
@@ -133,7 +133,7 @@ void TGroup::SetCamera() {
 
 void TGroup::CreateStatsLabel() {
   StatsLabel = Add(new TTexLabel(FontBWComic16, "", -3));
-  StatsLabel->StateBlock = 18;
+  StatsLabel->StateBlock = BlockFadingTexture;
   StatsLabel->SetColor(WithAlpha(0xFFFFFF, 1));
   StatsLabel->SetTop(StatsLabel->Height + WorldBottom);
   StatsLabel->FillVertexBuffer();

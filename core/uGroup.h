@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/uMaster.h"
+#include "core/uScreenCodes.h"
 #include "render/uFonts.h"
 #include "platform/Window.h"
 
@@ -23,8 +24,8 @@ class TGroup : public TMaster {
  public:
   TTexLabel* StatsLabel = nullptr;  // the statistics line, once shown
   uint8_t Restored = 0;
-  uint8_t RequestedScreen = 0;
-  uint8_t CurrentGroup = 0;
+  uint8_t RequestedScreen = ScreenNone;
+  uint8_t CurrentGroup = TexGroupNone;
 
   explicit TGroup(TPlatformWindow* window);
   ~TGroup() override;

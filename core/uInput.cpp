@@ -137,15 +137,16 @@ void TMyKB::Poll() {
 
 void TMyMouse::SetButton(uint32_t message) {
   switch (message) {
-    case 513: LeftDown = 1; break;
-    case 514: LeftDown = 0; break;
-    case 516: RightDown = 1; break;
-    case 517: RightDown = 0; break;
+    case WM_LBUTTONDOWN: LeftDown = 1; break;
+    case WM_LBUTTONUP: LeftDown = 0; break;
+    case WM_RBUTTONDOWN: RightDown = 1; break;
+    case WM_RBUTTONUP: RightDown = 0; break;
     default:
       ReportError("TMyMouse.SetButton error : Invalid WM_Button value");
       return;
   }
-  if (message == 513 || message == 516) ClickStep = static_cast<int32_t>(StepCounter);
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+    ClickStep = static_cast<int32_t>(StepCounter);
 }
 
 void TMyMouse::SetPosition(int32_t x, int32_t y) {

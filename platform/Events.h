@@ -33,6 +33,8 @@ constexpr uintptr_t SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2, S
 constexpr uintptr_t SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020,
                     SC_MAXIMIZE = 0xF030, SC_KEYMENU = 0xF100, SC_RESTORE = 0xF120,
                     SC_MONITORPOWER = 0xF170;
+// WM_POWERBROADCAST's wParam.
+constexpr uintptr_t PBT_APMQUERYSUSPEND = 0, PBT_APMRESUMESUSPEND = 7;
 // Mouse messages' wParam: the buttons held.
 constexpr uintptr_t MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_MBUTTON = 0x0010;
 
