@@ -55,13 +55,13 @@ bool TMyKB::WriteLog() const {
   PutInt32(bytes.data() + KeyFileLevelOffset, LogLevel);
   PutInt32(bytes.data() + KeyFileCountOffset, entries);
   std::memcpy(bytes.data() + KeyFileHeaderSize, KeyLog, sizeof(TKeyChange) * size_t(entries));
-  const std::string path = ResolvePath(LogFileName);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool ok = file != nullptr;
-  if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file) ok = std::fclose(file) == 0 && ok;
-  if (!ok) ReportError("TMyKB.WriteLog: cannot write \"" + LogFileName + "\"");
-  return ok;
+  try {
+    WriteFileReplacing(LogFileName, bytes, "TMyKB.WriteLog");
+  } catch (const TFileError& e) {
+    ReportError(e.Message);
+    return false;
+  }
+  return true;
 }
 
 std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) {

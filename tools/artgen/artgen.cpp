@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "tools/artgen/ArtCommon.h"
 #include "tools/artgen/ArtFiles.h"
 
@@ -395,7 +396,7 @@ int main(int argc, char** argv) {
 
   // The splash screen's publisher file belongs with the pictures it names.
   {
-    std::ofstream ini(outDir + "/Wormdrift.ini", std::ios::binary);
+    std::ostringstream ini;
     auto hex = [&](const char* name) {
       Rgb c = palette[name];
       char buf[8];
@@ -406,7 +407,11 @@ int main(int argc, char** argv) {
     ini << "PublisherCount 1\r\n";
     ini << "DeveloperLogoBGColor " << hex("dev_bg") << "\r\n";
     ini << "Publisher1LogoBGColor " << hex("pub_bg") << "\r\n";
-    if (!ini) return Fail("cannot write \"" + outDir + "/Wormdrift.ini\"");
+    try {
+      WriteFileReplacing(outDir + "/Wormdrift.ini", ini.str(), "artgen");
+    } catch (const TFileError& e) {
+      return Fail(e.Message);
+    }
   }
   if (!iconDir.empty()) {
     // The desktop's icon at the sizes its themes use.
