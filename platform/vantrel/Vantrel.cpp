@@ -2,21 +2,42 @@
 // VantrelProtocol.h, shows each text it takes in a window of its own (the
 // newest at the bottom, in view), and answers each once it is listed.
 // Closing the window ends the program; the next text starts it again.
+// One Vantrel a user: a lock beside the socket is held for the program's
+// life, so of several started together all but one end at once. What a
+// client may cost is bounded: MaxConnections at a time (a new one pushes
+// out the oldest), one frame's bytes each, and a connection that stalls
+// within a frame is dropped.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QByteArray>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
+#include <memory>
 
 #include "platform/vantrel/VantrelProtocol.h"
 
 namespace {
+
+constexpr int MaxConnections = 16;
+// How long a connection may stay in the middle of a frame.
+constexpr int StallMs = 10000;
+
+// The open connections, oldest first.
+std::deque<QPointer<QLocalSocket>> Connections;
 
 class TVantrelForm : public QWidget {
  public:
@@ -57,14 +78,24 @@ class TVantrelForm : public QWidget {
 };
 
 // Takes the frames of one connection as they arrive; a frame that breaks
-// the protocol ends the connection and nothing else.
+// the protocol ends the connection and nothing else. The buffer belongs to
+// the handlers, which live as long as the socket: a client that hangs up
+// while its answer is flushed fires disconnected inside flush(), and the
+// loop below must still find its buffer then.
 void Serve(QLocalSocket* socket, TVantrelForm* form) {
-  auto* buffer = new QByteArray;
-  QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, buffer] {
-    delete buffer;
-    socket->deleteLater();
-  });
-  QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, form, buffer] {
+  std::erase_if(Connections, [](const QPointer<QLocalSocket>& s) { return s.isNull(); });
+  if (Connections.size() >= size_t(MaxConnections)) {
+    if (QLocalSocket* oldest = Connections.front()) oldest->abort();
+    Connections.pop_front();
+  }
+  Connections.emplace_back(socket);
+  auto buffer = std::make_shared<QByteArray>();
+  auto* stall = new QTimer(socket);
+  stall->setSingleShot(true);
+  stall->setInterval(StallMs);
+  QObject::connect(stall, &QTimer::timeout, socket, [socket] { socket->abort(); });
+  QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] { socket->deleteLater(); });
+  QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, form, buffer, stall] {
     buffer->append(socket->readAll());
     while (buffer->size() >= 4) {
       const uint32_t length =
@@ -75,15 +106,32 @@ void Serve(QLocalSocket* socket, TVantrelForm* form) {
         socket->abort();
         return;
       }
-      if (static_cast<uint64_t>(buffer->size()) < 4 + uint64_t(length)) return;
+      if (static_cast<uint64_t>(buffer->size()) < 4 + uint64_t(length)) break;
       const std::string text(buffer->constData() + 4, length);
       buffer->remove(0, 4 + static_cast<qsizetype>(length));
       form->Show(vantrel::DisplayedText(text));
       const char ack = static_cast<char>(vantrel::FrameAck);
       socket->write(&ack, 1);
       socket->flush();
+      if (socket->state() != QLocalSocket::ConnectedState) return;
     }
+    if (buffer->isEmpty())
+      stall->stop();
+    else
+      stall->start();
   });
+}
+
+// Holds the lock beside the socket for the program's life; false when
+// another Vantrel holds it.
+bool TakeInstanceLock(const std::string& socketPath) {
+  const std::string lock = socketPath + ".lock";
+  const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    std::fprintf(stderr, "Vantrel: cannot open %s; running without it\n", lock.c_str());
+    return true;
+  }
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0;  // the descriptor stays open
 }
 
 }  // namespace
@@ -99,12 +147,8 @@ int main(int argc, char** argv) {
   }
   const QString name = QString::fromStdString(path);
 
-  // One Vantrel a user: when another one already answers, it shows the texts.
-  {
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(500)) return 0;
-  }
+  // One Vantrel a user: when another one runs, it shows the texts.
+  if (!TakeInstanceLock(path)) return 0;
 
   QLocalServer server;
   server.setSocketOptions(QLocalServer::UserAccessOption);

@@ -3,7 +3,10 @@
 // Qt's offscreen platform.
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Messages.h"
 #include "platform/vantrel/VantrelProtocol.h"
@@ -200,6 +204,115 @@ TEST_F(MessagesTest, ARealVantrelIsStartedTakesTextsAndSurvivesABadFrame) {
   EXPECT_TRUE(HandOverMessage(gameDir, "!19#Third text, after a bad frame"));
   EXPECT_EQ(ListenerPid(Socket), pid);
   kill(pid, SIGTERM);
+}
+
+int Connect(const std::string& socketPath) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strcpy(addr.sun_path, socketPath.c_str());
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True when the other side has closed fd (within waitMs).
+bool ClosedByPeer(int fd, int waitMs) {
+  pollfd pfd{fd, POLLIN, 0};
+  if (poll(&pfd, 1, waitMs) <= 0) return false;
+  char byte;
+  return recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+}
+
+class VantrelTest : public MessagesTest {
+ protected:
+  void SetUp() override {
+    MessagesTest::SetUp();
+    GameDir = WD_GAME_DIR;
+    if (!fs::exists(GameDir + "/Vantrel")) GTEST_SKIP() << "Vantrel is not built in " << GameDir;
+    Qpa.emplace("QT_QPA_PLATFORM", "offscreen");
+  }
+  void TearDown() override {
+    for (pid_t pid : Started) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    if (const pid_t pid = ListenerPid(Socket); pid > 0) kill(pid, SIGTERM);
+    Qpa.reset();
+    MessagesTest::TearDown();
+  }
+  pid_t Start() {
+    const std::string program = GameDir + "/Vantrel";
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    pid_t pid = 0;
+    EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+    Started.push_back(pid);
+    return pid;
+  }
+  std::string GameDir;
+  std::vector<pid_t> Started;
+  std::optional<TScopedEnv> Qpa;
+};
+
+TEST_F(VantrelTest, SurvivesClientsThatHangUpWithoutReadingTheAnswers) {
+  ASSERT_TRUE(HandOverMessage(GameDir, "!1#started"));
+  const pid_t pid = ListenerPid(Socket);
+  ASSERT_GT(pid, 0);
+  std::string frames;
+  for (int i = 0; i < 30; ++i) {
+    uint8_t header[4];
+    vantrel::EncodeLength(5, header);
+    frames.append(reinterpret_cast<const char*>(header), 4).append("!2#ab");
+  }
+  for (int round = 0; round < 100; ++round) {
+    const int fd = Connect(Socket);
+    ASSERT_GE(fd, 0) << "round " << round;
+    send(fd, frames.data(), frames.size(), MSG_NOSIGNAL);
+    close(fd);
+  }
+  EXPECT_TRUE(HandOverMessage(GameDir, "!3#still there"));
+  EXPECT_EQ(ListenerPid(Socket), pid);
+}
+
+TEST_F(VantrelTest, OfThreeStartedTogetherOneStaysAndTheOthersEnd) {
+  const pid_t pids[] = {Start(), Start(), Start()};
+  int ended = 0;
+  for (int waited = 0; waited < 5000 && ended < 2; waited += 50) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ended = 0;
+    for (pid_t pid : pids) {
+      siginfo_t info{};
+      ended += waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    }
+  }
+  EXPECT_EQ(ended, 2);
+  const pid_t listener = ListenerPid(Socket);
+  EXPECT_GT(listener, 0);
+  EXPECT_TRUE(listener == pids[0] || listener == pids[1] || listener == pids[2]);
+  EXPECT_TRUE(HandOverMessage(GameDir, "!4#to the one that stayed"));
+}
+
+TEST_F(VantrelTest, ConnectionsStalledInAFrameAreBoundedAndDoNotBlockTexts) {
+  ASSERT_TRUE(HandOverMessage(GameDir, "!1#started"));
+  // Each claims a frame of the largest size and sends one byte of it.
+  std::vector<int> stalled;
+  for (int i = 0; i < 40; ++i) {
+    const int fd = Connect(Socket);
+    ASSERT_GE(fd, 0);
+    uint8_t header[5] = {0, 0, 0, 0, 'x'};
+    vantrel::EncodeLength(vantrel::MaxFrameBytes, header);
+    send(fd, header, sizeof header, MSG_NOSIGNAL);
+    stalled.push_back(fd);
+  }
+  EXPECT_TRUE(HandOverMessage(GameDir, "!5#through the crowd"));
+  int closed = 0;
+  for (int fd : stalled) {
+    closed += ClosedByPeer(fd, 100);
+    close(fd);
+  }
+  EXPECT_GE(closed, 40 - 16 + 1) << "at most 16 connections are kept";
 }
 
 }  // namespace
