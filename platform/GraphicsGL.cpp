@@ -564,18 +564,18 @@ class TGLRenderer final : public TRenderer {
       glDepthRange(vp.MinZ, vp.MaxZ);
     }
     ApplyStates(s, t, texture0);
-    const uint8_t* base = nullptr;
-    if (buffer) {
-      F_.BindBuffer(GL_ARRAY_BUFFER, buffer->GLBuffer);
-    } else {
-      F_.BindBuffer(GL_ARRAY_BUFFER, 0);
-      base = reinterpret_cast<const uint8_t*>(vertices);
-    }
+    F_.BindBuffer(GL_ARRAY_BUFFER, buffer ? buffer->GLBuffer : 0);
+    // With a buffer bound GL takes byte offsets dressed as pointers; they
+    // are made from the number, never by arithmetic on a null pointer.
+    const auto at = [&](size_t offset) -> const void* {
+      if (buffer) return reinterpret_cast<const void*>(static_cast<uintptr_t>(offset));
+      return reinterpret_cast<const uint8_t*>(vertices) + offset;
+    };
     const uint32_t set = std::min<uint32_t>(s.TSS[0][D3DTSS_TEXCOORDINDEX] & 0xFFFF, 1);
     const GLsizei stride = sizeof(TGLVertex);
-    glVertexPointer(4, GL_FLOAT, stride, base + offsetof(TGLVertex, Pos));
-    glColorPointer(4, GL_UNSIGNED_BYTE, stride, base + offsetof(TGLVertex, Color));
-    glTexCoordPointer(2, GL_FLOAT, stride, base + offsetof(TGLVertex, Tex) + set * 8);
+    glVertexPointer(4, GL_FLOAT, stride, at(offsetof(TGLVertex, Pos)));
+    glColorPointer(4, GL_UNSIGNED_BYTE, stride, at(offsetof(TGLVertex, Color)));
+    glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(TGLVertex, Tex) + set * 8));
     glDrawArrays(PrimitiveOf(type), static_cast<GLint>(first), static_cast<GLsizei>(count));
     if (buffer) F_.BindBuffer(GL_ARRAY_BUFFER, 0);
   }

@@ -491,7 +491,14 @@ TTexRect256::TTexRect256(int32_t x, int32_t y, const std::string& path, bool cen
   Centered = centred ? 1 : 0;
   TileSize = 256;
   SetRectCount();
-  RestoreDeviceObjects();
+  // A refused picture ends the constructor, so the destructor will not
+  // release what was made before the refusal.
+  try {
+    RestoreDeviceObjects();
+  } catch (...) {
+    InvalidateDeviceObjects();
+    throw;
+  }
 }
 
 TTexRect256::~TTexRect256() { ReleaseTiles(); }

@@ -89,12 +89,14 @@ TEST_F(InputTest, ChangesOfOnePollAreLoggedInScanCodeOrderUnderOneStep) {
   Held[205] = 0;
   kb->Poll();  // step 3: Right goes up
   ASSERT_EQ(kb->LogCount, 3);
-  EXPECT_EQ(KeyLog[0].Step, 2);
+  // Packed fields are copied: gtest takes references, and one to a
+  // misaligned int32_t is undefined.
+  EXPECT_EQ(int32_t{KeyLog[0].Step}, 2);
   EXPECT_EQ(KeyLog[0].Key, 29);
   EXPECT_EQ(KeyLog[0].State, 1);
-  EXPECT_EQ(KeyLog[1].Step, 2);
+  EXPECT_EQ(int32_t{KeyLog[1].Step}, 2);
   EXPECT_EQ(KeyLog[1].Key, 205);
-  EXPECT_EQ(KeyLog[2].Step, 3);
+  EXPECT_EQ(int32_t{KeyLog[2].Step}, 3);
   EXPECT_EQ(KeyLog[2].Key, 205);
   EXPECT_EQ(KeyLog[2].State, 0);
 }
@@ -107,7 +109,7 @@ TEST_F(InputTest, KeyHeldIntoTheNextLevelIsLoggedByItsFirstPoll) {
   kb->StartRecording();
   kb->Poll();
   ASSERT_EQ(kb->LogCount, 1);
-  EXPECT_EQ(KeyLog[0].Step, 1);
+  EXPECT_EQ(int32_t{KeyLog[0].Step}, 1);
   EXPECT_EQ(KeyLog[0].Key, 205);
   EXPECT_TRUE(kb->IsKeyDown(205));
 }
@@ -152,8 +154,8 @@ TEST_F(InputTest, KeyArrayNamesThePlayersLevelAndReadsBackItsChanges) {
   EXPECT_EQ(rec.CollectionName, "Sample.cln");
   EXPECT_EQ(rec.CurrentLevel, 4);
   ASSERT_EQ(rec.Changes.size(), 3u);
-  EXPECT_EQ(rec.Changes[0].Step, 1);
-  EXPECT_EQ(rec.Changes[1].Step, 3);
+  EXPECT_EQ(int32_t{rec.Changes[0].Step}, 1);
+  EXPECT_EQ(int32_t{rec.Changes[1].Step}, 3);
   EXPECT_EQ(rec.Changes[1].Key, 57);
   EXPECT_EQ(rec.Changes[2].Key, 200);
   EXPECT_EQ(rec.Changes[2].State, 0);

@@ -153,7 +153,7 @@ TEST_F(GamepadTest, AHeldButtonIsInTheKeyLogAsItsKey) {
   ASSERT_EQ(kb.LogCount, 1);
   EXPECT_EQ(KeyLog[0].Key, DIK_SPACE);
   EXPECT_EQ(KeyLog[0].State, 1);
-  EXPECT_EQ(KeyLog[0].Step, 2);
+  EXPECT_EQ(int32_t{KeyLog[0].Step}, 2);
   EXPECT_TRUE(kb.WasKeyPressed(DIK_SPACE));
 }
 

@@ -8,8 +8,10 @@
 namespace xm {
 namespace {
 
+// The low bytes of v, least significant first; bytes past the fourth are
+// zero (a shift by 32 or more would be undefined).
 void Put(std::string& s, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) s.push_back(char((v >> (8 * i)) & 0xFF));
+  for (int i = 0; i < bytes; ++i) s.push_back(i < 4 ? char((v >> (8 * i)) & 0xFF) : '\0');
 }
 
 void PutText(std::string& s, const std::string& text, size_t width) {
