@@ -12,6 +12,16 @@ function(wd_warnings target)
   target_compile_options(${target} PRIVATE ${WD_WARNING_FLAGS})
 endfunction()
 
+# The address and undefined-behaviour sanitizers for every program of the
+# tree; the first fault ends the program. CI runs the whole suite in such a
+# build too (scripts/test.sh). Leaks of third-party libraries are named in
+# tests/sanitizers/lsan.supp, which the tests find through LSAN_OPTIONS.
+option(WD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(WD_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
 # The game's libraries, bottom to top. Each links only what it uses, and
 # only downward; a ctest check (layers) fails when a library includes a
 # header of a library it does not link. The one loop is at the very top:

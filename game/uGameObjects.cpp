@@ -76,8 +76,6 @@ TGameHost* CurrentGame = nullptr;
 
 namespace {
 
-constexpr uint32_t White = 0xFFFFFFFFu;
-
 constexpr uint8_t PlayerLicking = 10;
 
 inline bool InGrid(int32_t x, int32_t y) {

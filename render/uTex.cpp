@@ -281,9 +281,9 @@ constexpr TSlotUse GameSlotUse = SlotUseOf(GameGroupParts);
 static_assert(NoSlotTwice(MenuSlotUse), "a menu texture row is out of range or overlaps another");
 static_assert(NoSlotTwice(GameSlotUse), "a game texture row is out of range or overlaps another");
 // The frames the aliases take are all loaded with the game group.
-static_assert(GameSlotUse.Rows[SlotDiamond + 14] && GameSlotUse.Rows[SlotExplo + 13] &&
-                  GameSlotUse.Rows[SlotTerminal + 12] && GameSlotUse.Rows[SlotJawz + 4] &&
-                  GameSlotUse.Rows[SlotLookie + 4],
+static_assert(GameSlotUse.Rows[SlotDiamond + 14] != 0 && GameSlotUse.Rows[SlotExplo + 13] != 0 &&
+                  GameSlotUse.Rows[SlotTerminal + 12] != 0 && GameSlotUse.Rows[SlotJawz + 4] != 0 &&
+                  GameSlotUse.Rows[SlotLookie + 4] != 0,
               "an alias frame lies outside its row");
 
 void Append(std::vector<TTexTableRow>& rows, std::span<const TTexTablePart> parts) {
