@@ -99,7 +99,15 @@ void ShowMessageBox(const std::string& text) { PlatformMessageBox("Wormdrift", t
 
 void ReportMessage(const std::string& text) {
   const std::string handed = "!" + IntToText(Random(2147483647u)) + "#" + text;
-  if (!HandOverMessage(ProgramDir, handed)) ShowMessageBox("Program not found: \"Vantrel.exe\"");
+  TMessageFault fault;
+  if (HandOverMessage(ProgramDir, handed, &fault)) return;
+  if (fault.ProgramMissing) ShowMessageBox("Program not found: \"Vantrel.exe\"");
+  // The text went to standard error; the log keeps it with the reason it
+  // was not shown.
+  try {
+    LogLine("ReportMessage: not shown, " + fault.Why + ": " + text);
+  } catch (const TFileError&) {
+  }
 }
 
 void ReportError(const std::string& text) {

@@ -31,7 +31,10 @@ void StartErrorLog();
 void LogLine(const std::string& text);
 
 // Hands "!" + Random(2147483647) + "#" + text to the message display program
-// and returns once it has been taken. Nothing is logged.
+// and returns once it has been taken, or within a moment when it cannot be:
+// then the text is logged with the reason (it is on standard error too),
+// and only a display program that cannot be started at all shows "Program
+// not found: \"Vantrel.exe\"".
 void ReportMessage(const std::string& text);
 
 // LogLine, then ReportMessage: the standard report of a fault the program

@@ -12,6 +12,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -159,6 +160,68 @@ TEST_F(MessagesTest, ADisplayProgramThatEndsAtOnceIsNotReached) {
   std::ofstream(fake) << "#!/bin/sh\nexit 1\n";
   chmod(fake.c_str(), 0755);
   EXPECT_FALSE(HandOverMessage(Runtime, "!1#to a program that gives up"));
+}
+
+// Listeners that are not a working Vantrel: each hand-over fails within a
+// moment and says what happened, never that a program is missing.
+TEST_F(MessagesTest, ListenersThatDoNotAnswerCostAMomentAndSayWhatHappened) {
+  enum class TKind { Silent, HangsUp, WrongByte };
+  const struct {
+    TKind Kind;
+    const char* Why;
+  } cases[] = {
+      {TKind::Silent, "did not answer within 500 ms"},
+      {TKind::HangsUp, "hung up without taking the text"},
+      {TKind::WrongByte, "hung up without taking the text"},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Why);
+    // A socket of its own per case, so the silent one's pause stays there.
+    Env.reset();
+    const std::string runtime = Runtime + "/" + std::to_string(index++);
+    fs::create_directory(runtime);
+    chmod(runtime.c_str(), 0700);
+    Env.emplace("XDG_RUNTIME_DIR", runtime.c_str());
+    Socket = vantrel::SocketPath();
+    const int server = Listen();
+    std::vector<int> clients;
+    std::thread listener([&] {
+      for (int i = 0; i < 3; ++i) {
+        const int client = accept(server, nullptr, nullptr);
+        if (client < 0) return;
+        ReadFrame(client);
+        if (c.Kind == TKind::WrongByte) send(client, "?", 1, MSG_NOSIGNAL);
+        if (c.Kind == TKind::Silent) {
+          clients.push_back(client);  // held open, never answered
+        } else {
+          close(client);
+        }
+      }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+      TMessageFault fault;
+      EXPECT_FALSE(HandOverMessage("/nonexistent", "!1#unheard", &fault));
+      EXPECT_FALSE(fault.ProgramMissing);
+      EXPECT_NE(fault.Why.find(i > 0 && c.Kind == TKind::Silent ? "did not answer a moment ago" : c.Why),
+                std::string::npos)
+          << fault.Why;
+    }
+    // Three texts to a silent listener once took half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    shutdown(server, SHUT_RDWR);
+    close(server);
+    listener.join();
+    for (int client : clients) close(client);
+  }
+}
+
+TEST_F(MessagesTest, OnlyAProgramThatCannotBeStartedIsMissing) {
+  TMessageFault fault;
+  EXPECT_FALSE(HandOverMessage(Runtime, "!1#nobody", &fault));
+  EXPECT_TRUE(fault.ProgramMissing);
+  EXPECT_NE(fault.Why.find("Vantrel could not be started"), std::string::npos) << fault.Why;
 }
 
 // The pid of the process listening on the socket.
