@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -260,4 +261,16 @@ void RemoveStaleReplacements(const std::string& systemPath) {
   }
   closedir(dir);
   for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
+}
+
+std::string MakePrivateTempFolder(const std::string& tag) {
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && base[0] == '/' ? base : "/tmp");
+  while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
+  pattern += "/" + tag + "-XXXXXX";
+  // mkdtemp makes the folder itself, mode 0700, failing on any name that
+  // exists (a link included).
+  if (!mkdtemp(pattern.data()))
+    throw TFileError{"MakePrivateTempFolder: cannot make \"" + pattern + "\": " + std::strerror(errno)};
+  return pattern;
 }

@@ -48,6 +48,12 @@ void WriteFileReplacing(const std::string& systemPath, const std::string& bytes,
 // the one program that writes that file; errors are ignored.
 void RemoveStaleReplacements(const std::string& systemPath);
 
+// A new folder only this user may enter, named "<tag>-" and six random
+// characters in $TMPDIR (else /tmp): never one that existed before, never
+// reached through a link someone placed. Its real path; TFileError when
+// none can be made.
+std::string MakePrivateTempFolder(const std::string& tag);
+
 // For tests: when 0 or more, writes of WriteFileReplacing fail as if the
 // disk were full once that many bytes of a file are written.
 extern int64_t FileWriteFaultAfter;

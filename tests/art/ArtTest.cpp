@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "../TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -260,11 +261,7 @@ TEST(ArtFolder, PublisherFileNamesOneLogoAndItsColours) {
 class ArtGenerator : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("wd_art_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeTestFolder("wd_art_test");
   }
   void TearDown() override { fs::remove_all(dir_); }
   int Generate(const fs::path& data, const fs::path& out) {

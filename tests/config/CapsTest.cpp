@@ -7,6 +7,7 @@
 
 #include "config/FakeAdapter.h"
 #include "config/uCaps.h"
+#include "../TestFolder.h"
 
 namespace {
 
@@ -63,9 +64,8 @@ class CapsSurveyTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // One file per test process: ctest runs the cases side by side.
-    Log = (fs::temp_directory_path() / ("wd_caps_survey_" + std::to_string(getpid()) + ".log"))
-              .string();
-    fs::remove(Log);
+    Folder = MakeTestFolder("wd_caps_survey");
+    Log = (Folder / "survey.log").string();
     A.Description = "  Fake Adapter  ";
     A.DriverVersion = (int64_t(6) << 48) | (int64_t(14) << 32) | (int64_t(10) << 16) | 4523;
     A.AddMode(1024, 768, 60, D3DFMT_X8R8G8B8);
@@ -82,7 +82,7 @@ class CapsSurveyTest : public ::testing::Test {
     A.Textures.insert({D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8});
     A.Caps.Caps = 0xDEADBEEF;
   }
-  void TearDown() override { fs::remove(Log); }
+  void TearDown() override { fs::remove_all(Folder); }
   std::string Text() const {
     std::ifstream in(Log, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -93,6 +93,7 @@ class CapsSurveyTest : public ::testing::Test {
     return n;
   }
   TFakeAdapter A;
+  fs::path Folder;
   std::string Log;
 };
 

@@ -10,6 +10,7 @@
 
 #include "config/uOptions.h"
 #include "core/uT.h"
+#include "../TestFolder.h"
 
 namespace {
 
@@ -83,10 +84,7 @@ TEST(OptionsReader, EachKindOfLine) {
 class OptionsFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("wd_options_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(Dir);
-    fs::create_directories(Dir);
+    Dir = MakeTestFolder("wd_options");
     Path = (Dir / "Options.txt").string();
   }
   void TearDown() override {

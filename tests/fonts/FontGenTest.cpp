@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fonts/FontFileReader.h"
+#include "../TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -48,10 +49,7 @@ void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, st
 class FontGenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("wd_fontgen_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
+    dir_ = MakeTestFolder("wd_fontgen");
     fs::create_directories(dir_ / "data");
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -13,15 +13,12 @@
 #include "config/FakeAdapter.h"
 #include "options/Main.h"
 #include "platform/Files.h"
+#include "../TestFolder.h"
 
 class OptionsFormTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Dir = std::filesystem::temp_directory_path() /
-          ("wd_optform_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::remove_all(Dir);
-    std::filesystem::create_directories(Dir);
+    Dir = MakeTestFolder("wd_optform");
     OptionsFileName = (Dir / "Options.txt").string();
     // Ascending, as adapters report them; two formats share 16 bits.
     A.AddMode(640, 480, 60, D3DFMT_X8R8G8B8);

@@ -13,6 +13,7 @@
 
 #include "platform/Audio.h"
 #include "platform/AudioFixtures.h"
+#include "../TestFolder.h"
 
 namespace {
 
@@ -339,7 +340,7 @@ class SdlMixer : public ::testing::Test {
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
     std::error_code ec;
-    if (!Out.empty()) fs::remove(Out, ec);
+    if (!Out.empty()) fs::remove_all(Out.parent_path(), ec);
   }
   fs::path Out;
 };
@@ -352,7 +353,7 @@ TEST_F(SdlMixer, DummyDriverCountsAsNoDevice) {
 }
 
 TEST_F(SdlMixer, DiskDriverMixesOnItsOwnThread) {
-  Out = fs::temp_directory_path() / ("wd-disk-" + std::to_string(getpid()) + ".raw");
+  Out = MakeTestFolder("wd-disk") / "out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", Out.c_str(), 1);
   setenv("SDL_DISKAUDIODELAY", "1", 1);

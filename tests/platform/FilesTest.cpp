@@ -2,10 +2,12 @@
 // on it, and the whole-file reader and replacing writer.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <filesystem>
@@ -195,6 +197,25 @@ TEST_F(FilesTest, ReadWholeFileGivesTheBytesOrNamesTheFile) {
     }
   }
   EXPECT_THROW(ReadWholeFile("Textures", "Test"), TFileError) << "a folder is no file";
+}
+
+TEST_F(FilesTest, PrivateTempFoldersAreNewUnguessableAndOurs) {
+  const std::string old = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+  setenv("TMPDIR", Root.c_str(), 1);
+  const std::string a = MakePrivateTempFolder("wormdrift-runner");
+  const std::string b = MakePrivateTempFolder("wormdrift-runner");
+  if (old.empty()) unsetenv("TMPDIR");
+  else setenv("TMPDIR", old.c_str(), 1);
+  EXPECT_NE(a, b);
+  for (const std::string& dir : {a, b}) {
+    EXPECT_EQ(dir.rfind((Root / "wormdrift-runner-").string(), 0), 0u) << dir;
+    EXPECT_EQ(dir.size(), (Root / "wormdrift-runner-").string().size() + 6) << dir;
+    struct stat st;
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+  }
 }
 
 }  // namespace

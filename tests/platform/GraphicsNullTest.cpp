@@ -10,6 +10,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/Png.h"
+#include "../TestFolder.h"
 
 namespace {
 
@@ -555,8 +556,7 @@ TEST_F(NullDevice, ScreenshotsAreWrittenAsPng) {
   ASSERT_TRUE(ReadBackBufferPixels(Device, px, w, h));
   px[static_cast<size_t>(w) * h - 1] = 0x40112233;  // alpha survives too
 
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "wd_gfx_png";
-  std::filesystem::create_directories(dir);
+  const std::filesystem::path dir = MakeTestFolder("wd_gfx_png");
   const std::string path = (dir / "shot.png").string();
   ASSERT_TRUE(WritePng(path, w, h, px));
 

@@ -23,6 +23,7 @@
 #include "render/uTGA.h"
 #include "render/uTex.h"
 #include "render/uV.h"
+#include "../TestFolder.h"
 
 namespace rendertest {
 
@@ -65,10 +66,7 @@ class RenderTest : public ::testing::Test {
   std::string SavedProgramDir;
 
   void SetUp() override {
-    Dir = fs::temp_directory_path() /
-          ("wd_render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-           "_" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
+    Dir = MakeTestFolder("wd_render");
     fs::create_directories(Dir / "Textures" / "Tarvik");
     // Pictures the table converts on a first start are already there.
     WriteFile(Dir / "Textures" / "Menu0Back.tga", SolidTGA(4, 4));

@@ -12,6 +12,7 @@
 #include "render/uTexLabels.h"
 #include "render/uVec.h"
 #include "render/uVisual.h"
+#include "../TestFolder.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ class GLRender : public ::testing::Test {
 
   void SetUp() override {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
-    Dir = fs::temp_directory_path() / ("wd_render_gl_" + std::to_string(::getpid()));
-    fs::remove_all(Dir);
+    Dir = MakeTestFolder("wd_render_gl");
     WriteFile(Dir / "Textures" / "Menu0Back.tga", SolidTGA(4, 4));
     WriteFile(Dir / "Textures" / "Tarvik" / "Publisher1_logo.tga", SolidTGA(4, 4));
     SavedProgramDir = ProgramDir;

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "../TestFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -128,16 +129,19 @@ INSTANTIATE_TEST_SUITE_P(SoundMus, ModuleTest, ::testing::ValuesIn(Music),
 
 // ---------------------------------------------------------------------------
 
-fs::path TempDir(const std::string& name) {
-  const fs::path d = fs::temp_directory_path() / ("wd_sound_" + name + "_" + std::to_string(::getpid()));
-  fs::remove_all(d);
-  fs::create_directories(d);
-  return d;
-}
+fs::path TempDir(const std::string& name) { return MakeTestFolder("wd_sound_" + name); }
 
-// Each test process has its own error file: ctest runs the cases side by side.
+// Each test process has its own error file (ctest runs the cases side by
+// side), in a folder removed when the process ends.
 fs::path ErrorFile() {
-  return fs::temp_directory_path() / ("wd_sound_err_" + std::to_string(::getpid()) + ".txt");
+  static const struct TFolder {
+    fs::path Path = MakeTestFolder("wd_sound_err");
+    ~TFolder() {
+      std::error_code ec;
+      fs::remove_all(Path, ec);
+    }
+  } folder;
+  return folder.Path / "err.txt";
 }
 int RunTool(const std::string& cmd) { return std::system((cmd + " 2>" + ErrorFile().string()).c_str()); }
 

@@ -25,6 +25,7 @@
 #include "game/uLevels.h"
 #include "game/uLevelSession.h"
 #include "game/uMap.h"
+#include "platform/Files.h"
 #include "tools/runner/KeyScript.h"
 
 namespace fs = std::filesystem;
@@ -291,10 +292,14 @@ void PrintGrid(int64_t step, const TRunnerHost& host, const TPlayer* p) {
 int Run(const TArgs& args) {
   // A private folder for the error log; reports also go to standard error.
   setenv("WORMDRIFT_MESSAGES", "stderr", 0);
-  std::error_code ec;
-  const fs::path scratch = fs::temp_directory_path(ec) / ("wormdrift-runner-" + std::to_string(getpid()));
-  fs::create_directories(scratch, ec);
-  ProgramDir = scratch.string();
+  // Private and unpredictable: another user must not choose what is written.
+  std::string scratch;
+  try {
+    scratch = MakePrivateTempFolder("wormdrift-runner");
+  } catch (const TFileError& e) {
+    throw TFault{e.Message};
+  }
+  ProgramDir = scratch;
   struct TCleanup {
     fs::path Dir;
     ~TCleanup() {
