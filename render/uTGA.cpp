@@ -138,6 +138,8 @@ int64_t TGAByteSize(const TTGAImage& image) {
 
 namespace {
 
+constexpr long JpegMaxMemory = 256L << 20;
+
 // libjpeg reports fatal errors through error_exit, which must not return:
 // it jumps back to DecodeJpeg. Everything the decoder touches after the
 // jump point lives in this record, reached through a pointer.
@@ -168,16 +170,28 @@ bool DecodeJpeg(TJpegJob* job, const std::vector<uint8_t>* bytes) {
     jpeg_destroy_decompress(&job->Info);
     return false;
   }
+  // What libjpeg may allocate: a progressive picture of the largest size
+  // needs about 200 MB of coefficients; more is refused, not swapped.
+  job->Info.mem->max_memory_to_use = JpegMaxMemory;
   jpeg_mem_src(&job->Info, const_cast<unsigned char*>(bytes->data()), static_cast<unsigned long>(bytes->size()));
   jpeg_read_header(&job->Info, TRUE);
+  // The size is judged from the header, before libjpeg allocates for it.
+  const auto tooLarge = [&](uint32_t w, uint32_t h) {
+    if (w >= 1 && h >= 1 && w <= uint32_t(TGAMaxSide) && h <= uint32_t(TGAMaxSide)) return false;
+    std::snprintf(job->Message, sizeof job->Message, "has a size of %u x %u pixels, outside 1 to %d", w, h,
+                  TGAMaxSide);
+    jpeg_destroy_decompress(&job->Info);
+    return true;
+  };
+  if (tooLarge(job->Info.image_width, job->Info.image_height)) return false;
   job->Info.out_color_space = JCS_RGB;
   jpeg_start_decompress(&job->Info);
   job->Width = job->Info.output_width;
   job->Height = job->Info.output_height;
-  if (job->Info.output_components != 3 || job->Width < 1 || job->Height < 1 ||
-      job->Width > TGAMaxSide || job->Height > TGAMaxSide) {
-    std::snprintf(job->Message, sizeof job->Message, "has a size of %u x %u pixels, outside 1 to %d",
-                  job->Width, job->Height, TGAMaxSide);
+  if (tooLarge(job->Width, job->Height)) return false;
+  if (job->Info.output_components != 3) {
+    std::snprintf(job->Message, sizeof job->Message, "has %d colour components, 3 are needed",
+                  job->Info.output_components);
     jpeg_destroy_decompress(&job->Info);
     return false;
   }

@@ -2,6 +2,7 @@
 // sizes and formats, the texture table and the first-start conversion.
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 
 #include <jpeglib.h>
 
@@ -247,6 +248,61 @@ TEST_F(RenderTest, FailedFirstStartConversionKeepsItsSources) {
     EXPECT_EQ(ReadFile(textures / "Menu0Back.jpg"), c.Jpeg);
     if (!c.Mask.empty()) {
       EXPECT_EQ(ReadFile(textures / "BackMask.tga"), c.Mask);
+    }
+  }
+}
+
+// A small progressive JPEG whose header claims width x height pixels.
+std::vector<uint8_t> ProgressiveJpegClaiming(uint16_t width, uint16_t height) {
+  jpeg_compress_struct c;
+  jpeg_error_mgr e;
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = 16;
+  c.image_height = 16;
+  c.input_components = 3;
+  c.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&c);
+  jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(16 * 3, 128);
+  while (c.next_scanline < 16) {
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::vector<uint8_t> bytes(out, out + size);
+  std::free(out);
+  for (size_t i = 0; i + 9 < bytes.size(); ++i)
+    if (bytes[i] == 0xFF && bytes[i + 1] == 0xC2) {  // start of a progressive frame
+      bytes[i + 5] = uint8_t(height >> 8), bytes[i + 6] = uint8_t(height);
+      bytes[i + 7] = uint8_t(width >> 8), bytes[i + 8] = uint8_t(width);
+      break;
+    }
+  return bytes;
+}
+
+// Judged by the header alone: such a picture once cost gigabytes before
+// it was refused.
+TEST_F(RenderTest, AJpegClaimingAHugeSizeIsRefusedFromItsHeader) {
+  const struct {
+    uint16_t W, H;
+  } cases[] = {{65000, 65000}, {4097, 16}, {16, 60000}};
+  for (const auto& c : cases) {
+    const std::string size = std::to_string(c.W) + " x " + std::to_string(c.H);
+    SCOPED_TRACE(size);
+    WriteFile(Dir / "Textures" / "Huge.jpg", ProgressiveJpegClaiming(c.W, c.H));
+    TTGAImage image;
+    try {
+      DecodeJpegFile(ProgramDir + "\\Textures\\Huge.jpg", image);
+      ADD_FAILURE() << "the picture should be refused";
+    } catch (const TFileError& e) {
+      EXPECT_NE(e.Message.find("has a size of " + size + " pixels, outside 1 to 4096"), std::string::npos)
+          << e.Message;
     }
   }
 }
