@@ -97,29 +97,35 @@ void StartErrorLog() {
 
 void ShowMessageBox(const std::string& text) { PlatformMessageBox("Wormdrift", text, TMessageBoxKind::Info); }
 
-void ReportMessage(const std::string& text) {
+namespace {
+
+// The hand-over of ReportMessage. When the text cannot be shown it went to
+// standard error; the log keeps it (unless it is there already) with the
+// reason.
+void HandOver(const std::string& text, bool logged) {
   const std::string handed = "!" + IntToText(Random(2147483647u)) + "#" + text;
   TMessageFault fault;
   if (HandOverMessage(ProgramDir, handed, &fault)) return;
   if (fault.ProgramMissing) ShowMessageBox("Program not found: \"Vantrel.exe\"");
-  // The text went to standard error; the log keeps it with the reason it
-  // was not shown.
   try {
-    LogLine("ReportMessage: not shown, " + fault.Why + ": " + text);
+    LogLine(logged ? "ReportMessage: the line above was not shown, " + fault.Why
+                   : "ReportMessage: not shown, " + fault.Why + ": " + text);
   } catch (const TFileError&) {
   }
 }
 
+}  // namespace
+
+void ReportMessage(const std::string& text) { HandOver(text, false); }
+
 void ReportError(const std::string& text) {
   LogLine(text);
-  ReportMessage(text);
+  HandOver(text, true);
 }
 
 void CheckD3D(int32_t code) {
   if (code >= 0) return;
-  const std::string text = D3DErrorText(code);
-  LogLine(text);
-  ReportMessage(text);
+  ReportError(D3DErrorText(code));
 }
 
 // [SECTION] Result code texts

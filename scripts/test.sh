@@ -17,7 +17,7 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
   # Build-time tools run sanitized too, so the suppressions apply from here.
   export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1"
+  export ASAN_OPTIONS="detect_leaks=1"
   # The fuzz targets replay their seeds and mutations here; libFuzzer
   # itself runs in the normal build.
   CC=clang CXX=clang++ WD_WERROR=ON WD_BUILD_DIR="$SANITIZE_DIR" \

@@ -156,4 +156,30 @@ TEST_F(LogTest, CollectionPathIsUnderTheProgramFolder) {
   EXPECT_EQ(CollectionPath("Main.cln"), ProgramDir + "\\Collections\\Main.cln");
 }
 
+// A text no display program takes stays in the log with the reason, once.
+TEST_F(LogTest, TextsThatCannotBeShownStayInTheLogWithTheReason) {
+  // No "stderr" mode, a runtime folder of the test's own, and a Vantrel
+  // that ends at once (a missing one would open a message box).
+  const std::string oldMode = std::getenv("WORMDRIFT_MESSAGES") ? std::getenv("WORMDRIFT_MESSAGES") : "";
+  const std::string oldRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  fs::create_directory(Dir / "run");
+  fs::permissions(Dir / "run", fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", (Dir / "run").c_str(), 1);
+  Write("Vantrel", "#!/bin/sh\nexit 1\n");
+  fs::permissions(Dir / "Vantrel", fs::perms::owner_all);
+  unsetenv("WORMDRIFT_MESSAGES");
+  ReportMessage("Only reported");
+  ReportError("Reported and logged");
+  setenv("WORMDRIFT_MESSAGES", oldMode.empty() ? "stderr" : oldMode.c_str(), 1);
+  if (oldRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
+  else setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+  const std::string log = ReadLog();
+  const std::string why = "Vantrel ended without listening on \"" + (Dir / "run").string() +
+                          "/wormdrift-vantrel.sock\"";
+  EXPECT_NE(log.find("ReportMessage: not shown, " + why + ": Only reported\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Reported and logged\r\nReportMessage: the line above was not shown, " + why + "\r\n"),
+            std::string::npos)
+      << log;
+}
+
 }  // namespace
