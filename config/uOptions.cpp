@@ -130,7 +130,9 @@ void ApplyOptionsText(const std::string& text, TOptionsRec& rec) {
   }
 }
 
-TOptionsRec ReadOptionsFile(const std::string& path) {
+namespace {
+
+std::string ReadOptionsText(const std::string& path) {
   const std::string real = ResolvePath(path);
   errno = 0;
   std::FILE* f = std::fopen(real.c_str(), "rb");
@@ -138,18 +140,60 @@ TOptionsRec ReadOptionsFile(const std::string& path) {
   std::string text;
   char buffer[4096];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() <= size_t(OptionsMaxBytes))
+    text.append(buffer, got);
   const bool failed = std::ferror(f) != 0;
   const int error = errno;
   std::fclose(f);
   if (failed) ThrowOptionsError("ReadOptions", path, error);
+  if (text.size() > size_t(OptionsMaxBytes))
+    throw TFileError{"uOptions.ReadOptions: \"" + path + "\" is larger than " + std::to_string(OptionsMaxBytes) +
+                     " bytes; a settings file has fifteen short lines. Run Options to write a new one."};
+  return text;
+}
+
+// The number (from 1) and the text of the last line that sets key, the one
+// that counts.
+std::pair<int, std::string> LastLineOf(const std::string& text, const std::string& key) {
+  std::pair<int, std::string> found{0, ""};
+  int number = 0;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    ++number;
+    const std::string line = text.substr(start, end - start);
+    std::string rest = line;
+    if (!IsCommentLine(line) && CutWord(rest, ' ') == key) found = {number, line};
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    start = end + 1;
+  }
+  return found;
+}
+
+void CheckSide(const std::string& path, const std::string& text, const char* key, int32_t value, int32_t least) {
+  if (value >= least && value <= OptionsMaxSide) return;
+  const auto [number, line] = LastLineOf(text, key);
+  const std::string where = number > 0 ? " line " + std::to_string(number) + " \"" + line + "\"" : " (no " + std::string(key) + " line)";
+  throw TFileError{"uOptions.ReadOptions: \"" + path + "\"" + where + ": " + key + " must be " +
+                   std::to_string(least) + " to " + std::to_string(OptionsMaxSide) + ". Run Options to choose a size."};
+}
+
+}  // namespace
+
+TOptionsRec ReadOptionsFile(const std::string& path) {
   TOptionsRec rec;
-  ApplyOptionsText(text, rec);
+  ApplyOptionsText(ReadOptionsText(path), rec);
   return rec;
 }
 
 void ReadOptions() {
-  Options = ReadOptionsFile(OptionsFileName);
+  const std::string text = ReadOptionsText(OptionsFileName);
+  TOptionsRec rec;
+  ApplyOptionsText(text, rec);
+  CheckSide(OptionsFileName, text, "Width", rec.Width, OptionsMinWidth);
+  CheckSide(OptionsFileName, text, "Height", rec.Height, OptionsMinHeight);
+  Options = rec;
   StartWindowed = Options.Windowed;
 }
 

@@ -56,11 +56,19 @@ bool OptionsFileExists();
 // unknown format names give 0.
 void ApplyOptionsText(const std::string& text, TOptionsRec& rec);
 
+// A settings file holds fifteen short lines; a larger one is refused
+// unread.
+constexpr int64_t OptionsMaxBytes = 16384;
+// The sizes the game opens with; the options tool offers no others.
+constexpr int32_t OptionsMinWidth = 640, OptionsMinHeight = 480, OptionsMaxSide = 16384;
+
 // The defaults, then every line of the file at path. A file that cannot be
-// read throws TFileError with the path and the reason.
+// read, or one over OptionsMaxBytes, throws TFileError with the path and
+// the reason.
 TOptionsRec ReadOptionsFile(const std::string& path);
 // ReadOptionsFile(OptionsFileName) into Options; StartWindowed follows
-// Windowed.
+// Windowed. A Width or Height the game cannot open with throws TFileError
+// naming the file and the line.
 void ReadOptions();
 
 // The fifteen lines of rec, each key padded to 20 characters, a space and

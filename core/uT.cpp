@@ -30,6 +30,9 @@ std::string CollectionPath(const std::string& fileName) { return ProgramDir + "\
 static constexpr int64_t kErrorLogLimit = 204800;
 
 static const std::string kStarLine(64, '*');
+// The settings reader refuses larger files (config's OptionsMaxBytes); the
+// log does not copy them either.
+static constexpr int64_t kOptionsCopyLimit = 16384;
 static const char* const kOptionsHeader = "****-----------------------Options.txt----------------------****";
 static const char* const kOptionsFooter = "****--------------------------------------------------------****";
 static_assert(std::char_traits<char>::length("****-----------------------Options.txt----------------------****") == 64);
@@ -86,7 +89,12 @@ void StartErrorLog() {
   const std::string optionsPath = ProgramDir + "\\Options.txt";
   if (FileExists(optionsPath)) {
     block.push_back(kOptionsHeader);
-    for (std::string& line : ReadTextLines(optionsPath)) block.push_back(std::move(line));
+    const int64_t size = FileSize64(optionsPath);
+    if (size > kOptionsCopyLimit) {
+      block.push_back("(" + std::to_string(size) + " bytes, more than a settings file holds; not copied)");
+    } else {
+      for (std::string& line : ReadTextLines(optionsPath)) block.push_back(std::move(line));
+    }
     block.push_back(kOptionsFooter);
     block.push_back("");
   }

@@ -162,6 +162,46 @@ TEST_F(OptionsFileTest, ReadingReplacesEverythingWithDefaultsFirst) {
   Options = TOptionsRec{};
 }
 
+// The game names the file and the line of a size it cannot open with.
+TEST_F(OptionsFileTest, TheGameNamesTheLineOfASizeItCannotOpen) {
+  OptionsFileName = Path;
+  const struct {
+    const char* Text;
+    const char* Where;
+  } cases[] = {
+      {"Preset 0\r\nWidth 0\r\n", "line 2 \"Width 0\": Width must be 640 to 16384"},
+      {"Height -3\r\nVSync 1\r\n", "line 1 \"Height -3\": Height must be 480 to 16384"},
+      {"Width 800\nWidth 100000\n", "line 2 \"Width 100000\": Width must be 640 to 16384"},
+      {"Height  abc", "line 1 \"Height  abc\": Height must be 480 to 16384"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    { std::ofstream(Path, std::ios::binary) << c.Text; }
+    Options = TOptionsRec{};
+    try {
+      ReadOptions();
+      ADD_FAILURE() << "the size should be refused";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(e.Message.rfind("uOptions.ReadOptions: \"" + Path + "\" " + c.Where, 0), 0u) << e.Message;
+    }
+    EXPECT_EQ(Describe(Options), Describe(TOptionsRec{})) << "nothing is taken from a refused file";
+  }
+}
+
+TEST_F(OptionsFileTest, ASettingsFileOfMoreThanSixteenKilobytesIsRefusedUnread) {
+  OptionsFileName = Path;
+  { std::ofstream(Path, std::ios::binary) << "VSync 1\r\n" << std::string(200000, ';'); }
+  for (auto read : {+[] { ReadOptions(); }, +[] { ReadOptionsFile(OptionsFileName); }}) {
+    try {
+      read();
+      ADD_FAILURE() << "the file should be refused";
+    } catch (const TFileError& e) {
+      EXPECT_NE(e.Message.find("\"" + Path + "\" is larger than 16384 bytes"), std::string::npos) << e.Message;
+    }
+  }
+  Options = TOptionsRec{};
+}
+
 TEST_F(OptionsFileTest, FailedWriteKeepsTheOldFileAndSaysWhere) {
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
   { std::ofstream(Path, std::ios::binary) << "Width 800\r\n"; }

@@ -156,6 +156,16 @@ TEST_F(LogTest, CollectionPathIsUnderTheProgramFolder) {
   EXPECT_EQ(CollectionPath("Main.cln"), ProgramDir + "\\Collections\\Main.cln");
 }
 
+TEST_F(LogTest, AnOversizedSettingsFileIsNotCopiedIntoTheLog) {
+  Write("Options.txt", std::string(300000, 'x'));
+  StartErrorLog();
+  EXPECT_EQ(ReadLog(), kStartBlock +
+                           "****-----------------------Options.txt----------------------****\r\n"
+                           "(300000 bytes, more than a settings file holds; not copied)\r\n"
+                           "****--------------------------------------------------------****\r\n"
+                           "\r\n");
+}
+
 // A text no display program takes stays in the log with the reason, once.
 TEST_F(LogTest, TextsThatCannotBeShownStayInTheLogWithTheReason) {
   // No "stderr" mode, a runtime folder of the test's own, and a Vantrel
