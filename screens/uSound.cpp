@@ -7,9 +7,11 @@
 #include <cmath>
 #include <fstream>
 #include <new>
+#include <vector>
 
 #include "config/uOptions.h"
 #include "core/uT.h"
+#include "core/uUtil.h"
 #include "game/uMapWin.h"
 #include "platform/Files.h"
 #include "screens/uGameDat.h"
@@ -304,18 +306,34 @@ void TSoundDepot::LoadMusic() {
   if (SoundOff()) return;
   const std::string iniPath = ProgramDir + "\\music.ini";
   if (!FileExists(iniPath)) return;
+  const int64_t size = FileSize64(iniPath);
+  if (size > MusicIniMaxBytes) {
+    ReportError("TSoundDepot.LoadMusic : " + Quoted(iniPath) + " has " + std::to_string(size) +
+                " bytes, more than a list of tunes; no music is loaded");
+    return;
+  }
+  // A later line for a slot replaces an earlier one, so each slot loads
+  // once, with the last good name it is given; reports keep the order of
+  // the lines.
+  std::vector<TMusicLine> entries;
   std::ifstream file(ResolvePath(iniPath), std::ios::binary);
   std::string line;
   while (std::getline(file, line)) {
-    const TMusicLine entry = ParseMusicLine(line);
-    if (entry.Slot < 0) continue;
+    TMusicLine entry = ParseMusicLine(line);
+    if (entry.Slot >= 0) entries.push_back(std::move(entry));
+  }
+  size_t last[SoundMusicCount];
+  std::fill(std::begin(last), std::end(last), entries.size());
+  for (size_t i = 0; i < entries.size(); ++i)
+    if (IsMusicFileName(entries[i].FileName)) last[entries[i].Slot] = i;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TMusicLine& entry = entries[i];
     // The name comes from a data file: it may only name a file of the
     // music folder.
-    if (!IsMusicFileName(entry.FileName)) {
+    if (!IsMusicFileName(entry.FileName))
       ReportError("TSoundDepot.LoadMusic : not a file name of \\Sound\\Mus " + Quoted(entry.FileName));
-      continue;
-    }
-    InitMusic(ProgramDir + "\\Sound\\Mus\\" + entry.FileName, entry.Slot);
+    else if (last[entry.Slot] == i)
+      InitMusic(ProgramDir + "\\Sound\\Mus\\" + entry.FileName, entry.Slot);
   }
   SetAllMusicVolume(1.0f);
 }

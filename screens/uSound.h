@@ -30,6 +30,8 @@ class TPlatformWindow;
 constexpr int32_t SoundSampleCount = 256;
 constexpr int32_t SoundVoiceCount = 4;
 constexpr int32_t SoundMusicCount = 8;
+// "music.ini" names three tunes; a longer file is refused unread.
+constexpr int64_t MusicIniMaxBytes = 4096;
 // Music slots the game uses.
 constexpr int32_t MusicMenu = 0;
 constexpr int32_t MusicInGame = 1;

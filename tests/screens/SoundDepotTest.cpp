@@ -268,6 +268,31 @@ TEST_F(SoundDepotMusic, LoadsTheSlotsNamedInMusicIni) {
   EXPECT_TRUE(LogLines().empty());
 }
 
+// Each slot loads once, with its last good line: a long list costs no
+// more than three modules, and a list too long for a list is refused.
+TEST_F(SoundDepot, EachTuneIsLoadedOnceFromItsLastLine) {
+  std::string ini = "menu gone.mod\r\n";
+  for (int i = 0; i < 100; ++i) ini += "menu menu.mod\r\ningame game.mod\r\n";
+  Write("music.ini", ini);
+  Create();
+  EXPECT_NE(Depot->Music[MusicMenu], 0u);
+  EXPECT_NE(Depot->Music[MusicInGame], 0u);
+  EXPECT_EQ(Depot->Music[MusicIntro], 0u);
+  EXPECT_TRUE(LogLines().empty()) << "the replaced first line is never loaded";
+}
+
+TEST_F(SoundDepot, AMusicListOverFourKilobytesIsRefusedUnread) {
+  std::string ini;
+  while (ini.size() <= 5000) ini += "menu menu.mod\r\n";
+  Write("music.ini", ini);
+  Create();
+  for (int32_t slot : {MusicMenu, MusicInGame, MusicIntro}) EXPECT_EQ(Depot->Music[slot], 0u);
+  const std::vector<std::string> expected = {"TSoundDepot.LoadMusic : \"" + ProgramDir + "\\music.ini\" has " +
+                                             std::to_string(ini.size()) +
+                                             " bytes, more than a list of tunes; no music is loaded"};
+  EXPECT_EQ(LogLines(), expected);
+}
+
 TEST_F(SoundDepotMusic, ModeTwoKeepsAPlayingTuneModeZeroRestartsIt) {
   Create();
   TAudioMixer& mixer = Depot->Mixer();
