@@ -94,8 +94,9 @@ TSoundDepot::~TSoundDepot() {
 
 bool TSoundDepot::SoundOff() const { return Options.SoundEnabled == 0; }
 
-void TSoundDepot::ReportAudioError() const {
-  ReportError("Bass error: " + Quoted(AudioErrorText(Audio->ErrorGetCode())));
+void TSoundDepot::ReportAudioError(const std::string& path) const {
+  ReportError("Bass error: " + Quoted(AudioErrorText(Audio->ErrorGetCode())) +
+              (path.empty() ? "" : " for " + Quoted(path)));
 }
 
 // [SECTION] Samples
@@ -150,7 +151,7 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
     if (handle == 0) {
       // The copies are alike: one failure is reported once and the number
       // stays silent, so its plays do not report it again and again.
-      ReportAudioError();
+      ReportAudioError(path);
       for (TSoundVoice& voice : sample.Voice) {
         if (voice.Sample != 0) Audio->SampleFree(voice.Sample);
         voice = TSoundVoice{};
@@ -295,7 +296,7 @@ void TSoundDepot::InitMusic(const std::string& path, int32_t slot) {
   }
   const TAudioHandle handle = Audio->MusicLoad(ResolvePath(path), 1);
   if (handle == 0) {
-    ReportAudioError();
+    ReportAudioError(path);
     ReportError("TSoundDepot.InitMusic error: can't load music from " + Quoted(path));
     return;
   }

@@ -178,7 +178,8 @@ class TSoundDepot : public TBasic, public TSampleRequests {
 
  private:
   bool SoundOff() const;
-  void ReportAudioError() const;
+  // The mixer's last error; path, when given, names the file it failed on.
+  void ReportAudioError(const std::string& path = "") const;
   void StopSlot(int32_t slot);
   std::unique_ptr<TAudioMixer> Audio;
 };

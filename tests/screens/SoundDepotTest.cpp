@@ -351,14 +351,14 @@ TEST_F(SoundDepot, MissingAndBrokenFilesAreReportedAndSilent) {
   const std::string wav = ProgramDir + "\\Sound\\Wav\\";
   const std::string mus = ProgramDir + "\\Sound\\Mus\\";
   const std::vector<std::string> expected = {
-      "Bass error: \"unsupported file format\"",
+      "Bass error: \"unsupported file format\" for \"" + wav + "Eat4.wav\"",
       "TSoundDepot.InitSample : file doesn't exists \"" + wav + "Explode.wav\"",
-      "Bass error: \"unsupported sample format\"",
+      "Bass error: \"unsupported sample format\" for \"" + wav + "Bug1.wav\"",
       "TSoundDepot.InitSample : file doesn't exists \"" + wav + "Cry1.wav\"",
-      "Bass error: \"can't open the file\"",
+      "Bass error: \"can't open the file\" for \"" + mus + "gone.mod\"",
       "TSoundDepot.InitMusic error: can't load music from \"" + mus + "gone.mod\"",
       "TSoundDepot.LoadMusic : not a file name of \\Sound\\Mus \"..\\..\\Options.txt\"",
-      "Bass error: \"unsupported file format\"",
+      "Bass error: \"unsupported file format\" for \"" + mus + "broken.mod\"",
       "TSoundDepot.InitMusic error: can't load music from \"" + mus + "broken.mod\"",
   };
   EXPECT_EQ(LogLines(), expected);
