@@ -50,6 +50,35 @@ void RemoveChar(char c, std::string& text);
 // folder is a system path (backslashes allowed, resolved case-insensitively).
 std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask, bool withPath);
 
+// text safe to print on a terminal: control bytes (0x00-0x1F, 0x7F) and
+// the UTF-8 forms of the C1 controls (U+0080-U+009F, which terminals obey)
+// become "\xHH"; everything else, UTF-8 letters included, is kept.
+// Inline, so the readers' fuzz programs need no more of this unit.
+inline std::string EscapeControls(const std::string& text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  auto hex = [&](unsigned char c) {
+    out += "\\x";
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7F) {
+      hex(c);
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      hex(c);
+      hex(next);
+      ++i;
+    } else {
+      out += char(c);
+    }
+  }
+  return out;
+}
+
 std::string PadLeft(int32_t width, char fill, const std::string& text);
 std::string PadRight(int32_t width, char fill, const std::string& text);
 bool IsCommentLine(const std::string& text);

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "core/uT.h"
+#include "core/uUtil.h"
 #include "game/uGameObjects.h"
 #include "platform/Files.h"
 
@@ -576,9 +577,13 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
           return fail(n + 1 + size_t(y), "the row is wider than " + std::to_string(h.W));
         for (size_t x = 0; x < row.size(); ++x) {
           auto it = legend.ByChar.find(row[x]);
+          // The map's "end" read as a row: the size promised more rows.
+          if (it == legend.ByChar.end() && row == "end")
+            return fail(n + 1 + size_t(y), "the map has " + std::to_string(y) + (y == 1 ? " row" : " rows") +
+                                               " where the size says " + std::to_string(h.H));
           if (it == legend.ByChar.end())
             return fail(n + 1 + size_t(y), std::string("column ") + std::to_string(x + 1) +
-                                               ": no legend for '" + row[x] + "'");
+                                               ": no legend for '" + EscapeControls(std::string(1, row[x])) + "'");
           entry.Cells[size_t(y) * size_t(h.W) + x] = it->second;
         }
       }

@@ -114,6 +114,8 @@ TEST(LevelsSource, FaultsNameTheirLine) {
       {head + "map\n@..\n", "line 3: the map has fewer than 2 rows"},
       {head + "map\n@...\n...\nend\n", "line 4: the row is wider than 3"},
       {head + "map\n@.a\n...\nend\n", "line 4: column 3: no legend for 'a'"},
+      {head + "map\n@..\nend\n", "line 5: the map has 1 row where the size says 2"},
+      {head + "map\n@.\x1b\n...\nend\n", "line 4: column 3: no legend for '\\x1B'"},
       {"size 0 x 2\n", "line 1: size wants"},
       {"size 513 x 2\n", "line 1: size wants"},
       {"map\n", "line 1: map comes after size"},

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "core/uUtil.h"
 #include "game/uLevels.h"
 #include "platform/Files.h"
 
@@ -53,7 +54,8 @@ TLevelEntry ParseFile(const fs::path& path) {
   std::vector<std::string> warnings;
   std::string fault = ParseLevelSource(ReadAll(path), entry, &warnings);
   if (!fault.empty()) throw TFault{path.string() + ": " + fault};
-  for (const std::string& w : warnings) std::cerr << "levelc: " << path.string() << ": warning: " << w << "\n";
+  for (const std::string& w : warnings)
+    std::cerr << "levelc: " << path.string() << ": warning: " << EscapeControls(w) << "\n";
   return entry;
 }
 
@@ -143,10 +145,11 @@ int main(int argc, char** argv) {
       for (size_t i = 1; i < args.size(); ++i) ParseFile(args[i]);
     else return Usage();
   } catch (const TFault& fault) {
-    std::cerr << "levelc: " << fault.Text << "\n";
+    // Faults quote the files they come from: never raw controls.
+    std::cerr << "levelc: " << EscapeControls(fault.Text) << "\n";
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "levelc: " << e.what() << "\n";
+    std::cerr << "levelc: " << EscapeControls(e.what()) << "\n";
     return 1;
   }
   return 0;

@@ -168,7 +168,8 @@ TLoadedLevel LoadLevel(const std::string& path, int32_t number) {
     std::vector<std::string> warnings;
     const std::string fault = ParseLevelSource(bytes, loaded.Entry, &warnings);
     if (!fault.empty()) throw TFault{path + ": " + fault};
-    for (const std::string& w : warnings) std::cerr << "runner: " << path << ": warning: " << w << "\n";
+    for (const std::string& w : warnings)
+      std::cerr << "runner: " << path << ": warning: " << EscapeControls(w) << "\n";
     return loaded;
   }
   TMemoryInput input({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
@@ -222,7 +223,7 @@ class TRunnerHost : public THeadlessGame {
     THeadlessGame::ShowTextPanel(text, duration);
     std::string shown;
     for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
-    Say("hint for " + std::to_string(duration) + " steps: \"" + shown + "\"");
+    Say("hint for " + std::to_string(duration) + " steps: \"" + EscapeControls(shown) + "\"");
   }
   void BlinkRect(int32_t x, int32_t y, int32_t height, int32_t width) override {
     THeadlessGame::BlinkRect(x, y, height, width);
@@ -343,7 +344,7 @@ int Run(const TArgs& args) {
 
   std::cout << "level     " << levelPath;
   if (!level.CollectionName.empty()) std::cout << ", level " << level.Index + 1;
-  if (!level.Entry.Name.empty()) std::cout << " \"" << level.Entry.Name << "\"";
+  if (!level.Entry.Name.empty()) std::cout << " \"" << EscapeControls(level.Entry.Name) << "\"";
   std::cout << "\n          " << header.W << " x " << header.H << ", gravity " << (header.Gravity ? "on" : "off")
             << ", diamonds to eat " << header.DiamondsToEat << "\n";
   std::cout << "keys      " << keysWhat << "\n";
@@ -377,7 +378,7 @@ int Run(const TArgs& args) {
   auto session = std::make_unique<TLevelSession>(host, &level.Entry);
   int exitCode = 0;
   if (!session->Loaded()) {
-    std::cout << "refused   " << session->LoadError() << "\n";
+    std::cout << "refused   " << EscapeControls(session->LoadError()) << "\n";
     exitCode = 2;
   } else {
     const TPlayer* player = session->Player();
@@ -426,10 +427,11 @@ int main(int argc, char** argv) {
   try {
     return Run(ParseArgs(argc, argv));
   } catch (const TFault& fault) {
-    std::cerr << "runner: " << fault.Text << "\n";
+    // Faults quote the files they come from: never raw controls.
+    std::cerr << "runner: " << EscapeControls(fault.Text) << "\n";
     return argc <= 1 ? Usage() : 2;
   } catch (const TFileError& e) {
-    std::cerr << "runner: " << e.Message << "\n";
+    std::cerr << "runner: " << EscapeControls(e.Message) << "\n";
     return 2;
   }
 }
