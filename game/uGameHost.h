@@ -16,6 +16,8 @@
 #include <vector>
 
 class TIndexedTextureFont;
+class TMaster;
+class TSpriteQuad;
 
 //-----------------------------------------------------------------------------
 // [SECTION] The game screen as the rules see it
@@ -48,6 +50,11 @@ class TGameHost {
   virtual float DamageFactor() const = 0;
   // Heart.SetHealth: the health heart is told Nibbit's new health.
   virtual void SetHeartHealth(float health) = 0;
+  // The screen the map appends its drawing helpers to (the shared quad,
+  // the batched cells), and a new shared quad appended there. Both none
+  // without a screen: then nothing of the level is drawn.
+  virtual TMaster* DrawingScreen() { return nullptr; }
+  virtual TSpriteQuad* AppendSharedQuad() { return nullptr; }
 };
 
 // A host without a screen: it keeps the counters and records every call in
@@ -128,5 +135,14 @@ class TSpriteQuad {
   virtual int32_t StateBlock() const = 0;
   // The device's texture factor (ARGB), read by some state blocks.
   virtual void SetTextureFactor(uint32_t argb) = 0;
+  // Draws the quad as placed; nothing without a texture.
   virtual void Render() = 0;
+  // Binds the quad for a run of object draws (after anything else drew).
+  virtual void BeginDraw() = 0;
+  // Axis-aligned between map points A (xa, ya) and B (xb, yb), with the
+  // texture coordinates (ua, va) at A and (ub, vb) at B.
+  virtual void PlaceSpan(float ya, float xa, float yb, float xb, float ua, float va, float ub,
+                         float vb) = 0;
+  // Moves all four corners by (dx, dy) world units.
+  virtual void Shift(float dx, float dy) = 0;
 };

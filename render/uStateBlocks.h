@@ -38,3 +38,8 @@ uint32_t Block(int32_t index);
 // Sets the default states on the device now, in their fixed order (between
 // BeginStateBlock and EndStateBlock they are recorded).
 void SetDefaultStates();
+
+// State blocks the map view draws with.
+constexpr int32_t StateBlockTexAlpha = 16;  // the texture's own alpha
+constexpr int32_t StateBlockFading = 18;    // texture alpha times the vertex alpha
+constexpr int32_t StateBlockLinear = 30;    // smoothing, after another block

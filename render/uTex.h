@@ -100,3 +100,37 @@ struct TTexTableRow {
 };
 // The rows of a group in loading order (empty for groups 0 and 1).
 std::vector<TTexTableRow> TextureTable(uint8_t group);
+
+// Texture slots of the map view's static cells and of Nibbit (group 3).
+constexpr int32_t SlotBombCell = 1;
+constexpr int32_t SlotRemoteBombCell = 5;
+constexpr int32_t SlotMineCell = 10;
+constexpr int32_t SlotBlood = 29;
+constexpr int32_t SlotDiamondFirst = 30;   // 15 frames
+constexpr int32_t SlotJawzCell = 64;
+constexpr int32_t SlotLookieCell = 74;
+constexpr int32_t SlotExitClosed = 80;
+constexpr int32_t SlotExitOpen = 81;
+constexpr int32_t SlotCellExplosion = 97;
+constexpr int32_t SlotGravPipe1 = 120;
+constexpr int32_t SlotGravPipe2 = 121;
+constexpr int32_t SlotGravPipe4 = 122;
+constexpr int32_t SlotPipe1 = 130;
+constexpr int32_t SlotPipe2 = 131;
+constexpr int32_t SlotPipe4 = 132;
+constexpr int32_t SlotIceWallFirst = 140;  // 9 frames, one per Ice Wall code
+constexpr int32_t SlotSnowflakeFirst = 160;  // 3
+constexpr int32_t SlotQuestionFirst = 170;   // 15
+constexpr int32_t SlotDropletCell = 200;
+constexpr int32_t SlotTerminalFirst = 210;   // 13
+constexpr int32_t SlotCloudFirst = 260;      // 17
+constexpr int32_t SlotNibbit = 600;          // standing still
+constexpr int32_t SlotNibbitPush = 610;      // 3 frames
+constexpr int32_t SlotNibbitBlink = 620;     // 3
+constexpr int32_t SlotNibbitEat = 640;       // 2 frames, halves
+constexpr int32_t SlotNibbitCrawl = 740;     // 740..748, halves
+constexpr int32_t SlotNibbitMine = 750;      // 2
+constexpr int32_t SlotNibbitYawn = 900;      // 900..917: yawning to asleep
+constexpr int32_t SlotNibbitExit = 950;      // 951..956: into the Exit
+constexpr int32_t SlotNibbitHurt = 970;      // 970..972, also landing and falling
+constexpr int32_t SlotNibbitMouth = 979;     // 980..983: mouth sizes 1..4
