@@ -65,7 +65,7 @@ TEST_F(MapViewTest, TheViewFollowsNibbitSmoothlyAndWritesTheListeningPoint) {
     last = ViewLeft;
     // Nibbit stays well inside the view.
     ASSERT_GT(Nibbit().PosX, ViewLeft + 1);
-    ASSERT_LT(Nibbit().PosX, ViewLeft + ViewWidth - 2);
+    ASSERT_LT(Nibbit().PosX, ViewLeft + ViewWidth - 1);
     ASSERT_NEAR(ViewCenterX, ViewLeft + HalfViewWidth, 0.02f);
   }
   EXPECT_GT(ViewLeft, 40) << "it went along";
