@@ -76,8 +76,9 @@ TEST_F(MapViewTest, TheViewFollowsNibbitSmoothlyAndWritesTheListeningPoint) {
   const float settled = ViewLeft;
   Step(10);
   EXPECT_EQ(ViewLeft, settled);
-  EXPECT_LT(std::fabs(ViewCenterX - (Nibbit().PosX + 0.5f)), 1.0f);
-  EXPECT_LE(ViewLeft, Map->ScrollWidth - ViewWidth);
+  // At the level's right edge: as far as the scroll range goes.
+  EXPECT_EQ(ViewLeft, TargetLeft);
+  EXPECT_FLOAT_EQ(ViewLeft, Map->ScrollWidth - ViewWidth);
 }
 
 TEST_F(MapViewTest, WithoutAMapTheViewIsReported) {
