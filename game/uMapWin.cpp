@@ -111,10 +111,18 @@ void SetWinCoords(bool snap) {
   const float k = FollowFactor(w) * d * (1024.f / float(w));
   ViewLeft += (TargetLeft - ViewLeft) * k;
   ViewTop += (TargetTop - ViewTop) * k;
-  SnapToPixel(ViewLeft, ViewTop);
+  // On whole display pixels: the view's corner is in cells, so the pixel
+  // grid is that of the cells as drawn now. Snapping it as a world point
+  // would stall the view a few pixels short of its target.
+  const float p = MapViewCellPixels();
+  if (p > 0) {
+    ViewLeft = std::nearbyint(ViewLeft * p) / p;
+    ViewTop = std::nearbyint(ViewTop * p) / p;
+  }
   ViewCenterX = ViewLeft + HalfViewWidth;
   ViewCenterY = ViewTop + HalfViewHeight;
-  const float close = PixelsToWorld(7);
+  // Within 7 display pixels it is there.
+  const float close = p > 0 ? 7 / p : 0;
   if (std::fabs(ViewLeft - TargetLeft) < close) ViewLeft = TargetLeft;
   if (std::fabs(ViewTop - TargetTop) < close) ViewTop = TargetTop;
 }

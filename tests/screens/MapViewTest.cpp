@@ -59,14 +59,13 @@ TEST_F(MapViewTest, TheViewFollowsNibbitSmoothlyAndWritesTheListeningPoint) {
   for (int i = 0; i < 1400; ++i) {
     Step();
     const float moved = ViewLeft - last;
-    // Pixel snapping may shift it back by half a world pixel, no more.
-    ASSERT_GE(moved, -1.01f * HalfPixel) << "the view never jumps back, step " << i;
+    ASSERT_GE(moved, 0) << "the view never jumps back, step " << i;
     fastest = std::max(fastest, moved);
     last = ViewLeft;
     // Nibbit stays well inside the view.
     ASSERT_GT(Nibbit().PosX, ViewLeft + 1);
     ASSERT_LT(Nibbit().PosX, ViewLeft + ViewWidth - 1);
-    ASSERT_NEAR(ViewCenterX, ViewLeft + HalfViewWidth, 0.02f);
+    ASSERT_NEAR(ViewCenterX, ViewLeft + HalfViewWidth, 7.f / 64);  // set before the last 7 pixels
   }
   EXPECT_GT(ViewLeft, 40) << "it went along";
   EXPECT_LT(fastest, 0.25f) << "a quarter cell a step at most: no jumps";
