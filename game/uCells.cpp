@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameObjects.h"
@@ -162,9 +162,9 @@ void TCells::PrepareDraw() {
   if (!D3DDevice || !Buffer) return;
   CheckD3D(D3DDevice->SetStreamSource(0, Buffer, VertexStride));
   CheckD3D(D3DDevice->SetVertexShader(VertexFormat));
-  ASB(Block(StateBlockTexAlpha));
+  ASB(Block(BlockAlphaTexture));
   Scale = CellSize;
-  if (CellScale < 1) ASB(Block(StateBlockLinear));
+  if (CellScale < 1) ASB(Block(BlockSmoothing));
   OffsetX = -(ViewLeft - std::trunc(ViewLeft)) * CellSize - HalfWorldWidth;
   OffsetY = (ViewTop - std::trunc(ViewTop)) * CellSize + HalfWorldHeight;
   SnapToPixel(OffsetX, OffsetY);
@@ -181,10 +181,10 @@ int32_t TCells::KindPicture(int32_t kind) const {
   const int64_t t = int64_t(StepCounter);
   switch (kind) {
     case 1:
-    case 2: return SlotCloudFirst + RoundFrame(t, 200, 16);
-    case 11: return SlotDiamondFirst + RoundFrame(t, 60, 14);
-    case 32: return SlotQuestionFirst + RoundFrame(t, 44, 14);
-    case 30: return SlotTerminalFirst + (TerminalUsed == 1 ? int32_t((Age / 3) % 13) : 0);
+    case 2: return SlotCloud + RoundFrame(t, 200, 16);
+    case 11: return SlotDiamond + RoundFrame(t, 60, 14);
+    case 32: return SlotQuestion + RoundFrame(t, 44, 14);
+    case 30: return SlotTerminal + (TerminalUsed == 1 ? int32_t((Age / 3) % 13) : 0);
     default: break;
   }
   if (kind < 1 || kind >= KindCount) {

@@ -10,7 +10,6 @@
 #include "game/uCells.h"
 #include "game/uGameObjects.h"
 #include "game/uMapWin.h"
-#include "screens/uGameDat.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Loading
@@ -54,9 +53,9 @@ void TMap::LoadLevel() {
     }
   }
   if (!chosen) {
-    const std::string path = CurrentCollectionPath();
     // A refused collection name was reported by the store already.
-    if (!path.empty()) read = LoadCollectionLevel(path, CurrentPlayerRec().CurrentLevel, level, cells);
+    if (CurrentGame && !CurrentGame->CollectionPath.empty())
+      read = LoadCollectionLevel(CurrentGame->CollectionPath, CurrentGame->LevelIndex, level, cells);
   }
   if (!read) {
     LoadError = "TMap.LoadLevel: the level could not be loaded";

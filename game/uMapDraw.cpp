@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
+#include "core/uSamples.h"
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
@@ -16,7 +17,6 @@
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
 #include "render/uV.h"
-#include "screens/uSound.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ constexpr uint16_t KeyRuleLayerObjects = '2';
 constexpr uint16_t KeyPictureLayer = '3';
 constexpr uint32_t HalfWhite = 0x80FFFFFFu;
 
-// Spoken syllables: samples 19..22, around 22 kHz.
-constexpr int32_t SampleSyllable = 19;
+// Spoken syllables: samples SampleWord0..3, around 22 kHz.
 constexpr int32_t SyllableFrequency = 22000;
 constexpr float SyllableVolume = 0.15f;
 
@@ -40,19 +39,19 @@ constexpr float SyllableVolume = 0.15f;
 void TMap::Render() {
   if (!MapSprite) return;
   if (AnyKeyHeld({KeyRuleLayer}) || AnyKeyHeld({KeyRuleLayerObjects})) {
-    MapSprite->SetStateBlock(StateBlockFading);
+    MapSprite->SetStateBlock(BlockFadingTexture);
     MapSprite->SetQuadColor(HalfWhite);
     MapSprite->BeginDraw();
     DrawCells(TCellLayer::Rules);
     MapSprite->SetQuadColor(0xFFFFFFFFu);
     if (AnyKeyHeld({KeyRuleLayerObjects})) {
-      MapSprite->SetStateBlock(StateBlockTexAlpha);
+      MapSprite->SetStateBlock(BlockAlphaTexture);
       DrawObjects();
     }
     return;
   }
   if (AnyKeyHeld({KeyPictureLayer}) || !CellBatch) {
-    MapSprite->SetStateBlock(StateBlockTexAlpha);
+    MapSprite->SetStateBlock(BlockAlphaTexture);
     MapSprite->BeginDraw();
     DrawCells(TCellLayer::Picture);
     DrawObjects();
@@ -60,7 +59,7 @@ void TMap::Render() {
   }
   CellBatch->PrepareDraw();
   CellBatch->Draw();
-  MapSprite->SetStateBlock(StateBlockTexAlpha);
+  MapSprite->SetStateBlock(BlockAlphaTexture);
   MapSprite->BeginDraw();
   DrawObjects();
 }
@@ -103,7 +102,7 @@ namespace {
 // One picture of Nibbit: slot, texture half, size in cells, orientation,
 // mirror and offset in cells.
 struct TNibbitPicture {
-  int32_t Slot = SlotNibbit;
+  int32_t Slot = SlotNibbitStill;
   int32_t Half = 0;
   float W = 1, H = 1;
   int32_t Orientation = 4;
@@ -129,8 +128,8 @@ TNibbitPicture Walking(const TPlayer& n) {
   TNibbitPicture pic;
   const float p = n.Progress;
   if (n.StepY != 0) {
-    static constexpr TStage vertical[] = {{0.2f, 743, 3}, {0.3f, 743, 4}, {0.4f, 744, 3}, {0.6f, 744, 4},
-                                          {0.7f, 744, 3}, {0.8f, 743, 4}, {Always, 743, 3}};
+    static constexpr TStage vertical[] = {{0.2f, SlotMovingVer01, 3}, {0.3f, SlotMovingVer01, 4}, {0.4f, SlotMovingVer23, 3}, {0.6f, SlotMovingVer23, 4},
+                                          {0.7f, SlotMovingVer23, 3}, {0.8f, SlotMovingVer01, 4}, {Always, SlotMovingVer01, 3}};
     const TStage s = Pick(vertical, p);
     pic.Slot = s.Slot, pic.Half = s.Half, pic.W = 1, pic.H = 2;
     if (n.StepY > 0) {
@@ -141,10 +140,10 @@ TNibbitPicture Walking(const TPlayer& n) {
     }
     return pic;
   }
-  static constexpr TStage eating[] = {{0.1f, 640, 1},  {0.2f, 640, 2}, {0.35f, 641, 1}, {0.7f, 641, 2},
-                                      {0.8f, 640, 1},  {0.9f, 640, 2}, {Always, 741, 2}};
-  static constexpr TStage crawling[] = {{0.1f, 741, 2}, {0.25f, 742, 1}, {0.6f, 742, 2}, {0.8f, 742, 1},
-                                        {Always, 741, 2}};
+  static constexpr TStage eating[] = {{0.1f, SlotEatingHor12, 1},  {0.2f, SlotEatingHor12, 2}, {0.35f, SlotEatingHor34, 1}, {0.7f, SlotEatingHor34, 2},
+                                      {0.8f, SlotEatingHor12, 1},  {0.9f, SlotEatingHor12, 2}, {Always, SlotTurning3MovingHor0, 2}};
+  static constexpr TStage crawling[] = {{0.1f, SlotTurning3MovingHor0, 2}, {0.25f, SlotMovingHor12, 1}, {0.6f, SlotMovingHor12, 2}, {0.8f, SlotMovingHor12, 1},
+                                        {Always, SlotTurning3MovingHor0, 2}};
   const TStage s = EatenObject ? Pick(eating, p) : Pick(crawling, p);
   pic.Slot = s.Slot, pic.Half = s.Half, pic.W = 2, pic.H = 1;
   if (n.StepX >= 0) pic.Mirror = 1, pic.Ox = -1;
@@ -167,26 +166,26 @@ bool Standing(const TPlayer& n, TNibbitPicture& pic) {
       case TPlayer::StatePipe:
       case TPlayer::StateLick:
         if (n.PrevDirect == DirRight || n.PrevDirect == DirLeft) {
-          pic.Slot = a <= 9 ? SlotNibbitCrawl : SlotNibbitCrawl + 1;
+          pic.Slot = a <= 9 ? SlotTurning12 : SlotTurning12 + 1;
           pic.Half = a <= 4 ? 1 : a < 10 ? 2 : 1;
           pic.W = 2;
           if (n.PrevDirect != DirLeft) pic.Mirror = 1, pic.Ox = -1;
         }
         return true;
       case StateFall:
-        pic.Slot = a <= 3 ? SlotNibbitHurt : a <= 7 ? SlotNibbitHurt + 1 : a <= 11 ? SlotNibbitHurt + 2 : SlotNibbit;
+        pic.Slot = a <= 3 ? SlotFalling : a <= 7 ? SlotFalling + 1 : a <= 11 ? SlotFalling + 2 : SlotNibbitStill;
         return true;
       default: ReportError("TMap.DrawPlayer.DoStability : Unknown OldState"); return false;
     }
   }
   if (a <= 1799) {
     const int32_t r = a % 400;
-    if (r >= 375) pic.Slot = SlotNibbitBlink + (r < 380 ? 0 : r < 385 ? 1 : r < 390 ? 2 : r < 395 ? 1 : 0);
+    if (r >= 375) pic.Slot = SlotBlinking + (r < 380 ? 0 : r < 385 ? 1 : r < 390 ? 2 : r < 395 ? 1 : 0);
     return true;
   }
   if (a >= 3001) {
     const int32_t r = a % 400;
-    pic.Slot = SlotNibbitYawn + (r <= 369 ? 17 : r <= 379 ? 14 : r <= 384 ? 16 : 17);
+    pic.Slot = SlotYawning + (r <= 369 ? 17 : r <= 379 ? 14 : r <= 384 ? 16 : 17);
     return true;
   }
   // Yawning and falling asleep: the last step of each picture.
@@ -194,10 +193,10 @@ bool Standing(const TPlayer& n, TNibbitPicture& pic) {
                                       2009, 2019, 2029, 2039, 2059, 2079, 2199, 2204};
   for (int32_t i = 0; i < int32_t(std::size(until)); ++i)
     if (a <= until[i]) {
-      pic.Slot = i == 0 ? SlotNibbit : SlotNibbitYawn + i - 1;
+      pic.Slot = i == 0 ? SlotNibbitStill : SlotYawning + i - 1;
       return true;
     }
-  pic.Slot = SlotNibbitYawn + 17;
+  pic.Slot = SlotYawning + 17;
   return true;
 }
 
@@ -216,16 +215,14 @@ TNibbitPicture Talking(TPlayer& n) {
   const bool inText = n.LettersShown >= 0 && size_t(n.LettersShown) < n.HintText.size();
   const int32_t s = inText ? MouthOf(n.HintText[size_t(n.LettersShown)]) : 0;
   const int32_t f = int32_t(std::lround(float(s) * e));
-  if (f >= 1 && f <= 4) pic.Slot = SlotNibbitMouth + f;
+  if (f >= 1 && f <= 4) pic.Slot = (SlotTalking - 1) + f;
   if (e < 0.75f && n.LetterChanged == 1) {
     n.LetterChanged = 0;
     if (s != 0) {
       // Only heard: the syllable's pitch and sample never touch the rules.
       const int32_t v = int32_t(PresentationRandom(2000));
       const int32_t k = int32_t(PresentationRandom(4));
-      if (SoundDepot)
-        SoundDepot->PlayEx(SampleSyllable + k, SyllableFrequency + v, 0,
-                           SoundDepot->EffectVolume(SyllableVolume));
+      if (SampleRequests) SampleRequests->PlaySpoken(SampleWord0 + k, SyllableFrequency + v, SyllableVolume);
     }
   }
   return pic;
@@ -235,8 +232,8 @@ TNibbitPicture Licking(const TPlayer& n) {
   TNibbitPicture pic;
   const float p = n.Progress;
   if (n.Direct == DirUp || n.Direct == DirDown) {
-    static constexpr TStage vertical[] = {{0.14f, 743, 3}, {0.29f, 745, 3}, {0.43f, 745, 4}, {0.57f, 746, 3},
-                                          {0.71f, 745, 4}, {0.86f, 745, 3}, {Always, 743, 3}};
+    static constexpr TStage vertical[] = {{0.14f, SlotMovingVer01, 3}, {0.29f, SlotLickingVer12, 3}, {0.43f, SlotLickingVer12, 4}, {0.57f, SlotLickingVer3Exiting1, 3},
+                                          {0.71f, SlotLickingVer12, 4}, {0.86f, SlotLickingVer12, 3}, {Always, SlotMovingVer01, 3}};
     const TStage s = Pick(vertical, p);
     pic.Slot = s.Slot, pic.Half = s.Half, pic.W = 1, pic.H = 2, pic.Mirror = 1;
     if (n.Direct == DirDown)
@@ -245,9 +242,9 @@ TNibbitPicture Licking(const TPlayer& n) {
       pic.Orientation = 0;
     return pic;
   }
-  static constexpr TStage sideways[] = {{0.11f, 741, 2}, {0.22f, 747, 1}, {0.33f, 747, 2},
-                                        {0.44f, 748, 1}, {0.55f, 748, 2}, {0.67f, 748, 1},
-                                        {0.78f, 747, 2}, {0.89f, 747, 1}, {Always, 741, 2}};
+  static constexpr TStage sideways[] = {{0.11f, SlotTurning3MovingHor0, 2}, {0.22f, SlotLickingHor12, 1}, {0.33f, SlotLickingHor12, 2},
+                                        {0.44f, SlotLickingHor34, 1}, {0.55f, SlotLickingHor34, 2}, {0.67f, SlotLickingHor34, 1},
+                                        {0.78f, SlotLickingHor12, 2}, {0.89f, SlotLickingHor12, 1}, {Always, SlotTurning3MovingHor0, 2}};
   const TStage s = Pick(sideways, p);
   pic.Slot = s.Slot, pic.Half = s.Half, pic.W = 2, pic.H = 1;
   if (n.Direct == DirRight) pic.Mirror = 1, pic.Ox = -1;
@@ -315,25 +312,25 @@ void TMap::DrawPlayer() {
       if (n->Direct == DirUp || n->Direct == DirDown) {
         pic = Walking(*n);
       } else {
-        pic.Slot = SlotNibbitPush + (p < 0.2f ? 0 : p < 0.4f ? 1 : p < 0.6f ? 2 : p < 0.8f ? 1 : 0);
+        pic.Slot = SlotPushingHor + (p < 0.2f ? 0 : p < 0.4f ? 1 : p < 0.6f ? 2 : p < 0.8f ? 1 : 0);
         if (n->Direct == DirRight) pic.Mirror = 1;
       }
       break;
     case TPlayer::StateExiting:
       if (p < 0.14f) {
-        pic.Slot = 746, pic.Half = 4, pic.H = 2;
+        pic.Slot = SlotLickingVer3Exiting1, pic.Half = 4, pic.H = 2;
       } else {
         static constexpr float limits[] = {0.29f, 0.42f, 0.57f, 0.71f, 0.86f};
         int32_t i = 0;
         while (i < 5 && p >= limits[i]) ++i;
-        pic.Slot = SlotNibbitExit + 1 + i;
+        pic.Slot = SlotExiting + i;
       }
       break;
     case TPlayer::StateLick: pic = Licking(*n); break;
-    case TPlayer::StateMine: pic.Slot = SlotNibbitMine + int32_t((0.99f - p) * 2); break;
-    case StateFall: pic.Slot = SlotNibbitHurt; break;
+    case TPlayer::StateMine: pic.Slot = SlotExcrementing + int32_t((0.99f - p) * 2); break;
+    case StateFall: pic.Slot = SlotFalling; break;
     case TPlayer::StateTalk: pic = Talking(*n); break;
-    case StateHurt: pic.Slot = SlotNibbitHurt + (p < 0.33f ? 0 : p < 0.67f ? 1 : 2); break;
+    case StateHurt: pic.Slot = SlotFalling + (p < 0.33f ? 0 : p < 0.67f ? 1 : 2); break;
     default: break;
   }
   MapSprite->SetTextureSlot(pic.Slot);
@@ -350,7 +347,7 @@ void TMap::DrawPlayer() {
 
 TBloodMaster::TBloodMaster(int32_t count, float angle, float y, float x) {
   TexIndex = SlotBlood;
-  StateBlock = StateBlockFading;
+  StateBlock = BlockFadingTexture;
   OriginX = x;
   OriginY = y;
   DropCount = std::clamp(count, 0, MaxDrops);
@@ -400,7 +397,7 @@ void TBloodMaster::Step() {
 
 void TBloodMaster::PrepareRender() {
   SetStream();
-  ASB(Block(StateBlockFading));
+  ASB(Block(BlockFadingTexture));
   ST(0, SlotTexture(SlotBlood));
   SetColor(WithAlpha(0xFFFFFF, std::clamp(float(LifeSteps - Age) / float(LifeSteps), 0.f, 1.f)));
 }

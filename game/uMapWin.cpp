@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "game/uCells.h"
 #include "game/uGameObjects.h"
@@ -153,26 +153,26 @@ int32_t CellPicture(int32_t x, int32_t y, uint8_t code) {
   switch (code) {
     case CellEmpty: return NoPicture;
     case CellCloud:
-    case CellThundercloud: return SlotCloudFirst + Frame(phase + t, 128, 17);
-    case CellExplosion: return SlotCellExplosion;
-    case CellJawz: return SlotJawzCell;
-    case CellLookie: return SlotLookieCell;
-    case CellNibbit: return SlotNibbit;
-    case CellBomb: return SlotBombCell;
-    case CellRemoteBomb: return SlotRemoteBombCell;
-    case CellMine: return SlotMineCell;
-    case CellDroplet: return SlotDropletCell;
-    case CellDiamond: return SlotDiamondFirst + Frame(phase + t, 64, 15);
+    case CellThundercloud: return SlotCloud + Frame(phase + t, 128, 17);
+    case CellExplosion: return (SlotExplo + 7);
+    case CellJawz: return (SlotJawz + 4);
+    case CellLookie: return (SlotLookie + 4);
+    case CellNibbit: return SlotNibbitStill;
+    case CellBomb: return SlotBomb;
+    case CellRemoteBomb: return SlotRemoteBomb;
+    case CellMine: return SlotTimeBomb;
+    case CellDroplet: return SlotDrop;
+    case CellDiamond: return SlotDiamond + Frame(phase + t, 64, 15);
     case CellTerminal:
-      return SlotTerminalFirst + (TerminalUsed == 1 ? int32_t((age / 3) % 13) : 0);
+      return SlotTerminal + (TerminalUsed == 1 ? int32_t((age / 3) % 13) : 0);
     case CellExit:
       return CurrentGame && CurrentGame->DiamondsLeft <= 0 ? SlotExitOpen : SlotExitClosed;
     case CellQuestion:
-      return SlotQuestionFirst + int32_t(std::lround(double((phase + age) % 44) / 44.0 * 14.0));
+      return SlotQuestion + int32_t(std::lround(double((phase + age) % 44) / 44.0 * 14.0));
     default: break;
   }
-  if (code >= CellIceWall && code <= CellIceWallLast) return SlotIceWallFirst + (code - CellIceWall);
-  if (code >= CellSnowflake && code <= CellSnowflakeLast) return SlotSnowflakeFirst + (code - CellSnowflake);
+  if (code >= CellIceWall && code <= CellIceWallLast) return SlotHardBlock + (code - CellIceWall);
+  if (code >= CellSnowflake && code <= CellSnowflakeLast) return SlotSoftBlock + (code - CellSnowflake);
   switch (code) {
     case CellPipe4: return SlotPipe4;
     case CellPipe2: return SlotPipe2;

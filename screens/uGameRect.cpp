@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "game/uGameObjects.h"
 #include "game/uMapWin.h"
@@ -40,7 +40,7 @@ void TGameRect::BuildVertices() {
 void TGameRect::Render() {
   if (!D3DDevice || !Texture || !VertexBuffer) return;
   ASB(::Block(Block));
-  if (!MapViewAtNaturalZoom()) ASB(::Block(StateBlockLinear));
+  if (!MapViewAtNaturalZoom()) ASB(::Block(BlockSmoothing));
   ST(0, Texture);
   CheckD3D(D3DDevice->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2));
 }

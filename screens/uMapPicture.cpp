@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "config/uOptions.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "game/uMap.h"
 #include "platform/Graphics.h"

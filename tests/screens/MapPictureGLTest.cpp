@@ -81,11 +81,9 @@ class MapPictureGL : public view::ViewFixture {
     CloseMap();
     Picture.Screen.FreeChildren();
     Options.SimpleAnime = batched ? 1 : 0;
-    CurrentGame = &PictureHost;
-    RandSeed = 500;
-    Map = new TMap(entry.Level, entry.Cells);
+    Session = std::make_unique<TLevelSession>(PictureHost, &entry);
+    Map = &Session->Map();
     ASSERT_TRUE(Map->Loaded);
-    PictureHost.SetDiamondsLeft(entry.Level.Header.DiamondsToEat);
     InitView();
   }
   void Draw() {
@@ -197,7 +195,7 @@ TEST_F(MapPictureGL, NibbitShowsWalkingPushingAndLicking) {
     ASSERT_EQ(Nibbit().State, c.State);
     Draw();
     const TDraw d = NibbitDraw();
-    ASSERT_GE(d.Slot, SlotNibbit);
+    ASSERT_GE(d.Slot, SlotNibbitStill);
     EXPECT_EQ(QuadMismatches(d), 0) << "state " << int(c.State) << " slot " << d.Slot << " half " << d.Half;
   }
 }

@@ -336,7 +336,7 @@ TEST_F(MapViewTest, NothingOutsideTheViewOrInvisibleIsDrawn) {
   Map->DrawObjects();
   MapSprite = shared;
   ASSERT_EQ(quad.Draws.size(), 1u);
-  EXPECT_EQ(quad.Draws[0].Slot, SlotNibbit);
+  EXPECT_EQ(quad.Draws[0].Slot, SlotNibbitStill);
 }
 
 // Nibbit's picture by his state.

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "config/uOptions.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "game/fixtures/PlayFixture.h"
 #include "game/uCells.h"
+#include "game/uLevelSession.h"
 #include "game/uMapWin.h"
 #include "platform/Graphics.h"
 #include "render/uDebug.h"
@@ -133,12 +134,9 @@ class ViewFixture : public play::PlayFixture {
     CloseMap();
     ViewHost.Screen.FreeChildren();
     Options.SimpleAnime = batched ? 1 : 0;
-    CurrentGame = &ViewHost;
-    RandSeed = 500;
-    Map = new TMap(entry.Level, entry.Cells);
+    Session = std::make_unique<TLevelSession>(ViewHost, &entry);
+    Map = &Session->Map();
     ASSERT_TRUE(Map->Loaded) << Map->LoadError;
-    ViewHost.SetDiamondsLeft(entry.Level.Header.DiamondsToEat);
-    ViewHost.SetBombs(0);
     InitView();
   }
   void ShowRows(const std::vector<std::string>& rows, bool batched = false) {

@@ -12,11 +12,12 @@
 #include <string>
 
 #include "config/uOptions.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uCells.h"
 #include "game/uGameObjects.h"
+#include "game/uLevelSession.h"
 #include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
@@ -48,38 +49,32 @@ uint8_t CellAt(int32_t x, int32_t y) {
 struct TBench {
   TMapPicture Picture;
   TPictureGame Host;
-  std::unique_ptr<TMap> Map;
+  std::unique_ptr<TLevelSession> Session;
   std::string Fault;
-  TNewLevelTag Level;
-  TCellWords Cells;
+  TLevelEntry Level;
 
   TBench() {
     Fault = Picture.Open(1024, 768, WD_GAME_DIR);
     Host.Picture = &Picture;
-    Level.Header.W = LevelW;
-    Level.Header.H = LevelH;
+    Level.Level.Header.W = LevelW;
+    Level.Level.Header.H = LevelH;
+    Level.Level.Header.DiamondsToEat = 10;
     for (int32_t y = 0; y < LevelH; ++y)
-      for (int32_t x = 0; x < LevelW; ++x) Cells.push_back(CellWord(CellAt(x, y), DirNone));
+      for (int32_t x = 0; x < LevelW; ++x) Level.Cells.push_back(CellWord(CellAt(x, y), DirNone));
   }
   void Start(int32_t cellPixels, bool batched) {
-    Map.reset();
+    Session.reset();
     Picture.Screen.FreeChildren();
     Options.SimpleAnime = batched ? 1 : 0;
-    CurrentGame = &Host;
-    RandSeed = 500;
     StepCounter = 0;
-    Map = std::make_unique<TMap>(Level, Cells);
-    Host.SetDiamondsLeft(10);
+    Session = std::make_unique<TLevelSession>(Host, &Level);
     TargetCellSize = CellSizeOfPixels(cellPixels);
     InitView();
     for (int i = 0; i < 60; ++i) Step();  // everything on the move
   }
-  void Step() {
-    Map->Step();
-    ++StepCounter;
-  }
+  void Step() { Session->Step(); }
   void Frame() {
-    Picture.Draw(*Map);
+    Picture.Draw(Session->Map());
     D3DDevice->Present(nullptr, nullptr, nullptr, nullptr);
   }
   // Draw calls of the static cells alone.
@@ -125,7 +120,7 @@ void DrawLevel(benchmark::State& state) {
     ++frames;
     state.ResumeTiming();
   }
-  for (TBasic* o = b.Map->First; o; o = o->Next) objects += 1;
+  for (TBasic* o = b.Session->Map().First; o; o = o->Next) objects += 1;
   state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
   state.counters["draws/frame"] = frames ? double(draws) / double(frames) : 0;
   state.counters["static draws"] = double(b.StaticDraws());
