@@ -397,3 +397,73 @@ TEST_F(NibbitPictureTest, StandingStillHeBlinksYawnsAndFallsAsleep) {
 }
 
 }  // namespace
+
+namespace {
+
+using view::TDraw;
+using view::TRecordingQuad;
+using view::ViewFixture;
+
+class MapDrawingTest : public ViewFixture {
+ protected:
+  // DrawObjects through a recording quad, as a frame does.
+  std::vector<TDraw> DrawFrame() {
+    TRecordingQuad quad;
+    TSpriteQuad* shared = MapSprite;
+    MapSprite = &quad;
+    Map->DrawObjects();
+    MapSprite = shared;
+    return quad.Draws;
+  }
+};
+
+TEST_F(MapDrawingTest, AJumpThroughAPipeIsANearSpanThenAFarSpanToo) {
+  ShowRows({"000000", "0@+  0", "000000"});
+  Hold({ScanRight});
+  bool near = false, both = false;
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    if (Nibbit().State != TPlayer::StatePipe) continue;
+    int32_t spans = 0;
+    for (const TDraw& d : DrawFrame()) spans += d.Span;
+    near |= spans == 1 && Nibbit().Progress <= 0.5f;
+    both |= spans == 2 && Nibbit().Progress > 0.5f;
+  }
+  EXPECT_TRUE(near);
+  EXPECT_TRUE(both);
+  EXPECT_EQ(Nibbit().x0, 3);
+}
+
+// Drawing every frame (talking, blood and all) leaves the rules' course
+// and their Random sequence exactly as without drawing.
+TEST_F(MapDrawingTest, DrawingNeverChangesTheCourseOfALevel) {
+  play::TLevelText level;
+  level.Rows = {"00000000", "0@?  J 0", "0      0", "00000000"};
+  bool talked = false;
+  level.Hints = "hint 2 1 \"Hello, worm: eat 10 diamonds\"\n";
+  auto play = [&](bool draw) {
+    Show(level, true);
+    Release();
+    std::vector<std::string> course;
+    for (int i = 0; i < 700; ++i) {
+      if (i == 5) Hold({ScanRight});
+      if (i == 30) Release();
+      if (i == 400) Nibbit().Hurt(nullptr, 1.0f);
+      Step();
+      talked |= draw && Nibbit().State == TPlayer::StateTalk;
+      if (draw) {
+        CellBatch->PrepareDraw();
+        CellBatch->Draw();
+        DrawFrame();
+      }
+      if (i % 50 == 0) course.push_back(MapToText() + std::to_string(RandSeed));
+    }
+    return course;
+  };
+  const auto quiet = play(false);
+  const auto drawn = play(true);
+  EXPECT_EQ(drawn, quiet);
+  EXPECT_TRUE(talked) << "he read the hint aloud";
+}
+
+}  // namespace
