@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -241,6 +242,34 @@ TEST(ArtFolder, BackMaskCarriesTheMenuBackgroundsAlpha) {
   };
   EXPECT_EQ(alpha(512, 300), 0);
   EXPECT_EQ(alpha(512, 760), 255);
+  // The menu background's gradient ends at row 626 (81.5 % of the height);
+  // nothing lies behind the picture below it, so every pixel there is opaque.
+  int holes = 0;
+  for (int y = 626; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) holes += alpha(x, y) != 255;
+  EXPECT_EQ(holes, 0);
+}
+
+TEST(ArtFolder, IceWallsShareOneRimSoAnyTwoMeet) {
+  // Levels use the wall codes as free styles, so every frame must meet
+  // every other on every side: the outermost two pixels are the same in all.
+  std::vector<Image> frames(11);
+  for (int n = 0; n < 11; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Textures/Cells/HardBlock - %.2d.tga", n);
+    ASSERT_EQ(CheckTGA(Bytes(Game() / name), frames[size_t(n)]), "") << name;
+  }
+  const Image& first = frames[0];
+  for (int n = 1; n < 11; ++n) {
+    int differ = 0;
+    for (int y = 0; y < first.h; ++y)
+      for (int x = 0; x < first.w; ++x) {
+        if (std::min({x, y, first.w - 1 - x, first.h - 1 - y}) > 1) continue;
+        size_t i = (size_t(y) * first.w + x) * 4;
+        for (int k = 0; k < 4; ++k) differ += std::abs(frames[size_t(n)].bgra[i + k] - first.bgra[i + k]) > 2;
+      }
+    EXPECT_EQ(differ, 0) << "frame " << n;
+  }
 }
 
 TEST(ArtFolder, PublisherFileNamesOneLogoAndItsColours) {
