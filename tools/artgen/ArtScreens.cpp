@@ -406,7 +406,23 @@ void Panel(Canvas& c) {
         cairo_paint_with_alpha(cr, 0.45);
       };
       icon("diamond", 15, 21, 20);
-      icon("mine", 16, 21, 48);
+      // The Mine as a pictogram: the cell's picture does not read at this size.
+      cairo_push_group(cr);
+      for (int k = 0; k < 8; ++k) {
+        double a = kPi * k / 4 + kPi / 8;
+        cairo_move_to(cr, 21 + std::cos(a) * 6, 48 + std::sin(a) * 6);
+        cairo_line_to(cr, 21 + std::cos(a) * 11.5, 48 + std::sin(a) * 11.5);
+      }
+      SetColor(cr, "metal_light");
+      cairo_set_line_width(cr, 2.6);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_stroke(cr);
+      Ball(cr, 21, 48, 7.5, P("bomb_light"), P("bomb"), Darker(P("bomb"), 0.5), 1.5);
+      cairo_arc(cr, 21, 48, 2.6, 0, 2 * kPi);
+      SetColor(cr, "red");
+      cairo_fill(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, 0.6);
       Well(cr, 30, 5, 56, 27, 8);
       Well(cr, 30, 34, 56, 27, 8);
       Well(cr, 104, 5, 124, 27, 8);
