@@ -170,8 +170,8 @@ Buffer Step(int rate) {
 }
 
 Buffer Explode(int rate) {
-  // A low boom (a sine dropping from a punch at 110 Hz to 40 Hz, with its
-  // second harmonic for small speakers) under a burst of noise that darkens
+  // A low boom (a sine dropping from a punch at 150 Hz to 55 Hz, with its
+  // second and third harmonics for small speakers) under a burst of noise that darkens
   // as it dies, a rumbling tail and a few crackles. The noise is kept modest
   // so that the boom carries the weight and four at once leave headroom.
   Buffer b(rate, 1.7);
@@ -179,18 +179,18 @@ Buffer Explode(int rate) {
   Biquad body = Biquad::LowPass(rate, 3000, 0.8);
   Biquad rumble = Biquad::LowPass(rate, 160, 0.9);
   Biquad crackle = Biquad::BandPass(rate, 2600, 1.2);
-  Osc sub, sub2;
+  Osc sub, sub2, sub3;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
     body.Retune(rate, 180 + 3200 * ExpDecay(t, 0.12), 0.8);
-    const double f = 40 + 70 * ExpDecay(t, 0.07);
-    const double env = Hit(t, 0.004, 0.5);
-    const double boom = (sub.Sine(f, rate) + 0.35 * sub2.Sine(2 * f, rate)) * env;
-    const double noise = body.Run(n.Next()) * Hit(t, 0.002, 0.25) * 1.1;
-    const double tail = rumble.Run(n.Next()) * Hit(t, 0.05, 0.6) * 2.2;
+    const double f = 55 + 95 * ExpDecay(t, 0.09);
+    const double env = Hit(t, 0.004, 0.55);
+    const double boom = (sub.Sine(f, rate) + 0.5 * sub2.Sine(2 * f, rate) + 0.2 * sub3.Sine(3 * f, rate)) * env;
+    const double noise = body.Run(n.Next()) * Hit(t, 0.002, 0.2) * 0.55;
+    const double tail = rumble.Run(n.Next()) * Hit(t, 0.05, 0.6) * 1.8;
     double grain = 0;
     if (n.Unit() < 0.08 * ExpDecay(t, 0.2)) grain = n.Next();
-    const double v = 1.2 * boom + noise + tail + crackle.Run(grain) * 1.3;
+    const double v = 1.5 * boom + noise + tail + crackle.Run(grain) * 1.0;
     b.S[i] = Soft(2.4 * v);
   }
   return b;
@@ -339,14 +339,16 @@ Buffer Lightning(int rate) {
     double spark = 0;
     if (n.Unit() < 0.12 * ExpDecay(t, 0.12)) spark = n.Next() * 3.0;
     const double buzz = std::sin(TwoPi * 100 * t) > 0.6 ? 0.15 : -0.15;  // a mains-like hum under the sparks
-    // The warning's pitched part: an electric zap that falls from 1.4 kHz,
-    // a reedy tone under the crackle that the ear picks out at once.
-    const double zf = 330 + 1070 * ExpDecay(t, 0.05);
+    // The warning's pitched part: an electric zap that falls from 1.4 kHz
+    // and holds as a fluttering buzz on A3, a reedy tone under the crackle
+    // that the ear picks out at once.
+    const double zf = 220 + 1180 * ExpDecay(t, 0.04);
     zapPhase += TwoPi * zf / rate;
-    const double zap = Soft(2.5 * std::sin(zapPhase)) * Hit(t, 0.002, 0.09);
+    const double flutter = 0.75 + 0.25 * std::sin(TwoPi * 14 * t);
+    const double zap = Soft(2.5 * std::sin(zapPhase)) * Hit(t, 0.002, 0.22) * flutter;
     // Saturated as a whole, so the sparks' spikes do not set its level.
     b.S[i] = Soft(1.6 * (bp.Run(spark) + hp.Run(n.Next() * Hit(t, 0.001, 0.02)) * 0.8 + buzz * Hit(t, 0.005, 0.06) +
-                         2.5 * rumble.Run(n.Next()) * Hit(t, 0.08, 0.3) + 0.35 * zap));
+                         2.5 * rumble.Run(n.Next()) * Hit(t, 0.08, 0.3) + 0.5 * zap));
   }
   return b;
 }
@@ -442,7 +444,7 @@ const SoundRow Sounds[] = {
     {"Eat4.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 0); }},         // eating a Cloud
     {"Eat5.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 1); }},         // eating a Cloud
     {"Step2.wav", 44100, -27.0, 0.002, 0.02, Step},                                   // a step into empty space
-    {"Explode.wav", 44100, -18.3, 0.001, 0.2, Explode},                               // an explosion
+    {"Explode.wav", 44100, -17.8, 0.001, 0.2, Explode},                               // an explosion
     {"EatDiam.wav", 44100, -19.0, 0.0005, 0.1, EatDiamond},                          // eating a Diamond
     {"Typing.wav", 44100, -23.0, 0.0005, 0.01, Typing},                               // a Droplet landing, typing
     {"FallLoud.wav", 44100, -20.0, 0.001, 0.05, FallLoud},                            // a heavy landing
