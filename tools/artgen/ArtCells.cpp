@@ -508,30 +508,40 @@ void IceWall(Canvas& c) {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   }
-  // A crack or two: a dark fissure with a bright lip, branching once.
-  const int cracks = 1 + int(Hash(seed, 3) * 2.2);
+  // Up to two cracks, each its own: a dark fissure with a bright lip that
+  // wanders from a point near the middle and may branch once.
+  const int cracks = int(Hash(seed, 3) * 2.7);
   for (int k = 0; k < cracks; ++k) {
-    double x = 12 + Hash(seed + k, 5) * 40, y = 10 + Hash(seed + k, 6) * 14;
-    double a = 1.0 + Hash(seed + k, 7) * 1.1;  // mostly downwards
+    double x = 18 + Hash(seed + k, 5) * 28, y = 18 + Hash(seed + k, 6) * 28;
+    double a = Hash(seed + k, 7) * 2 * kPi;
+    const int segments = 3 + int(Hash(seed + k, 8) * 3);
     std::vector<Pt> line{{x, y}};
-    for (int s = 0; s < 4; ++s) {
-      a += (Hash(seed + k, 10 + s) - 0.5) * 1.2;
-      x += std::cos(a) * 8;
-      y += std::sin(a) * 8;
-      line.push_back({std::clamp(x, 8.0, 56.0), std::clamp(y, 8.0, 56.0)});
+    for (int s = 0; s < segments; ++s) {
+      a += (Hash(seed + k, 10 + s) - 0.5) * 1.4;
+      const double len = 5 + Hash(seed + k, 20 + s) * 5;
+      x = std::clamp(x + std::cos(a) * len, 7.0, 57.0);
+      y = std::clamp(y + std::sin(a) * len, 7.0, 57.0);
+      line.push_back({x, y});
     }
+    const size_t at = 1 + size_t(Hash(seed + k, 30) * double(line.size() - 2));
+    const double side = Hash(seed + k, 31) > 0.5 ? 1.0 : -1.0, ba = a + side * 1.1;
+    const bool branch = Hash(seed + k, 32) > 0.35;
     for (int pass = 0; pass < 2; ++pass) {
+      const double o = pass * 0.9;
       cairo_new_path(cr);
-      for (const Pt& p : line) cairo_line_to(cr, p.x + pass * 0.9, p.y + pass * 0.9);
-      Pt m = line[2];
-      cairo_move_to(cr, m.x + pass * 0.9, m.y + pass * 0.9);
-      cairo_line_to(cr, m.x + 7 + pass * 0.9, m.y + 3 + pass * 0.9);
+      for (const Pt& p : line) cairo_line_to(cr, p.x + o, p.y + o);
+      if (branch) {
+        const Pt m = line[at];
+        cairo_move_to(cr, m.x + o, m.y + o);
+        cairo_line_to(cr, m.x + std::cos(ba) * 7 + o, m.y + std::sin(ba) * 7 + o);
+      }
       if (pass == 0)
         SetColor(cr, rim, 0.55);
       else
         cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
       cairo_set_line_width(cr, pass == 0 ? 1.6 : 1.0);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
       cairo_stroke(cr);
     }
   }
