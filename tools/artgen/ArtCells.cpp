@@ -593,29 +593,6 @@ void IceWall(Canvas& c) {
 // the line they look along: the game turns them to their heading, so every
 // heading (and every angle of a turn) reads the same way.
 
-// A soft round highlight in the middle of a body: top-down light, which
-// stays right whichever way the picture is turned.
-void TopLight(cairo_t* cr, double cx, double cy, double r, double alpha) {
-  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
-  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
-}
-
-// A body filled from the middle outwards: light centre, dark rim.
-void TopFill(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, r * 0.1, cx, cy, r * 1.1);
-  cairo_pattern_add_color_stop_rgb(p, 0.0, light.r, light.g, light.b);
-  cairo_pattern_add_color_stop_rgb(p, 0.5, base.r, base.g, base.b);
-  cairo_pattern_add_color_stop_rgb(p, 1.0, dark.r, dark.g, dark.b);
-  cairo_set_source(cr, p);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
-}
-
 void Jawz(Canvas& c) {
   // Toothy Jawz from above: a round body whose jaws at the front open from
   // shut (frame 0) to wide (4), eyes and brows over them, horns at the back.
@@ -671,7 +648,7 @@ void Jawz(Canvas& c) {
   cairo_move_to(cr, hx, cy);
   cairo_line_to(cr, cx + std::cos(half) * r, cy - std::sin(half) * r);
   InkStroke(cr, 2.2);
-  TopLight(cr, cx - 6, cy, 11, 0.35);
+  Glow(cr, cx - 6, cy, 11, 0.35);
   // Eyes on top, looking ahead, under heavy brows that meet over the jaws.
   for (int s = -1; s <= 1; s += 2) {
     double ex = cx - 6, ey = cy + s * 10;
@@ -721,7 +698,7 @@ void Lookie(Canvas& c) {
   cairo_close_path(cr);
   TopFill(cr, cx, cy, r + 2, P("lookie_light"), P("lookie"), P("lookie_dark"));
   InkStroke(cr, 2.5);
-  TopLight(cr, cx - 8, cy, 10, 0.3);
+  Glow(cr, cx - 8, cy, 10, 0.3);
   // The eye, at the front, looking ahead.
   const double ex = cx + 8, er = 12;
   const double open = 0.45 + 0.55 * t;
