@@ -848,14 +848,7 @@ void Explosion(Canvas& c) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     // Hot core.
-    double core = (1 - t) * 12 + 2;
-    cairo_pattern_t* h = cairo_pattern_create_radial(cx, cy, 0, cx, cy, core);
-    cairo_pattern_add_color_stop_rgba(h, 0, 1, 1, 1, fire);
-    cairo_pattern_add_color_stop_rgba(h, 1, 1, 1, 0.8, 0);
-    cairo_set_source(cr, h);
-    cairo_arc(cr, cx, cy, core, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(h);
+    Glow(cr, cx, cy, (1 - t) * 12 + 2, fire);
   }
   // Sparks: a first ring while the fire grows, then embers that fly on,
   // drop a little and dwindle, still glinting in the last frame.
