@@ -63,11 +63,13 @@ void DropFall(Canvas& c) {
     double ox = half * 64, s = stretch[k];
     cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 3; ++i) {
-      double x = ox + 22 + i * 10, len = 20 + s * 64 - (i == 1 ? 0 : 12 * s + 4);
+      double x = ox + 22 + i * 10, len = 20 + s * 64 - (i == 1 ? 0 : 6 * s + 4);
       cairo_pattern_t* g = cairo_pattern_create_linear(0, 88 - len, 0, 88);
       Rgb d = Mix(P("drop_light"), P("drop"), 0.4);
+      const double a = 0.7 * s + 0.2;
       cairo_pattern_add_color_stop_rgba(g, 0, d.r, d.g, d.b, 0);
-      cairo_pattern_add_color_stop_rgba(g, 1, d.r, d.g, d.b, 0.7 * s + 0.2);
+      cairo_pattern_add_color_stop_rgba(g, 0.25, d.r, d.g, d.b, 0.45 * a);
+      cairo_pattern_add_color_stop_rgba(g, 1, d.r, d.g, d.b, a);
       cairo_set_source(c.cr, g);
       cairo_set_line_width(c.cr, 2 + 1.5 * s);
       cairo_move_to(c.cr, x, 88 - len);
