@@ -14,6 +14,9 @@
 #include "OptionsFixture.h"
 #include "options/MainForm.h"
 
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
