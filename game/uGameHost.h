@@ -3,7 +3,8 @@
 // - TGameHost: the game screen as the rules see it, with exactly the members
 //   the objects call (score, Mines held, Diamonds still needed, the end of
 //   the attempt, text panels, panel highlights, map labels, the damage
-//   factor and the health heart). TW_Game implements it for play;
+//   factor and the health heart), and what the map appends to the screen
+//   for its drawing (none without one). TW_Game implements it for play;
 //   THeadlessGame records what it is told, for tests, tools and benchmarks.
 // - TSpriteQuad: the drawing operations of the shared quad (TGameRect of
 //   uGameRect) through which every object draws itself. MapSprite may be

@@ -3,10 +3,14 @@
 // objects of the level bottom-up and right to left, owns every game object
 // as a child and steps them in list order, runs the per-step work that
 // belongs to no object (lightning near Nibbit; the view step), and offers
-// WakeAround. Also the text form of the grid that tools and tests print.
+// WakeAround. It draws itself (uMapDraw.cpp): the static cells, then the
+// objects, Nibbit and the blood. Also the text form of the grid that tools
+// and tests print.
 // Depends on: uGameObjects (grid, objects), uLevels (the level readers),
-// uGameHost (the collection and level the game screen plays), uOptions
-// (SeparateLevel, display size), uT (reports), uUtil (Random).
+// uGameHost (the collection and level the game screen plays, the drawing
+// helpers it owns), uMapWin and uCells (the view and the static cells),
+// uVisual (the blood's quad), uOptions (SeparateLevel, SimpleAnime, display
+// size), uInput (the diagnostic views' keys), uT (reports), uUtil (Random).
 #pragma once
 
 #include <string>
