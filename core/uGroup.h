@@ -3,27 +3,40 @@
 // texture table, the state-block depot, the player store and the sound
 // depot), keeps the camera, forwards keys to KeyFocus, runs the whole-tree
 // device cycle through NextInTree, holds the statistics line and opens the
-// requested screen at the start of a step. Until the game's screens exist,
-// a requested screen stays pending and the root shows a picture of its own
-// (a worm under a sky), so the frame can be seen working.
+// requested screen (RequestedScreen, menus/uW_Menu) at the start of a step,
+// from one table of screens keyed by the screen codes. Entering another
+// texture group reloads the texture table and creates or frees the menu
+// background. Screens not built yet open a placeholder that names them.
 // Depends on: uMaster, D3DApp, uT, render (fonts, textures, state blocks,
-// labels), screens (store, sound depot).
+// labels), screens (store, sound depot), menus (the screens).
 #pragma once
 
 #include <string>
 
 #include "core/uMaster.h"
+#include "menus/uW_Menu.h"
 #include "platform/Window.h"
 
-class TIndexedTextureFont;
 class TTexLabel;
+class TMenuBackGround;
+
+// One row of the root's table of screens: the code, its texture group and
+// how its screen is made.
+struct TScreenRow {
+  uint8_t Code;
+  uint8_t Group;
+  TBasic* (*Create)();
+};
+// The row of a code, or none for a code outside 1 to 8.
+const TScreenRow* FindScreenRow(uint8_t code);
 
 class TGroup : public TMaster {
  public:
   TTexLabel* StatsLabel = nullptr;  // the statistics line, once shown
   uint8_t Restored = 0;
-  uint8_t RequestedScreen = 0;
+  // The pending request is the global RequestedScreen (menus/uW_Menu).
   uint8_t CurrentGroup = 0;
+  TMenuBackGround* MenuBackground = nullptr;  // while a menu screen is shown
 
   explicit TGroup(TPlatformWindow* window);
   ~TGroup() override;
@@ -35,6 +48,14 @@ class TGroup : public TMaster {
   void BeforeStep() override;
   std::string ClassName() const override { return "TGroup"; }
 
+  // Opens the screen of code; a code without a screen leaves the request
+  // pending.
+  void SwitchScreen(uint8_t code);
+  void ChangeGroup(uint8_t oldGroup, uint8_t newGroup);
+  // Appends the screen under the statistics line; every screen but the
+  // game's runs at 60 steps per second.
+  void AddScreen(TBasic* screen, uint8_t code);
+
   void CreateStatsLabel();
   // Hides the label until the next refreshed line shows it again.
   void HideStatsLabel();
@@ -45,22 +66,6 @@ class TGroup : public TMaster {
 
   // How many lines the statistics label was given, for tests.
   int32_t StatisticsUpdates = 0;
-
- private:
-  void DrawStandInPicture();
 };
 
 extern TGroup* Root;
-
-// The eleven texture fonts, children of the root while it exists.
-extern TIndexedTextureFont* FontBWComic16;
-extern TIndexedTextureFont* FontComic16;
-extern TIndexedTextureFont* FontComic24;
-extern TIndexedTextureFont* FontYellowMyriad21;
-extern TIndexedTextureFont* FontHaettenschweiler;
-extern TIndexedTextureFont* FontMenu0;
-extern TIndexedTextureFont* FontMenu1;
-extern TIndexedTextureFont* FontMenu2;
-extern TIndexedTextureFont* FontGameMenu0;
-extern TIndexedTextureFont* FontGameMenu1;
-extern TIndexedTextureFont* FontGameMenu2;

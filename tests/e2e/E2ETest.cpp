@@ -124,20 +124,18 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   // The settings' size, not the default 1024 x 768.
   EXPECT_EQ(shot.Width, 800);
   EXPECT_EQ(shot.Height, 600);
-  // The root's picture: sky at the top, the cloud bank at the bottom, the
-  // green worm on it.
+  // The first screen, the splash: the developer's logo (the green worm)
+  // on the background colour of "Wormdrift.ini" (E8F2FF).
   auto channels = [](uint32_t rgb, int& r, int& g, int& b) {
     r = (rgb >> 16) & 0xFF;
     g = (rgb >> 8) & 0xFF;
     b = rgb & 0xFF;
   };
+  EXPECT_EQ(shot.Pixel(400, 2), 0xE8F2FFu) << std::hex << shot.Pixel(400, 2);
+  EXPECT_EQ(shot.Pixel(700, 590), 0xE8F2FFu) << std::hex << shot.Pixel(700, 590);
   int r = 0, g = 0, b = 0;
-  channels(shot.Pixel(400, 2), r, g, b);
-  EXPECT_TRUE(b > 200 && r < 100) << std::hex << shot.Pixel(400, 2);
-  channels(shot.Pixel(700, 590), r, g, b);
-  EXPECT_TRUE(r > 220 && g > 220 && b > 220) << std::hex << shot.Pixel(700, 590);
-  channels(shot.Pixel(265, 425), r, g, b);
-  EXPECT_TRUE(g > r + 40 && g > b + 40) << std::hex << shot.Pixel(265, 425);
+  channels(shot.Pixel(262, 300), r, g, b);
+  EXPECT_TRUE(g > r + 40 && g > b + 40) << std::hex << shot.Pixel(262, 300);
   // Q closed the game at the end of that frame's steps, long before frame 600.
   EXPECT_FALSE(fs::exists(dir / "never.png"));
 
