@@ -131,8 +131,14 @@ TW_Tarvik::TW_Tarvik() {
   Publisher1Logo = Add(new TTexRect256(0, 0, "\\Textures\\Tarvik\\Publisher1_logo.tga", true));
   Publisher1Logo->StateBlock = BlockLogo;
   Publisher1Logo->Visible = 0;
-  if (PublisherCount > 1) {
-    Publisher2Logo = Add(new TTexRect256(0, 0, "\\Textures\\Tarvik\\Publisher2_logo.tga", true));
+  // A second publisher named in the file but without its logo is reported
+  // once; the splash then shows the first publisher's logo last.
+  const std::string second = "\\Textures\\Tarvik\\Publisher2_logo.tga";
+  if (PublisherCount > 1 && !FileExists(ProgramDir + second))
+    ReportError("TW_Tarvik.Create: PublisherCount is " + std::to_string(PublisherCount) +
+                " but there is no \"" + ProgramDir + second + "\"");
+  else if (PublisherCount > 1) {
+    Publisher2Logo = Add(new TTexRect256(0, 0, second, true));
     Publisher2Logo->StateBlock = BlockLogo;
     Publisher2Logo->Visible = 0;
   }
@@ -171,7 +177,10 @@ TW_Tarvik::TW_Tarvik() {
   SetPhase(0);
 }
 
-int32_t TW_Tarvik::Publishers() const { return std::clamp(PublisherCount, 0, 2); }
+int32_t TW_Tarvik::Publishers() const {
+  if (PublisherCount >= 2 && Publisher2Logo) return 2;
+  return PublisherCount >= 1 ? 1 : 0;
+}
 
 void TW_Tarvik::SetPhase(uint8_t p) {
   if ((p == 1 || p == 2) && Publishers() == 0) p = 3;

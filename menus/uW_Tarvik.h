@@ -59,7 +59,8 @@ class TW_Tarvik : public TW_Win {
   // skipped: with one publisher from 1 to 3, with none (PublisherCount not
   // 1 or 2 and below 1) from 0 straight to 3, the developer's logo staying.
   void SetPhase(uint8_t p);
-  // The publisher logos that exist: PublisherCount within 0 to 2.
+  // The publisher logos shown: PublisherCount within 0 to 2, and 1 when the
+  // second logo's file is missing.
   int32_t Publishers() const;
 
   void BeforeStep() override;
