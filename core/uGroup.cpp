@@ -6,7 +6,7 @@
 
 #include "config/uOptions.h"
 #include "core/D3DApp.h"
-#include "core/uApp.h"
+#include "core/uFrame.h"
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "render/uITF.h"
@@ -66,14 +66,14 @@ constexpr char GameName[] = "The game";
 
 // Every screen by its code, in code order.
 constexpr TScreenRow ScreenRows[] = {
-    {ScreenSplash, 1, Make<TW_Tarvik>},
-    {ScreenAbout, 1, Make<TW_About>},
-    {ScreenHelp, 3, Placeholder<HelpName>},  // TW_Help, first page 1
-    {ScreenMainMenu, 2, Make<TW_Menu0>},
-    {ScreenChoosePlayer, 2, Placeholder<ChoosePlayerName>},  // TW_Menu1
-    {ScreenLevels, 2, Placeholder<LevelsName>},              // TW_Menu2
-    {ScreenNewPlayer, 2, Placeholder<NewPlayerName>},        // TW_Menu3
-    {ScreenGame, 3, Placeholder<GameName>},                  // TW_Game
+    {ScreenSplash, TexGroupSplash, Make<TW_Tarvik>},
+    {ScreenAbout, TexGroupSplash, Make<TW_About>},
+    {ScreenHelp, TexGroupGame, Placeholder<HelpName>},  // TW_Help, first page 1
+    {ScreenMainMenu, TexGroupMenus, Make<TW_Menu0>},
+    {ScreenChoosePlayer, TexGroupMenus, Placeholder<ChoosePlayerName>},  // TW_Menu1
+    {ScreenLevels, TexGroupMenus, Placeholder<LevelsName>},              // TW_Menu2
+    {ScreenNewPlayer, TexGroupMenus, Placeholder<NewPlayerName>},        // TW_Menu3
+    {ScreenGame, TexGroupGame, Placeholder<GameName>},                   // TW_Game
 };
 
 constexpr bool ScreenRowsMatchCodes() {
@@ -86,8 +86,6 @@ constexpr bool ScreenRowsMatchCodes() {
 static_assert(std::size(ScreenRows) == ScreenGame, "one row for every screen code");
 static_assert(ScreenRowsMatchCodes(), "rows in code order, each in its code's texture group");
 
-// The menu screens' texture group, whose screens share the menu background.
-constexpr uint8_t MenuGroup = 2;
 // Every screen but the game's runs at this rate.
 constexpr int32_t MenuStepsPerSecond = 60;
 
@@ -101,13 +99,14 @@ const TScreenRow* FindScreenRow(uint8_t code) {
 TGroup::TGroup(TPlatformWindow* window) {
   Root = this;
   for (const TFontRow& f : FontRows) *f.Global = Add(new TIndexedTextureFont(ProgramDir + f.Path));
-  TexArr = Add(new TTexArr(0));
+  TexArr = Add(new TTexArr(TexGroupNone));
   TexArr->RestoreDeviceObjects();
   StateBlockDepot = Add(new TStateBlockDepot());
   StateBlockDepot->RestoreDeviceObjects();
   LoadStore();
   // After the store: the depot takes its volumes from the current player.
   SoundDepot = new TSoundDepot(window);
+  SampleRequests = SoundDepot;
   if (ShowStatistics) CreateStatsLabel();
   Restored = 0;
   if (D3DDevice) CheckD3D(D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0));
@@ -184,7 +183,7 @@ void TGroup::SwitchScreen(uint8_t code) {
 }
 
 void TGroup::ChangeGroup(uint8_t oldGroup, uint8_t newGroup) {
-  if (oldGroup == MenuGroup && MenuBackground) {
+  if (oldGroup == TexGroupMenus && MenuBackground) {
     Remove(MenuBackground, false);
     MenuBackground = nullptr;
   }
@@ -194,17 +193,18 @@ void TGroup::ChangeGroup(uint8_t oldGroup, uint8_t newGroup) {
     TexArr->RestoreDeviceObjects();
   }
   // Added before the screen, so drawn behind it.
-  if (newGroup == MenuGroup) MenuBackground = Add(new TMenuBackGround());
+  if (newGroup == TexGroupMenus) MenuBackground = Add(new TMenuBackGround());
 }
 
 void TGroup::AddScreen(TBasic* screen, uint8_t code) {
   Add(screen);
   if (StatsLabel) MoveToEnd(StatsLabel);
-  if (code == ScreenGame) return;
-  if (App)
-    MyApp()->SetStepRate(MenuStepsPerSecond);
-  else
-    StepsPerSecond = MenuStepsPerSecond;
+  if (code != ScreenGame) SetStepRate(MenuStepsPerSecond);
+}
+
+void CloseScreen(TBasic& screen, uint8_t next) {
+  screen.Dead = 1;
+  if (Root) Root->RequestedScreen = next;
 }
 
 void TGroup::SetCamera() {
@@ -219,7 +219,7 @@ void TGroup::SetCamera() {
 
 void TGroup::CreateStatsLabel() {
   StatsLabel = Add(new TTexLabel(FontBWComic16, "", -3));
-  StatsLabel->StateBlock = 18;
+  StatsLabel->StateBlock = BlockFadingTexture;
   StatsLabel->SetColor(WithAlpha(0xFFFFFF, 1));
   StatsLabel->SetTop(StatsLabel->Height + WorldBottom);
   StatsLabel->FillVertexBuffer();

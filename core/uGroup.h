@@ -8,13 +8,15 @@
 // texture group reloads the texture table and creates or frees the menu
 // background. Screens not built yet open a placeholder that names them.
 // Depends on: uMaster, D3DApp, uT, render (fonts, textures, state blocks,
-// labels), screens (store, sound depot), menus (the screens).
+// labels), the store (player store, sound depot), the toolkit (the menu
+// background) and the screens it opens.
 #pragma once
 
 #include <string>
 
 #include "core/uMaster.h"
-#include "menus/uW_Menu.h"
+#include "core/uScreenCodes.h"
+#include "render/uFonts.h"
 #include "platform/Window.h"
 
 class TTexLabel;
@@ -34,8 +36,10 @@ class TGroup : public TMaster {
  public:
   TTexLabel* StatsLabel = nullptr;  // the statistics line, once shown
   uint8_t Restored = 0;
-  // The pending request is the global RequestedScreen (menus/uW_Menu).
-  uint8_t CurrentGroup = 0;
+  // The screen to open at the start of the next step; a closing screen
+  // writes it (CloseScreen).
+  uint8_t RequestedScreen = ScreenNone;
+  uint8_t CurrentGroup = TexGroupNone;
   TMenuBackGround* MenuBackground = nullptr;  // while a menu screen is shown
 
   explicit TGroup(TPlatformWindow* window);
@@ -69,3 +73,7 @@ class TGroup : public TMaster {
 };
 
 extern TGroup* Root;
+
+// Closes a screen in one step: it is freed at the end of this step and the
+// root opens next at the start of a following one.
+void CloseScreen(TBasic& screen, uint8_t next);

@@ -6,8 +6,10 @@
 #include <limits>
 
 #include "core/uInput.h"
+#include "core/uSamples.h"
 #include "core/uT.h"
 #include "menus/uW_Menu.h"
+#include "render/uStateBlocks.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
@@ -16,8 +18,6 @@
 namespace {
 
 constexpr uint16_t KeyReturn = 13, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40;
-constexpr int32_t SampleButtonClick = 16;  // "\Sound\Wav\ButClick.wav"
-constexpr int32_t BlockTextureAlpha = 16;  // texture with its own alpha
 
 }  // namespace
 
@@ -33,7 +33,7 @@ void TButtonMaster::CreateButton(int32_t index, int32_t x, int32_t y, int32_t wi
   }
   TTexRect* rect = Add(new TTexRect());
   rect->TexIndex = texture;
-  rect->StateBlock = BlockTextureAlpha;
+  rect->StateBlock = BlockAlphaTexture;
   rect->SetFromTexture(x + OriginX, y + OriginY, false);
   rect->FillVertexBuffer();
   TButtonRec& b = Buttons[index];

@@ -5,16 +5,18 @@
 #include <sstream>
 
 #include "config/uOptions.h"
+#include "core/uGroup.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "platform/Files.h"
+#include "render/uFonts.h"
+#include "render/uStateBlocks.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 
 namespace {
 
-constexpr int32_t BlockOpaqueColor = 13, BlockTextureAlpha = 16;
 // The logo needs this much height; below it the credits have the screen.
 constexpr int32_t LogoMinHeight = 600;
 constexpr int32_t LogoX = 32, LogoY = 32;
@@ -74,13 +76,13 @@ TCredits ParseCredits(const std::string& text) {
 
 TW_About::TW_About() {
   Background = Add(new TColorRect());
-  Background->StateBlock = BlockOpaqueColor;
+  Background->StateBlock = BlockVertexColor;
   Background->SetRectPixels(0, 0, Options.Width, Options.Height);
   Background->SetCornerColors(0xFFFFFFFF, 0xFFCBD0E3, 0xFFFFFFFF, 0xFFCBD0E3);
   Background->FillVertexBuffer();
   if (Options.Height >= LogoMinHeight) {
     Logo = Add(new TTexRect256(LogoX, LogoY, "\\Textures\\About\\Wormdrift.tga", false));
-    Logo->StateBlock = BlockTextureAlpha;
+    Logo->StateBlock = BlockAlphaTexture;
   }
   const std::string path = ProgramDir + "\\Credits.txt";
   std::string text;

@@ -6,6 +6,7 @@
 
 #include "config/uCaps.h"
 #include "config/uOptions.h"
+#include "core/uFrame.h"
 #include "core/uInput.h"
 #include "render/uDebug.h"
 #include "render/uStateBlocks.h"
@@ -14,32 +15,10 @@
 #include "render/uV.h"
 #include "render/uVec.h"
 
-TIndexedTextureFont* FontBWComic16 = nullptr;
-TIndexedTextureFont* FontComic16 = nullptr;
-TIndexedTextureFont* FontComic24 = nullptr;
-TIndexedTextureFont* FontYellowMyriad21 = nullptr;
-TIndexedTextureFont* FontHaettenschweiler = nullptr;
-TIndexedTextureFont* FontMenu0 = nullptr;
-TIndexedTextureFont* FontMenu1 = nullptr;
-TIndexedTextureFont* FontMenu2 = nullptr;
-TIndexedTextureFont* FontGameMenu0 = nullptr;
-TIndexedTextureFont* FontGameMenu1 = nullptr;
-TIndexedTextureFont* FontGameMenu2 = nullptr;
-
-uint8_t RequestedScreen = 0;
-
 namespace {
 
 // Virtual-key codes the application keeps for itself.
 constexpr uint16_t KeyShift = 16, KeyCtrl = 17, KeyAlt = 18, KeyQ = 81, KeyStatistics = 192;
-
-// State blocks (uStateBlocks): opaque texture, translucent vertex colour,
-// texture with its own alpha, linear filtering.
-constexpr int32_t BlockOpaqueTexture = 12, BlockTranslucentColor = 15, BlockTextureAlpha = 16,
-                  BlockSmooth = 30;
-
-// The menu sky's texture slot (uTex, group 2).
-constexpr int32_t MenuSkySlot = 405;
 
 // Below this many repeats a device gets the grid sky instead of the plane.
 constexpr uint32_t PlaneRepeats = 10;
@@ -55,11 +34,6 @@ constexpr float SkyTurnPerStep = 0.0002f;  // radians about z, by Age
 constexpr float SkyShiftX = 2.0f;          // world units
 
 }  // namespace
-
-void CloseScreen(TBasic& screen, uint8_t next) {
-  screen.Dead = 1;
-  RequestedScreen = next;
-}
 
 bool IsApplicationKey(uint16_t key) {
   if (KeysDown.test(KeyQ) || KeysDown.test(KeyStatistics) || KeysDown.test(KeyCtrl)) return true;
@@ -144,8 +118,8 @@ void TNewSky::BuildVertices() {
 void TNewSky::PrepareRender() {
   SetStream();
   ASB(Block(BlockOpaqueTexture));
-  ASB(Block(BlockSmooth));
-  ST(0, SlotTexture(MenuSkySlot));
+  ASB(Block(BlockSmoothing));
+  ST(0, SlotTexture(SlotMenuSky));
   D3DMATRIX m = MatIdentity();
   MatRotateXYZ(m, SkyTilt, 0, 0);
   MatRotateXYZ(m, 0, 0, static_cast<float>(Age) * SkyTurnPerStep);
@@ -179,7 +153,7 @@ TMenuBackGround::TMenuBackGround() {
     } else {
       const float a = static_cast<float>(Options.Width) / static_cast<float>(Options.Height);
       Plane = Add(new TTexRectXYZ(D3DVECTOR{-10 * a, 1, 0}, D3DVECTOR{10 * a, -7, 10}));
-      Plane->TexIndex = MenuSkySlot;
+      Plane->TexIndex = SlotMenuSky;
       Plane->StateBlock = BlockOpaqueTexture;
       Plane->Smooth = 1;
       Plane->SetTexCoords(U0, V0, U1, V1);
@@ -191,7 +165,7 @@ TMenuBackGround::TMenuBackGround() {
     uint32_t c[4];
     if (MenuGradientColors(FormatBits(Options.Format), c)) Gradient->SetCornerColors(c[0], c[1], c[2], c[3]);
     Gradient->FillVertexBuffer();
-    pictureBlock = BlockTextureAlpha;
+    pictureBlock = BlockAlphaTexture;
   }
   const bool native = Options.Width == 1024 && Options.Height == 768;
   Picture = Add(new TTexRect256(0, 0, "\\Textures\\Menu0Back.tga", !native));

@@ -3,13 +3,11 @@
 // background behind all menu screens (TMenuBackGround, a child of the
 // screen root that outlives the menu screens) and its grid sky for devices
 // that cannot repeat a texture ten times (TNewSky).
-//
-// It also declares what every screen takes from the screen root without
-// reaching up to it: the root's fonts, its pending screen request and the
-// way a screen closes. The root (core/uGroup) loads the fonts into these
-// globals and reads the request at the start of each step.
-// Depends on: uMaster, uInput (the mouse, the held keys), uFrame globals,
-// render (visuals, pixel tables), config/uOptions, config/uCaps.
+// Also the small helpers every screen shares: the application's own keys,
+// a label centred on a pixel, a mouse button going down, the cursor.
+// Depends on: uMaster, uInput (the mouse, the held keys), uFrame, render
+// (visuals, pixel tables, textures, state blocks), config/uOptions,
+// config/uCaps.
 #pragma once
 
 #include <cstdint>
@@ -18,31 +16,9 @@
 #include "core/uMaster.h"
 #include "render/uVisual.h"
 
-class TIndexedTextureFont;
 class TTexLabel;
 
-// [SECTION] What the screens take from the screen root
-
-// The eleven texture fonts, children of the root while it exists.
-extern TIndexedTextureFont* FontBWComic16;
-extern TIndexedTextureFont* FontComic16;
-extern TIndexedTextureFont* FontComic24;
-extern TIndexedTextureFont* FontYellowMyriad21;
-extern TIndexedTextureFont* FontHaettenschweiler;
-extern TIndexedTextureFont* FontMenu0;
-extern TIndexedTextureFont* FontMenu1;
-extern TIndexedTextureFont* FontMenu2;
-extern TIndexedTextureFont* FontGameMenu0;
-extern TIndexedTextureFont* FontGameMenu1;
-extern TIndexedTextureFont* FontGameMenu2;
-
-// The screen to open at the start of the next step (a TScreenCode); 0 none.
-// Written by a closing screen, read and cleared by the screen root.
-extern uint8_t RequestedScreen;
-
-// Closes a screen in one step: it is freed at the end of this step and
-// next opens at the start of the following one.
-void CloseScreen(TBasic& screen, uint8_t next);
+// [SECTION] Helpers of every screen
 
 // True when the key press belongs to the application rather than to a
 // screen's "any key": Q or the statistics key held (quit, statistics), Ctrl

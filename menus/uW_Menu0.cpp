@@ -4,8 +4,13 @@
 #include <iterator>
 
 #include "config/uOptions.h"
+#include "core/uFrame.h"
+#include "core/uGroup.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
+#include "render/uFonts.h"
+#include "render/uStateBlocks.h"
+#include "render/uTex.h"
 #include "render/uTexLabels.h"
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
@@ -13,8 +18,6 @@
 namespace {
 
 constexpr uint16_t KeyEscape = 27;
-constexpr int32_t BlockTextureAlpha = 16;
-constexpr int32_t Menu0ButtonSlot = 400;  // "\Textures\Buttons\Menu0_Button.tga"
 constexpr int32_t ButtonX = 20, ButtonWidth = 227, ButtonHeight = 47;
 // The game's name stands this far above the panel's top edge.
 constexpr int32_t TitleAbovePanel = 34;
@@ -44,7 +47,7 @@ TButtonMaster0::TButtonMaster0(int32_t originX, int32_t originY) : TButtonMaster
   PressSteps = 8;
   ReleaseAt = 4;
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(Menu0Buttons)); ++i)
-    CreateButton(i, ButtonX, Menu0Buttons[i].Y, ButtonWidth, ButtonHeight, Menu0ButtonSlot,
+    CreateButton(i, ButtonX, Menu0Buttons[i].Y, ButtonWidth, ButtonHeight, SlotMenu0Button,
                  Menu0Buttons[i].Caption);
 }
 
@@ -60,7 +63,7 @@ void TButtonMaster0::OnClick(int32_t index) {
 
 TW_Menu0::TW_Menu0() {
   Panel = Add(new TTexRect256(0, 0, "\\Textures\\Menu0\\Panel.tga", true));
-  Panel->StateBlock = BlockTextureAlpha;
+  Panel->StateBlock = BlockAlphaTexture;
   Title = Add(new TTexLabel(FontComic24, "Wormdrift", 0));
   CentreLabelAt(*Title, Options.Width / 2, Panel->PixelY - TitleAbovePanel);
   if (SoundDepot) SoundDepot->PlayMusic(MusicMenu, 2, MusicPlayFlags);

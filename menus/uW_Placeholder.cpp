@@ -2,27 +2,24 @@
 #include "menus/uW_Placeholder.h"
 
 #include "config/uOptions.h"
+#include "core/uGroup.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
+#include "render/uFonts.h"
+#include "render/uStateBlocks.h"
 #include "render/uTexLabels.h"
-
-namespace {
-
-constexpr int32_t BlockOpaqueColor = 13, BlockTextureAlpha = 16;
-
-}  // namespace
 
 TW_Placeholder::TW_Placeholder(const std::string& standsFor) : StandsFor(standsFor) {
   Background = Add(new TColorRect());
-  Background->StateBlock = BlockOpaqueColor;
+  Background->StateBlock = BlockVertexColor;
   Background->SetRectPixels(0, 0, Options.Width, Options.Height);
   Background->SetCornerColors(0xFFFFFFFF, 0xFFCBD0E3, 0xFFFFFFFF, 0xFFCBD0E3);
   Background->FillVertexBuffer();
   Title = Add(new TTexLabel(FontComic24, standsFor, 0));
-  Title->StateBlock = BlockTextureAlpha;
+  Title->StateBlock = BlockAlphaTexture;
   CentreLabelAt(*Title, Options.Width / 2, Options.Height / 2 - 20);
   Hint = Add(new TTexLabel(FontBWComic16, "This screen is not built yet. Press any key to return to the menu.", -2));
-  Hint->StateBlock = BlockTextureAlpha;
+  Hint->StateBlock = BlockAlphaTexture;
   CentreLabelAt(*Hint, Options.Width / 2, Options.Height / 2 + 20);
   ShowCursorForMode();
   KeyFocus = this;

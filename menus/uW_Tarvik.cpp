@@ -7,10 +7,13 @@
 #include <sstream>
 
 #include "config/uOptions.h"
+#include "core/uGroup.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "platform/Files.h"
+#include "render/uFonts.h"
+#include "render/uStateBlocks.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "screens/uSound.h"
@@ -25,7 +28,7 @@ namespace {
 // The logos are drawn with their own alpha over the clear colour: opaque
 // pictures look the same, and a logo with transparent parts shows the
 // background colour there rather than black.
-constexpr int32_t BlockLogo = 16, BlockTranslucentColor = 15, BlockFading = 18;
+constexpr int32_t BlockLogo = BlockAlphaTexture;
 
 // Steps of each phase; the prompt waits for ever.
 constexpr int32_t DeveloperSteps = 400, CrossFadeSteps = 300;
@@ -150,7 +153,7 @@ TW_Tarvik::TW_Tarvik() {
   Fader->Visible = 0;
   Prompt = Add(new TTexLabel(FontBWComic16, "Press any key to continue", -2));
   Prompt->SetColor(0x00FFFFFF);
-  Prompt->StateBlock = BlockFading;
+  Prompt->StateBlock = BlockFadingTexture;
 
   // The logo and the lines under it stand as one block, a little below the
   // centre on large screens.

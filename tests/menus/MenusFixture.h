@@ -69,7 +69,6 @@ class MenusFixture : public ::testing::Test {
     App.reset();
     ResetPlatformEvents();
     ResetPublisherSettings();
-    RequestedScreen = 0;
     KeysDown.reset();
     Options = TOptionsRec{};
     InitPixelTables(Options.Width, Options.Height);
@@ -92,7 +91,7 @@ class MenusFixture : public ::testing::Test {
   // Opens a screen the way a closing screen asks for it.
   void Open(uint8_t code) {
     if (TW_Win* s = Screen()) CloseScreen(*s, code);
-    else RequestedScreen = code;
+    else Root->RequestedScreen = code;
     Step(2);
   }
   void Press(uint16_t vk) {

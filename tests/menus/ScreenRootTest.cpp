@@ -17,18 +17,18 @@ class ScreenRootTest : public MenusFixture {
 };
 
 TEST_F(ScreenRootTest, FirstStepOpensTheSplashInGroupOne) {
-  EXPECT_EQ(RequestedScreen, ScreenSplash);
+  EXPECT_EQ(Root->RequestedScreen, ScreenSplash);
   EXPECT_EQ(Screen(), nullptr);
   Step();
   EXPECT_NE(dynamic_cast<TW_Tarvik*>(Screen()), nullptr);
   EXPECT_EQ(Root->CurrentGroup, 1);
   EXPECT_EQ(TexArr->Group, 1);
   EXPECT_EQ(Root->MenuBackground, nullptr);
-  EXPECT_EQ(RequestedScreen, ScreenNone);
+  EXPECT_EQ(Root->RequestedScreen, ScreenNone);
 }
 
 TEST_F(ScreenRootTest, SwitchingBetweenMenusKeepsTheBackgroundAndLeavingThemFreesIt) {
-  RequestedScreen = ScreenMainMenu;
+  Root->RequestedScreen = ScreenMainMenu;
   Step();
   ASSERT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr);
   TMenuBackGround* background = Root->MenuBackground;
@@ -44,7 +44,7 @@ TEST_F(ScreenRootTest, SwitchingBetweenMenusKeepsTheBackgroundAndLeavingThemFree
   menu->Buttons->SetButtonActive(TButtonMaster0::ChoosePlayer);
   Press(13);
   Step(8);
-  EXPECT_EQ(RequestedScreen, ScreenChoosePlayer);
+  EXPECT_EQ(Root->RequestedScreen, ScreenChoosePlayer);
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(Root->MenuBackground, background);
   Step();
@@ -83,9 +83,9 @@ TEST_F(ScreenRootTest, ACodeWithoutAScreenStaysPending) {
   TW_Win* splash = Screen();
   const int32_t children = Root->Count;
   for (uint8_t code : {uint8_t(0), uint8_t(9), uint8_t(200)}) {
-    RequestedScreen = code;
+    Root->RequestedScreen = code;
     Step(3);
-    EXPECT_EQ(RequestedScreen, code);
+    EXPECT_EQ(Root->RequestedScreen, code);
     EXPECT_EQ(Root->Count, children);
     EXPECT_EQ(Screen(), splash);
   }
@@ -122,13 +122,13 @@ TEST_F(ScreenRootTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
     auto* menu = dynamic_cast<TW_Menu0*>(Screen());
     ASSERT_NE(menu, nullptr);
     menu->Buttons->OnClick(c.Button);
-    EXPECT_EQ(RequestedScreen, c.Code) << c.Button;
+    EXPECT_EQ(Root->RequestedScreen, c.Code) << c.Button;
     Step(2);
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(KeyFocus, Screen());
     // Any key returns to the main menu.
     Press(32);
-    EXPECT_EQ(RequestedScreen, ScreenMainMenu) << c.Button;
+    EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu) << c.Button;
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(SplashTest, PhasesAndTimersByPublisherCount) {
     Step(500);
     EXPECT_EQ(splash->Phase, 3);
     Press(32);
-    EXPECT_EQ(RequestedScreen, ScreenMainMenu);
+    EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu);
     Step(2);
     EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr);
     TearDown();
@@ -170,7 +170,7 @@ class MainMenuTest : public MenusFixture {};
 TEST_F(MainMenuTest, FirstStartWithoutPlayersOffersNewPlayer) {
   StartGame();
   ASSERT_EQ(GameDat.Players.Count, 0);
-  RequestedScreen = ScreenMainMenu;
+  Root->RequestedScreen = ScreenMainMenu;
   Step();
   auto* menu = dynamic_cast<TW_Menu0*>(Screen());
   ASSERT_NE(menu, nullptr);
@@ -195,7 +195,7 @@ TEST_F(MainMenuTest, FirstStartWithoutPlayersOffersNewPlayer) {
 
 TEST_F(MainMenuTest, EscapePressesExitAndTheProgramEndsEightStepsLater) {
   StartGame();
-  RequestedScreen = ScreenMainMenu;
+  Root->RequestedScreen = ScreenMainMenu;
   Step();
   auto* menu = dynamic_cast<TW_Menu0*>(Screen());
   ASSERT_NE(menu, nullptr);
@@ -229,7 +229,7 @@ TEST_F(AboutTest, LogoFromSixHundredPixelsUpAndCreditsInTheLowerRight) {
                         TCase{640, 480, false, -12}}) {
     SCOPED_TRACE(c.Height);
     StartGame(c.Width, c.Height);
-    RequestedScreen = ScreenAbout;
+    Root->RequestedScreen = ScreenAbout;
     Step();
     auto* about = dynamic_cast<TW_About*>(Screen());
     ASSERT_NE(about, nullptr);
@@ -247,7 +247,7 @@ TEST_F(AboutTest, LogoFromSixHundredPixelsUpAndCreditsInTheLowerRight) {
     EXPECT_FLOAT_EQ(about->Roles->Y, PixelTopY(c.Height - 16));
     // Any key returns to the main menu.
     Press(13);
-    EXPECT_EQ(RequestedScreen, ScreenMainMenu);
+    EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu);
     TearDown();
   }
 }
@@ -290,7 +290,7 @@ TEST_F(MainMenuTest, BackgroundLayersByAnimationAndTextureRepeat) {
 
 TEST_F(MainMenuTest, TheCursorHidesAfterTwoIdleSecondsAndComesBackWithTheMouse) {
   StartGame();
-  RequestedScreen = ScreenMainMenu;
+  Root->RequestedScreen = ScreenMainMenu;
   Mouse->SetPosition(1, 1);
   Step();
   auto* menu = dynamic_cast<TW_Menu0*>(Screen());
