@@ -203,6 +203,8 @@ void TGroup::AddScreen(TBasic* screen, uint8_t code) {
 }
 
 void CloseScreen(TBasic& screen, uint8_t next) {
+  // A screen closes once: a second key or click in the same step is late.
+  if (screen.Dead) return;
   screen.Dead = 1;
   if (Root) Root->RequestedScreen = next;
 }

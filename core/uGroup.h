@@ -75,5 +75,6 @@ class TGroup : public TMaster {
 extern TGroup* Root;
 
 // Closes a screen in one step: it is freed at the end of this step and the
-// root opens next at the start of a following one.
+// root opens next at the start of a following one. A screen already closed
+// keeps its request.
 void CloseScreen(TBasic& screen, uint8_t next);

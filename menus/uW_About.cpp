@@ -99,17 +99,15 @@ TW_About::TW_About() {
     Roles = Add(CreditsLabel(credits.Roles, 1, Options.Width - RolesFromRight));
     Names = Add(CreditsLabel(credits.Names, 2, Options.Width - NamesFromRight));
   }
-  ShowCursorForMode();
-  KeyFocus = this;
-  MouseFocus = this;
+  OpenPage(*this);
 }
 
 bool TW_About::KeyEvent(uint16_t key) {
-  if (!AnyKeyDown() || IsApplicationKey(key) || Dead) return false;
+  if (!IsAnyKey(key)) return false;
   CloseScreen(*this, ScreenMainMenu);
   return true;
 }
 
 void TW_About::MouseEvent() {
-  if (Clicks.WentDown() && !Dead) CloseScreen(*this, ScreenMainMenu);
+  if (Clicks.WentDown()) CloseScreen(*this, ScreenMainMenu);
 }

@@ -62,7 +62,15 @@ bool TMouseButtonWatch::WentDown() {
   return pressed;
 }
 
+bool IsAnyKey(uint16_t key) { return AnyKeyDown() && !IsApplicationKey(key); }
+
 void ShowCursorForMode() { SetCursorVisible(Options.Windowed == 1 ? 1 : 0); }
+
+void OpenPage(TBasic& page) {
+  ShowCursorForMode();
+  KeyFocus = &page;
+  MouseFocus = &page;
+}
 
 // [SECTION] TW_Menu
 

@@ -40,9 +40,16 @@ class TMouseButtonWatch {
   uint8_t Held = 0;
 };
 
+// A key press that counts as "any key" for a screen: some key is held and
+// the press is not the application's.
+bool IsAnyKey(uint16_t key);
+
 // Shows the system cursor in a window and hides it in full screen, as the
 // splash and About screens do when they open.
 void ShowCursorForMode();
+// What a full-screen page does when it opens: the cursor as above, and
+// KeyFocus and MouseFocus to the page.
+void OpenPage(TBasic& page);
 
 // [SECTION] Screens
 

@@ -21,17 +21,15 @@ TW_Placeholder::TW_Placeholder(const std::string& standsFor) : StandsFor(standsF
   Hint = Add(new TTexLabel(FontBWComic16, "This screen is not built yet. Press any key to return to the menu.", -2));
   Hint->StateBlock = BlockAlphaTexture;
   CentreLabelAt(*Hint, Options.Width / 2, Options.Height / 2 + 20);
-  ShowCursorForMode();
-  KeyFocus = this;
-  MouseFocus = this;
+  OpenPage(*this);
 }
 
 bool TW_Placeholder::KeyEvent(uint16_t key) {
-  if (!AnyKeyDown() || IsApplicationKey(key) || Dead) return false;
+  if (!IsAnyKey(key)) return false;
   CloseScreen(*this, ScreenMainMenu);
   return true;
 }
 
 void TW_Placeholder::MouseEvent() {
-  if (Clicks.WentDown() && !Dead) CloseScreen(*this, ScreenMainMenu);
+  if (Clicks.WentDown()) CloseScreen(*this, ScreenMainMenu);
 }

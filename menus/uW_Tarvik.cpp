@@ -173,9 +173,7 @@ TW_Tarvik::TW_Tarvik() {
   placeTop(*Text1, logoTop + h0 + gap + h1);
   CentreLabelAt(*Prompt, Options.Width / 2, logoTop + h0 + gap + h1 + h2 / 2);
 
-  ShowCursorForMode();
-  KeyFocus = this;
-  MouseFocus = this;
+  OpenPage(*this);
   if (SoundDepot) SoundDepot->PlayMusic(MusicIntro, 0, MusicPlayFlags);
   SetPhase(0);
 }
@@ -282,7 +280,7 @@ void TW_Tarvik::Advance() {
 }
 
 bool TW_Tarvik::KeyEvent(uint16_t key) {
-  if (!AnyKeyDown() || IsApplicationKey(key)) return false;
+  if (!IsAnyKey(key)) return false;
   Advance();
   return true;
 }
