@@ -2,6 +2,8 @@
 // step without a screen, pending codes and the statistics line on top.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "MenusFixture.h"
 #include "core/uScreenCodes.h"
 #include "menus/uW_Menu0.h"
@@ -129,6 +131,28 @@ TEST_F(ScreenRootTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
     // Any key returns to the main menu.
     Press(32);
     EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu) << c.Button;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenRootTest, TheApplicationsKeysPassEveryScreen) {
+  const uint8_t codes[] = {ScreenSplash, ScreenMainMenu, ScreenAbout, ScreenHelp, ScreenNewPlayer};
+  for (uint8_t code : codes) {
+    Open(code);
+    ASSERT_NE(Screen(), nullptr);
+    SCOPED_TRACE(Screen()->ClassName());
+    // Q, the statistics key, Ctrl and then Enter: none is the screen's.
+    for (const std::vector<uint16_t>& held : {std::vector<uint16_t>{81}, std::vector<uint16_t>{192},
+                                              std::vector<uint16_t>{17}, std::vector<uint16_t>{17, 13}}) {
+      KeysDown.reset();
+      for (uint16_t k : held) KeysDown.set(k);
+      EXPECT_FALSE(Root->KeyEvent(held.back())) << held.back();
+    }
+    KeysDown.reset();
+    EXPECT_EQ(Screen()->Dead, 0);
   }
 }
 
