@@ -3,10 +3,12 @@
 // with their text in a message box.
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "config/uOptions.h"
 #include "core/uApp.h"
 #include "core/uT.h"
+#include "menus/uW_Tarvik.h"
 #include "render/uV.h"
 #include "platform/Graphics.h"
 #include "platform/System.h"
@@ -27,7 +29,10 @@ int RunGame() {
   // Without a settings file the options tool is started and the game ends.
   if (!LoadGameSettings()) return 0;
   InitPixelTables(Options.Width, Options.Height);
+  // Its faults are reported once the log has started.
+  const std::string publisherFault = ReadPublisherSettings();
   StartErrorLog();
+  if (!publisherFault.empty()) ReportError(publisherFault);
   TMyApp app;
   const int32_t hr = app.Create_();
   if (hr >= 0) return app.Run();
