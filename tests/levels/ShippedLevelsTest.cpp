@@ -122,6 +122,11 @@ int CellCount(const TLevelEntry& e, uint8_t code) {
                            [code](uint16_t w) { return CellCodeOf(w) == code; }));
 }
 
+// The view the tutorial is made for: 1024 x 768 pixels, the panel's 64 rows
+// off the height, 64 pixels a cell at the largest zoom.
+constexpr int ViewWidth = 1024, ViewHeight = 768 - 64, LargestCell = 64;
+constexpr int TutorialMinWidth = ViewWidth / LargestCell, TutorialMinHeight = ViewHeight / LargestCell;
+
 class ShippedLevel : public ::testing::TestWithParam<TShipped> {
  protected:
   void SetUp() override {
@@ -234,6 +239,19 @@ TEST(ShippedCollections, GameFolderHoldsTheCompiledSources) {
   }
 }
 
+// The smallest zoom blows a level up until it fills the view, so a tutorial
+// level smaller than the view at the largest zoom would show only part of
+// itself, enlarged.
+TEST(ShippedCollections, TutorialLevelsFillTheView) {
+  for (const TShipped& s : ShippedLevels()) {
+    if (s.Collection != "Tutorial") continue;
+    TLevelEntry e;
+    ASSERT_EQ(ParseLevelSource(ReadText(s.Source), e), "");
+    EXPECT_GE(e.Level.Header.W, TutorialMinWidth) << s.Source;
+    EXPECT_GE(e.Level.Header.H, TutorialMinHeight) << s.Source;
+  }
+}
+
 // The tutorial points once at each of the four panel zones (zoom, speed,
 // sound, music), so every control is shown to a new player.
 TEST(ShippedCollections, TutorialPointsAtEachPanelZoneOnce) {
@@ -245,6 +263,13 @@ TEST(ShippedCollections, TutorialPointsAtEachPanelZoneOnce) {
     for (const TNewQuestion& q : e.Level.Questions) {
       const size_t marker = q.text.find("##");
       if (marker != std::string::npos && marker + 2 < q.text.size()) ++zones[q.text[marker + 2]];
+      // The zoom is taught where it does something: on a level larger than
+      // the view at the largest zoom, whose smallest cell is below 64 pixels.
+      if (marker != std::string::npos && q.text.compare(marker, 3, "##1") == 0) {
+        const TLevelHeader& h = e.Level.Header;
+        const int smallest = std::max((ViewWidth + h.W - 1) / h.W, (ViewHeight + h.H - 1) / h.H);
+        EXPECT_LT(smallest, LargestCell) << s.Source << " teaches the zoom but fits the view";
+      }
     }
   }
   EXPECT_EQ(zones, (std::map<char, int>{{'1', 1}, {'2', 1}, {'3', 1}, {'4', 1}}));
