@@ -139,10 +139,20 @@ class ShippedLevel : public ::testing::TestWithParam<TShipped> {
 TEST_P(ShippedLevel, SolutionWins) {
   const fs::path keys = fs::path(GetParam().Source).replace_extension(".keys");
   ASSERT_TRUE(fs::exists(keys)) << "every level carries its solution: " << keys;
-  const TRun run =
-      Runner({"--expect", "won", "--events", "--no-grid", GetParam().Source.string(), keys.string()});
+  const TRun run = Runner({"--expect", "won", "--events", GetParam().Source.string(), keys.string()});
   ASSERT_EQ(run.Status, 0) << run.Output;
-  EXPECT_NE(run.Output.find("\noutcome   won at step"), std::string::npos) << run.Output;
+  const size_t outcome = run.Output.find("\noutcome   won at step");
+  ASSERT_NE(outcome, std::string::npos) << run.Output;
+
+  // A Main level has slack: the solution wins with a Diamond still on the
+  // map (the grid printed last, when the level is won), so one Diamond lost
+  // on the way does not force a restart.
+  if (GetParam().Collection == "Main") {
+    const size_t lastGrid = run.Output.rfind("\nstep ", outcome);
+    ASSERT_NE(lastGrid, std::string::npos);
+    const std::string grid = run.Output.substr(lastGrid, outcome - lastGrid);
+    EXPECT_GE(std::count(grid.begin(), grid.end(), '$'), 1) << "no Diamond to spare when the solution wins";
+  }
 
   // The objectives shown are the ones the solution meets. A destroyed Jawz
   // pays 100 points, a Lookie 150; the Exit of a level played on its own
