@@ -1,27 +1,106 @@
 # Helpers shared by every folder of the tree.
 
-# Warnings are on everywhere; the tree builds clean under them.
+# Warnings are on everywhere; the tree builds clean under them with GCC and
+# Clang. CI turns them into errors (scripts/test.sh sets WD_WERROR). Library
+# headers come in as system headers, so only our own code is judged.
+option(WD_WERROR "Warnings in our own code are errors" OFF)
+set(WD_WARNING_FLAGS -Wall -Wextra)
+if(WD_WERROR)
+  list(APPEND WD_WARNING_FLAGS -Werror)
+endif()
 function(wd_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE ${WD_WARNING_FLAGS})
 endfunction()
 
-# The game's libraries in link order; executables link them as one group.
-set(WD_GAME_LIBS wd_menus wd_screens wd_game wd_render wd_config wd_core wd_platform)
+# The game's libraries, bottom to top. Each links only what it uses, and
+# only downward; a ctest check (layers) fails when a library includes a
+# header of a library it does not link. The one loop is at the very top:
+# the screen root opens the screens and the screens ask the root for the
+# next one, so programs that link the frame link the top two as a group.
+#   platform  the stand-ins for the platform (SDL2, OpenGL, audio, files)
+#   core      the object tree, log, utilities, timers, input, frame globals
+#   config    the settings file and display formats
+#   render    device layer, textures, primitives, fonts
+#   game      the rules: grid, levels, objects, the map and its view
+#   store     the player store and the sound depot
+#   toolkit   screen and menu base, buttons, text input, lists, dialogs
+#   screens   every screen: splash, menus, About, Help, players, levels, game
+#   frame     the application frame and the screen root
+set(WD_LAYERS wd_platform wd_core wd_config wd_render wd_game wd_store wd_toolkit wd_screens wd_frame)
+# What a program of the whole game links.
+set(WD_GAME_LIBS "$<LINK_GROUP:RESCAN,wd_frame,wd_screens>")
+# What headless programs (runner, level compiler, benchmark) link.
+set(WD_RULES_LIBS wd_game)
 
-# One static library from the sources of a folder (not its subfolders).
-# EXCLUDE names files of the folder that belong to a program instead.
+# One static library from sources of a folder (not its subfolders): the
+# files SOURCES names (units without ".cpp"), else every .cpp but those
+# EXCLUDE names. The library's folder and units are recorded for the
+# layers check.
 function(wd_folder_library name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LINKS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(ex IN LISTS ARG_EXCLUDE)
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
-  endforeach()
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;SOURCES;LINKS" ${ARGN})
+  set(sources)
+  if(ARG_SOURCES)
+    foreach(unit IN LISTS ARG_SOURCES)
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
+        list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
+      endif()
+    endforeach()
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(ex IN LISTS ARG_EXCLUDE)
+      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
+    endforeach()
+  endif()
   if(NOT sources)
-    # A folder without sources yet still yields a library to link.
+    # A library without sources yet still yields a library to link.
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   wd_warnings(${name})
+  wd_record_layer(${name} ${ARG_LINKS})
+endfunction()
+
+# Adds units of the current folder to a library of another folder.
+function(wd_add_units name)
+  foreach(file IN LISTS ARGN)
+    target_sources(${name} PRIVATE ${file})
+    set_property(GLOBAL APPEND PROPERTY WD_LAYER_EXTRA_${name} ${file})
+  endforeach()
+endfunction()
+
+# The layers check's manifest: per library its links (our own libraries
+# only), written once every folder has been read.
+function(wd_record_layer name)
+  set(own)
+  foreach(link IN LISTS ARGN)
+    if(link MATCHES "^wd_")
+      list(APPEND own ${link})
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY WD_LAYER_LIBS ${name})
+  set_property(GLOBAL PROPERTY WD_LAYER_LINKS_${name} "${own}")
+endfunction()
+
+function(wd_write_layer_manifest path)
+  get_property(libs GLOBAL PROPERTY WD_LAYER_LIBS)
+  set(text "")
+  foreach(lib IN LISTS libs)
+    get_target_property(sources ${lib} SOURCES)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    get_property(links GLOBAL PROPERTY WD_LAYER_LINKS_${lib})
+    set(files)
+    foreach(src IN LISTS sources)
+      if(NOT IS_ABSOLUTE ${src})
+        set(src ${dir}/${src})
+      endif()
+      file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+      list(APPEND files ${rel})
+    endforeach()
+    string(REPLACE ";" "," files "${files}")
+    string(REPLACE ";" "," links "${links}")
+    string(APPEND text "${lib}|${files}|${links}\n")
+  endforeach()
+  file(WRITE ${path} "${text}")
 endfunction()

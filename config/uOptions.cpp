@@ -178,20 +178,15 @@ std::string OptionsText(const TOptionsRec& rec) {
 }
 
 void WriteOptionsFile(const std::string& path, const TOptionsRec& rec) {
-  const std::string real = ResolvePath(path);
   const std::string text = OptionsText(rec);
-  const std::string fresh = real + ".new";
-  int error = 0;
-  if (WriteWhole(fresh, text, error)) {
-    if (std::rename(fresh.c_str(), real.c_str()) == 0) return;
-    error = errno;
-    std::remove(fresh.c_str());
-    ThrowOptionsError("WriteOptions", path, error);
+  try {
+    WriteFileReplacing(path, text, "uOptions.WriteOptions");
+    return;
+  } catch (const TFileError&) {
   }
-  std::remove(fresh.c_str());
   // A folder we may not create files in can still hold a writable file.
-  error = 0;
-  if (!WriteWhole(real, text, error)) ThrowOptionsError("WriteOptions", path, error);
+  int error = 0;
+  if (!WriteWhole(ResolvePath(path), text, error)) ThrowOptionsError("WriteOptions", path, error);
 }
 
 void WriteOptions() { WriteOptionsFile(OptionsFileName, Options); }

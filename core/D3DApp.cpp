@@ -76,6 +76,8 @@ std::string FrameErrorText(int32_t code) {
   return "Generic application error. Enable\ndebug output for detailed information.";
 }
 
+TD3DApplication* App = nullptr;
+
 TD3DApplication::TD3DApplication() {
   App = this;
   D3D = nullptr;
@@ -397,7 +399,7 @@ intptr_t TD3DApplication::WindowProc(const TMsg& msg) {
       if (MouseFocus) MouseFocus->MouseEvent();
       return 0;
     case WM_POWERBROADCAST:
-      return (msg.WParam == 0 || msg.WParam == 7) ? 1 : 0;
+      return (msg.WParam == PBT_APMQUERYSUSPEND || msg.WParam == PBT_APMRESUMESUSPEND) ? 1 : 0;
     default:
       return 0;
   }

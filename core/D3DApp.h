@@ -5,13 +5,13 @@
 // platform/Events, uT, uOptions, uCaps.
 #pragma once
 
-#include <bitset>
 #include <cstdint>
 #include <string>
 
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
+#include "core/uFrame.h"
 
 // The frame's own result codes: 0x82000000 plus 1..13.
 constexpr int32_t APPERR_NODIRECT3D = static_cast<int32_t>(0x82000001);
@@ -31,24 +31,6 @@ enum class TFrameErrorKind { Exit, Warning };
 
 // The text ShowFrameError shows for a code (without the exit suffix).
 std::string FrameErrorText(int32_t code);
-
-// Global rendering objects, owned by the frame.
-extern IDirect3D8* D3D;
-extern IDirect3DDevice8* D3DDevice;
-extern IDirect3DSurface8* DefaultRenderTarget;
-extern IDirect3DSurface8* Surf1;
-extern IDirect3DSurface8* Surf2;
-extern D3DFORMAT TextureFormat;
-extern uint8_t SquareTexturesOnly;
-extern uint8_t CanMirrorTextures;
-extern D3DCAPS8 DeviceCaps;  // the copy of the adapter's caps the survey reports from
-
-using TKeySet = std::bitset<256>;
-extern TKeySet KeysDown;       // keys held, kept by the window procedure
-extern uint32_t StepCounter;   // simulation steps since start
-extern int32_t StepsPerSecond; // 60 at start; changed through SetStepRate
-extern uint8_t QuitRequested;
-extern uint8_t ShowStatistics;
 
 class TD3DApplication;
 extern TD3DApplication* App;

@@ -8,8 +8,10 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uTex.h"
+#include "screens/uGameDat.h"
 
 TMyApp* MyApp() { return static_cast<TMyApp*>(App); }
 
@@ -21,6 +23,10 @@ void TMyApp::ReadDeviceCaps() {
 int32_t TMyApp::OneTimeSceneInit() {
   const int32_t hr = CreateInput(Window, "KeyArray.dat");
   if (hr < 0) return hr;
+  // Whoever changes the step rate (the game screen) moves the step timer.
+  StepRateFollower = [](int32_t stepsPerSecond) {
+    if (TMyApp* app = MyApp()) SetTimerPeriod(app->StepTimer, 1.0 / stepsPerSecond);
+  };
   new TGroup(Window);
   return hr;
 }
@@ -52,11 +58,15 @@ int32_t TMyApp::InvalidateDeviceObjects() {
 }
 
 int32_t TMyApp::FreeDeviceObjects() {
+  // The key log names the current player, when the store holds one.
+  if (Keyboard && GameDat.Players.Count >= 1)
+    Keyboard->NameLog(CurrentPlayerRec().Collection.FileName.Get(), CurrentPlayerRec().CurrentLevel);
   FreeInput();
   delete Root;  // the whole tree goes with it; the root clears Root
   // References the texture table handed out, released before the device.
   ReleaseTextureCache();
   ReleaseTextureAliases();
+  StepRateFollower = nullptr;
   return 0;
 }
 
@@ -89,16 +99,13 @@ void TMyApp::RestartTimers() {
   StartTimer(StatsTimer, 0.25);
 }
 
-void TMyApp::SetStepRate(int32_t stepsPerSecond) {
-  StepsPerSecond = stepsPerSecond;
-  SetTimerPeriod(StepTimer, 1.0 / stepsPerSecond);
-}
+void TMyApp::SetStepRate(int32_t stepsPerSecond) { ::SetStepRate(stepsPerSecond); }
 
 bool TMyApp::KeyDown(uint16_t key) {
   if (Root && Root->KeyEvent(key)) return true;
-  if (KeysHeldExactly({13, 17})) {
+  if (KeysHeldExactly({VK_RETURN, VK_CONTROL})) {
     RequestToggleFullscreen();
-  } else if (KeysHeldExactly({192})) {
+  } else if (KeysHeldExactly({VK_OEM_3})) {
     ShowStatistics = !ShowStatistics;
     if (Root) {
       if (!Root->StatsLabel)
@@ -106,7 +113,7 @@ bool TMyApp::KeyDown(uint16_t key) {
       else
         Root->HideStatsLabel();
     }
-  } else if (key == 81) {
+  } else if (key == VK_Q) {
     QuitRequested = 1;
   }
   return true;

@@ -20,18 +20,6 @@
 
 TGroup* Root = nullptr;
 
-TIndexedTextureFont* FontBWComic16 = nullptr;
-TIndexedTextureFont* FontComic16 = nullptr;
-TIndexedTextureFont* FontComic24 = nullptr;
-TIndexedTextureFont* FontYellowMyriad21 = nullptr;
-TIndexedTextureFont* FontHaettenschweiler = nullptr;
-TIndexedTextureFont* FontMenu0 = nullptr;
-TIndexedTextureFont* FontMenu1 = nullptr;
-TIndexedTextureFont* FontMenu2 = nullptr;
-TIndexedTextureFont* FontGameMenu0 = nullptr;
-TIndexedTextureFont* FontGameMenu1 = nullptr;
-TIndexedTextureFont* FontGameMenu2 = nullptr;
-
 namespace {
 
 struct TFontRow {
@@ -60,13 +48,14 @@ static_assert(std::size(FontRows) == 11, "the root loads eleven fonts");
 TGroup::TGroup(TPlatformWindow* window) {
   Root = this;
   for (const TFontRow& f : FontRows) *f.Global = Add(new TIndexedTextureFont(ProgramDir + f.Path));
-  TexArr = Add(new TTexArr(0));
+  TexArr = Add(new TTexArr(TexGroupNone));
   TexArr->RestoreDeviceObjects();
   StateBlockDepot = Add(new TStateBlockDepot());
   StateBlockDepot->RestoreDeviceObjects();
   LoadStore();
   // After the store: the depot takes its volumes from the current player.
   SoundDepot = new TSoundDepot(window);
+  SampleRequests = SoundDepot;
   if (ShowStatistics) CreateStatsLabel();
   Restored = 0;
   if (D3DDevice) CheckD3D(D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFFFFFFFF, 1.0f, 0));
@@ -144,7 +133,7 @@ void TGroup::SetCamera() {
 
 void TGroup::CreateStatsLabel() {
   StatsLabel = Add(new TTexLabel(FontBWComic16, "", -3));
-  StatsLabel->StateBlock = 18;
+  StatsLabel->StateBlock = BlockFadingTexture;
   StatsLabel->SetColor(WithAlpha(0xFFFFFF, 1));
   StatsLabel->SetTop(StatsLabel->Height + WorldBottom);
   StatsLabel->FillVertexBuffer();

@@ -7,12 +7,14 @@
 // a requested screen stays pending and the root shows a picture of its own
 // (a worm under a sky), so the frame can be seen working.
 // Depends on: uMaster, D3DApp, uT, render (fonts, textures, state blocks,
-// labels), screens (store, sound depot).
+// labels), the store (player store, sound depot) and the screens it opens.
 #pragma once
 
 #include <string>
 
 #include "core/uMaster.h"
+#include "core/uScreenCodes.h"
+#include "render/uFonts.h"
 #include "platform/Window.h"
 
 class TIndexedTextureFont;
@@ -22,8 +24,8 @@ class TGroup : public TMaster {
  public:
   TTexLabel* StatsLabel = nullptr;  // the statistics line, once shown
   uint8_t Restored = 0;
-  uint8_t RequestedScreen = 0;
-  uint8_t CurrentGroup = 0;
+  uint8_t RequestedScreen = ScreenNone;
+  uint8_t CurrentGroup = TexGroupNone;
 
   explicit TGroup(TPlatformWindow* window);
   ~TGroup() override;
@@ -51,16 +53,3 @@ class TGroup : public TMaster {
 };
 
 extern TGroup* Root;
-
-// The eleven texture fonts, children of the root while it exists.
-extern TIndexedTextureFont* FontBWComic16;
-extern TIndexedTextureFont* FontComic16;
-extern TIndexedTextureFont* FontComic24;
-extern TIndexedTextureFont* FontYellowMyriad21;
-extern TIndexedTextureFont* FontHaettenschweiler;
-extern TIndexedTextureFont* FontMenu0;
-extern TIndexedTextureFont* FontMenu1;
-extern TIndexedTextureFont* FontMenu2;
-extern TIndexedTextureFont* FontGameMenu0;
-extern TIndexedTextureFont* FontGameMenu1;
-extern TIndexedTextureFont* FontGameMenu2;

@@ -9,7 +9,6 @@
 #include "platform/Events.h"
 #include "platform/Files.h"
 #include "platform/Window.h"
-#include "screens/uGameDat.h"
 
 TKeyChange KeyLog[KeyLogCapacity];
 TMyKB* Keyboard = nullptr;
@@ -24,9 +23,15 @@ TMyKB::TMyKB(TPlatformWindow* /*window*/, int32_t& result, const std::string& fi
   Recording = 0;
 }
 
-// Without a player nothing names what was played, so nothing is written.
+// Without a name nothing says what was played, so nothing is written.
 TMyKB::~TMyKB() {
-  if (GameDat.Players.Count >= 1) WriteLog();
+  if (Named) WriteLog();
+}
+
+void TMyKB::NameLog(const std::string& collectionFileName, int32_t level) {
+  Named = true;
+  LogCollection = collectionFileName;
+  LogLevel = level;
 }
 
 namespace {
@@ -43,20 +48,20 @@ int32_t GetInt32(const uint8_t* at) {
 bool TMyKB::WriteLog() const {
   const int32_t entries = std::min(LogCount, KeyLogLimit) + 1;
   std::vector<uint8_t> bytes(size_t(KeyFileHeaderSize) + sizeof(TKeyChange) * size_t(entries), 0);
-  const std::string name = CurrentPlayerRec().Collection.FileName.Get();
+  const std::string& name = LogCollection;
   const size_t length = std::min<size_t>(name.size(), 255);
   bytes[KeyFileNameOffset] = uint8_t(length);
   std::memcpy(bytes.data() + KeyFileNameOffset + 1, name.data(), length);
-  PutInt32(bytes.data() + KeyFileLevelOffset, CurrentPlayerRec().CurrentLevel);
+  PutInt32(bytes.data() + KeyFileLevelOffset, LogLevel);
   PutInt32(bytes.data() + KeyFileCountOffset, entries);
   std::memcpy(bytes.data() + KeyFileHeaderSize, KeyLog, sizeof(TKeyChange) * size_t(entries));
-  const std::string path = ResolvePath(LogFileName);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool ok = file != nullptr;
-  if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file) ok = std::fclose(file) == 0 && ok;
-  if (!ok) ReportError("TMyKB.WriteLog: cannot write \"" + LogFileName + "\"");
-  return ok;
+  try {
+    WriteFileReplacing(LogFileName, bytes, "TMyKB.WriteLog");
+  } catch (const TFileError& e) {
+    ReportError(e.Message);
+    return false;
+  }
+  return true;
 }
 
 std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) {
@@ -132,15 +137,16 @@ void TMyKB::Poll() {
 
 void TMyMouse::SetButton(uint32_t message) {
   switch (message) {
-    case 513: LeftDown = 1; break;
-    case 514: LeftDown = 0; break;
-    case 516: RightDown = 1; break;
-    case 517: RightDown = 0; break;
+    case WM_LBUTTONDOWN: LeftDown = 1; break;
+    case WM_LBUTTONUP: LeftDown = 0; break;
+    case WM_RBUTTONDOWN: RightDown = 1; break;
+    case WM_RBUTTONUP: RightDown = 0; break;
     default:
       ReportError("TMyMouse.SetButton error : Invalid WM_Button value");
       return;
   }
-  if (message == 513 || message == 516) ClickStep = static_cast<int32_t>(StepCounter);
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+    ClickStep = static_cast<int32_t>(StepCounter);
 }
 
 void TMyMouse::SetPosition(int32_t x, int32_t y) {

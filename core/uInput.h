@@ -2,8 +2,8 @@
 // once per step while a level is played, with its log of key changes and
 // "KeyArray.dat"), the mouse object the window procedure keeps up to date,
 // and helpers on the held-key set of the frame. Depends on: platform/Events
-// (the keyboard state), D3DApp (KeysDown, StepCounter), uT, uGameDat (the
-// player the key log names).
+// (the keyboard state), uFrame (KeysDown, StepCounter), uT. The player the
+// key log names is told to it (NameLog); it never reads the player store.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
+#include "platform/Window.h"
 
 class TEmptyKB {
  public:
@@ -58,8 +59,14 @@ class TMyKB : public TEmptyKB {
   TKeyStateSource StateSource;
 
   TMyKB(TPlatformWindow* window, int32_t& result, const std::string& fileName);
-  // Writes the key log (only when the player store holds a player).
+  // Writes the key log, only once it has been named (NameLog).
   ~TMyKB() override;
+
+  // The collection file and level the log names. The frame names it from
+  // the current player when the store holds one; without a name nothing is
+  // written.
+  void NameLog(const std::string& collectionFileName, int32_t level);
+  bool LogNamed() const { return Named; }
 
   bool IsKeyDown(uint8_t scan) const { return KeyIsDown[scan] == 1; }
   // The key went down in this step's poll: true in exactly one step.
@@ -73,6 +80,11 @@ class TMyKB : public TEmptyKB {
 
   // Writes the log to LogFileName; false (reported) when that fails.
   bool WriteLog() const;
+
+ private:
+  bool Named = false;
+  std::string LogCollection;
+  int32_t LogLevel = 0;
 };
 
 // A recorded "KeyArray.dat", read back.

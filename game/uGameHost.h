@@ -30,6 +30,12 @@ class TGameHost {
   // also update what the screen shows.
   int32_t Bombs = 0;
   int32_t DiamondsLeft = 0;
+  // The level this attempt plays: its collection file (empty when no
+  // player has one) and its index there, which also sets the Exit's bonus.
+  // The game screen fills them from the player store before the map is
+  // created; the rules never read the store themselves.
+  std::string CollectionPath;
+  int32_t LevelIndex = 0;
 
   virtual ~TGameHost() = default;
   virtual void AddScore(int32_t points) = 0;

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "config/uOptions.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uInput.h"
+#include "core/uSamples.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameObjects.h"
 #include "game/uGameHost.h"
 #include "game/uMap.h"
-#include "screens/uGameDat.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ void TPlayer::StepIn(int32_t dx, int32_t dy) {
   const TMapCell& cell = MapCells[tx][ty];
   const uint8_t code = cell.cType;
   if (code == CellEmpty) {
-    PlaySample(2);
+    PlaySample(SampleStep);
   } else if (code != CellJawz && code != CellLookie && code != CellExit && !cell.cObject) {
     // Pulled towards Nibbit; pays out when it ends.
     auto* eaten = new TEated(tx, ty, -dx, -dy, 0, 0.5f, code);
@@ -285,7 +285,7 @@ bool TPlayer::Push(int32_t dx, int32_t dy) {
   MapCells[tx][ty].cObject = nullptr;
   Move(dx, dy, 27);
   ChangeState(StatePushed, 0);
-  PlaySample(8);
+  PlaySample(SamplePush);
   return true;
 }
 
@@ -301,7 +301,7 @@ bool TPlayer::PassPipe(int32_t dx, int32_t dy) {
   const bool gravPipe = IsGravPipeKind(pipe.cType);
   Move(2 * dx, 2 * dy, 18);  // two cells; the pipe cell is never entered
   ChangeState(StatePipe, 0);
-  PlaySample(11);
+  PlaySample(SamplePipe);
   if (gravPipe) Gravity = uint8_t(1 - Gravity);
   return true;
 }
@@ -325,17 +325,17 @@ void TPlayer::DoTerminal() {
 }
 
 void TPlayer::EnterExit() {
-  if (CurrentGame) CurrentGame->AddScore((CurrentPlayerRec().CurrentLevel + 1) * 100);
+  if (CurrentGame) CurrentGame->AddScore((CurrentGame->LevelIndex + 1) * 100);
   ChangeState(StateExiting, 0);
   PosX = float(x1);
   PosY = float(y1);
-  PlaySample(13);
+  PlaySample(SampleExitEnter);
 }
 
 void TPlayer::DoExiting() {
   if (StepsLeft != 0) return;
   if (CurrentGame) CurrentGame->EndGame(1);
-  PlaySample(14);
+  PlaySample(SampleExitLeave);
 }
 
 bool TPlayer::Lick(int32_t dx, int32_t dy) {
@@ -458,7 +458,7 @@ void TPlayer::Hurt(TGameObject* source, float amount) {
   // Dead is dead: a second blow must not end the game or explode again.
   if (State == StateDead) return;
   amount *= CurrentGame ? CurrentGame->DamageFactor() : 1.0f;
-  PlaySample(23);
+  PlaySample(SampleHurt);
   float bloodX, bloodY, angle;
   if (source) {
     bloodX = (PosX + source->PosX) / 2 + 0.5f;

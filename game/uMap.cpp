@@ -8,7 +8,6 @@
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameObjects.h"
-#include "screens/uGameDat.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Loading
@@ -43,9 +42,9 @@ void TMap::LoadLevel() {
     }
   }
   if (!chosen) {
-    const std::string path = CurrentCollectionPath();
     // A refused collection name was reported by the store already.
-    if (!path.empty()) read = LoadCollectionLevel(path, CurrentPlayerRec().CurrentLevel, level, cells);
+    if (CurrentGame && !CurrentGame->CollectionPath.empty())
+      read = LoadCollectionLevel(CurrentGame->CollectionPath, CurrentGame->LevelIndex, level, cells);
   }
   if (!read) {
     LoadError = "TMap.LoadLevel: the level could not be loaded";

@@ -5,7 +5,7 @@
 // belongs to no object (lightning near Nibbit; the view step), and offers
 // WakeAround. Also the text form of the grid that tools and tests print.
 // Depends on: uGameObjects (grid, objects), uLevels (the level readers),
-// uGameDat (the current player's collection and level), uOptions
+// uGameHost (the collection and level the game screen plays), uOptions
 // (SeparateLevel, display size), uT (reports), uUtil (Random).
 #pragma once
 
@@ -29,10 +29,10 @@ class TMap : public TMaster {
   bool Loaded = false;
   std::string LoadError;
 
-  // Loads the level the settings and the player store name: with
+  // Loads the level the settings and the game screen name: with
   // SeparateLevel the file named by "Levels\Last.txt" (when there is one),
-  // otherwise the current player's collection at his current level.
-  // The caller seeds Random first and appends the map to the game screen.
+  // otherwise CurrentGame's CollectionPath at its LevelIndex. The caller
+  // seeds Random first and appends the map to the game screen.
   TMap();
   // Loads a level given in memory (the headless runner, tests); cells holds
   // W x H words, row by row from the top.

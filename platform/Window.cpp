@@ -4,6 +4,8 @@
 // counted, so every window holds one reference of it.
 #include "platform/Window.h"
 
+#include "platform/Events.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -71,6 +73,9 @@ TPlatformWindow* CreatePlatformWindow(const std::string& title, int32_t x, int32
     return nullptr;
   }
   SDL_SetWindowMinimumSize(sdl, 100, 100);
+  // A game controller plays as well as the keyboard; without one (or
+  // without the subsystem) nothing changes.
+  StartGamepads();
   auto* window = new TPlatformWindow;
   window->Sdl = sdl;
   window->Id = SDL_GetWindowID(sdl);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config/uCaps.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // to the error log (what failed, then the arguments as signed decimals) and
 // goes to CheckD3D. ST also remembers the last texture it set and skips a
 // call that would set it again.
-// Depends on: uT, config/uCaps (FormatName), core/D3DApp (D3DDevice).
+// Depends on: uT, config/uCaps (FormatName), core/uFrame (D3DDevice).
 #pragma once
 
 #include <cstdint>

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "render/uITF.h"
+#include "render/uStateBlocks.h"
 #include "render/uVisual.h"
 
 class TTexLabel : public TVisual {
@@ -21,7 +22,7 @@ class TTexLabel : public TVisual {
   std::string Text;
   TIndexedTextureFont* Font = nullptr;
   float LetterSpacing = 0;  // world units between letters
-  uint32_t StateBlock = 16;
+  uint32_t StateBlock = BlockAlphaTexture;
   uint32_t Color = 0xFFFFFFFF;
 
   // An empty text is stored as "?".
@@ -62,8 +63,8 @@ class TTexLabelEx : public TVisual {
   TIndexedTextureFont* Font = nullptr;
   float LetterSpacing = 0, LineSpacing = 0;  // world units
   uint8_t HAlign = 0, VAlign = 0;
-  uint32_t StateBlock = 16;
-  uint32_t Color = 0;  // block 16 does not use it
+  uint32_t StateBlock = BlockAlphaTexture;
+  uint32_t Color = 0;  // BlockAlphaTexture does not use it
   uint8_t PixelSnap = 1;
 
   explicit TTexLabelEx(const TTexLabelExParams& params);

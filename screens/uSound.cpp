@@ -21,30 +21,30 @@ TSoundDepot* SoundDepot = nullptr;
 // In load order: "Typing.wav" is loaded twice (as 18, then as 5); 9 stays
 // empty.
 const std::vector<TSampleRow> SampleTable = {
-    {0, "\\Sound\\Wav\\Eat4.wav", 1, 4},          // eating a Cloud, Thundercloud or Mine
-    {1, "\\Sound\\Wav\\Eat5.wav", 1, 4},          // eating a Cloud (other half)
-    {2, "\\Sound\\Wav\\Step2.wav", 1, 4},         // a step into an empty cell
-    {3, "\\Sound\\Wav\\Explode.wav", 1, 4},       // an explosion
-    {4, "\\Sound\\Wav\\EatDiam.wav", 1, 4},       // eating a Diamond
-    {6, "\\Sound\\Wav\\FallLoud.wav", 5, 4},      // (unused)
-    {7, "\\Sound\\Wav\\FallDiam.wav", 5, 4},      // a Diamond landing
-    {8, "\\Sound\\Wav\\Push3.wav", 10, 4},        // pushing
-    {10, "\\Sound\\Wav\\StayEat.wav", 10, 4},     // eating without moving
-    {11, "\\Sound\\Wav\\Piping.wav", 10, 4},      // in a pipe
-    {12, "\\Sound\\Wav\\Scare4.wav", 10, 4},      // (unused)
-    {13, "\\Sound\\Wav\\Exit0.wav", 50, 4},       // entering the exit
-    {14, "\\Sound\\Wav\\Exit1.wav", 50, 4},       // leaving through the exit
-    {15, "\\Sound\\Wav\\Bug1.wav", 10, 4},        // lightning in a Thundercloud
-    {16, "\\Sound\\Wav\\ButClick.wav", 1, 4},     // a button pressed
-    {17, "\\Sound\\Wav\\ButClick2.wav", 1, 4},    // list choices, pause, help
-    {18, "\\Sound\\Wav\\Typing.wav", 1, 4},       // typing in a text input
-    {5, "\\Sound\\Wav\\Typing.wav", 5, 4},        // a Droplet landing
-    {19, "\\Sound\\Wav\\Word0.wav", 10, 4},       // reading a question aloud
-    {20, "\\Sound\\Wav\\Word1.wav", 10, 4},
-    {21, "\\Sound\\Wav\\Word2.wav", 10, 4},
-    {22, "\\Sound\\Wav\\Word3.wav", 10, 4},
-    {23, "\\Sound\\Wav\\Cry1.wav", 5, 4},         // hurt
-    {24, "\\Sound\\Wav\\PlaneSound.wav", 10, 1},  // a plane passing
+    {SampleCloud0, "\\Sound\\Wav\\Eat4.wav", 1, 4},          // eating a Cloud, Thundercloud or Mine
+    {SampleCloud1, "\\Sound\\Wav\\Eat5.wav", 1, 4},          // eating a Cloud (other half)
+    {SampleStep, "\\Sound\\Wav\\Step2.wav", 1, 4},         // a step into an empty cell
+    {SampleExplosion, "\\Sound\\Wav\\Explode.wav", 1, 4},       // an explosion
+    {SampleDiamondEaten, "\\Sound\\Wav\\EatDiam.wav", 1, 4},       // eating a Diamond
+    {SampleFallLoud, "\\Sound\\Wav\\FallLoud.wav", 5, 4},      // (unused)
+    {SampleDiamondLands, "\\Sound\\Wav\\FallDiam.wav", 5, 4},      // a Diamond landing
+    {SamplePush, "\\Sound\\Wav\\Push3.wav", 10, 4},        // pushing
+    {SampleLick, "\\Sound\\Wav\\StayEat.wav", 10, 4},     // eating without moving
+    {SamplePipe, "\\Sound\\Wav\\Piping.wav", 10, 4},      // in a pipe
+    {SampleScare, "\\Sound\\Wav\\Scare4.wav", 10, 4},      // (unused)
+    {SampleExitEnter, "\\Sound\\Wav\\Exit0.wav", 50, 4},       // entering the exit
+    {SampleExitLeave, "\\Sound\\Wav\\Exit1.wav", 50, 4},       // leaving through the exit
+    {SampleLightning, "\\Sound\\Wav\\Bug1.wav", 10, 4},        // lightning in a Thundercloud
+    {SampleButtonClick, "\\Sound\\Wav\\ButClick.wav", 1, 4},     // a button pressed
+    {SampleListClick, "\\Sound\\Wav\\ButClick2.wav", 1, 4},    // list choices, pause, help
+    {SampleTyping, "\\Sound\\Wav\\Typing.wav", 1, 4},       // typing in a text input
+    {SampleDropletLands, "\\Sound\\Wav\\Typing.wav", 5, 4},        // a Droplet landing
+    {SampleWord0, "\\Sound\\Wav\\Word0.wav", 10, 4},       // reading a question aloud
+    {SampleWord1, "\\Sound\\Wav\\Word1.wav", 10, 4},
+    {SampleWord2, "\\Sound\\Wav\\Word2.wav", 10, 4},
+    {SampleWord3, "\\Sound\\Wav\\Word3.wav", 10, 4},
+    {SampleHurt, "\\Sound\\Wav\\Cry1.wav", 5, 4},         // hurt
+    {SamplePlane, "\\Sound\\Wav\\PlaneSound.wav", 10, 1},  // a plane passing
 };
 
 namespace {
@@ -87,6 +87,7 @@ TSoundDepot::~TSoundDepot() {
   FreeMusic();
   Audio->Free();
   if (SoundDepot == this) SoundDepot = nullptr;
+  if (SampleRequests == this) SampleRequests = nullptr;
 }
 
 bool TSoundDepot::SoundOff() const { return Options.SoundEnabled == 0; }

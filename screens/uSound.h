@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/uBasic.h"
+#include "core/uSamples.h"
 #include "platform/Audio.h"
 
 class TPlatformWindow;
@@ -111,7 +112,7 @@ inline bool IsMusicFileName(const std::string& name) {
   return name.find_first_of(std::string("/\\\0:", 4)) == std::string::npos;
 }
 
-class TSoundDepot : public TBasic {
+class TSoundDepot : public TBasic, public TSampleRequests {
  public:
   int32_t CurrentMusic = -1;  // music slot last started; -1 none
   std::array<TSoundSample, SoundSampleCount> Samples;
@@ -162,7 +163,7 @@ class TSoundDepot : public TBasic {
   virtual void FreeSamples();
   virtual void FreeMusic();
   // A positional request from a game object at map position (x, y) cells.
-  virtual void RequestSound(int32_t number, float x, float y);
+  void RequestSound(int32_t number, float x, float y) override;
   virtual void FlushRequests();
   virtual void PlayRequest(const TSoundRequest& request);
   virtual void SetMusicVolume(int32_t slot, float factor);

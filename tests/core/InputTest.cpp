@@ -13,7 +13,6 @@
 #include "core/uInput.h"
 #include "TempProgramDir.h"
 #include "core/uT.h"
-#include "screens/uGameDat.h"
 
 namespace {
 
@@ -28,10 +27,8 @@ class InputTest : public ::testing::Test {
   void SetUp() override {
     Temp = std::make_unique<TTempProgramDir>("wd-input");
     Dir = Temp->Path();
-    GameDat = TGameDat_MainRec{};
   }
   void TearDown() override {
-    GameDat = TGameDat_MainRec{};
     Temp.reset();
   }
 
@@ -43,16 +40,17 @@ class InputTest : public ::testing::Test {
     EXPECT_EQ(result, 0);
     kb->StateSource = [this](uint8_t state[256]) { std::memcpy(state, Held, 256); };
     kb->StartRecording();
+    if (!PlayerCollection.empty()) kb->NameLog(PlayerCollection, PlayerLevel);
     return kb;
   }
 
+  // The player the frame names the log after, when the store holds one.
   void AddPlayer(const std::string& collection, int32_t level) {
-    GameDat.Players.Items.resize(1);
-    GameDat.Players.Count = 1;
-    GameDat.CurrentPlayer = 0;
-    GameDat.Players.Items[0].Collection.FileName.Set(collection);
-    GameDat.Players.Items[0].CurrentLevel = level;
+    PlayerCollection = collection;
+    PlayerLevel = level;
   }
+  std::string PlayerCollection;
+  int32_t PlayerLevel = 0;
 };
 
 TEST_F(InputTest, HeldKeyIsPressedInExactlyOneStep) {
@@ -114,7 +112,7 @@ TEST_F(InputTest, KeyHeldIntoTheNextLevelIsLoggedByItsFirstPoll) {
   EXPECT_TRUE(kb->IsKeyDown(205));
 }
 
-TEST_F(InputTest, NoKeyArrayWithoutPlayers) {
+TEST_F(InputTest, NoKeyArrayUntilThePlayerIsNamed) {
   {
     auto kb = MakeKeyboard();
     Held[200] = 0x80;

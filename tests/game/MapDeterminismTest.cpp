@@ -90,9 +90,7 @@ TEST_F(MapDeterminismTest, SameScriptGivesTheSameGridAfterEveryStep) {
 }
 
 TEST_F(MapDeterminismTest, ReplayingTheWrittenKeyArrayGivesTheSameGame) {
-  GameDat.Players.Items.resize(1);
-  GameDat.Players.Count = 1;
-  GameDat.Players.Items[0].Collection.FileName.Set("Busy.cln");
+  Keyboard->NameLog("Busy.cln", 0);
   const TRun played = Play(true);
   ASSERT_TRUE(Keyboard->WriteLog());
 
@@ -114,7 +112,6 @@ TEST_F(MapDeterminismTest, ReplayingTheWrittenKeyArrayGivesTheSameGame) {
   EXPECT_FLOAT_EQ(replayed.Health, played.Health);
   ASSERT_EQ(replayed.Frames.size(), played.Frames.size());
   EXPECT_EQ(replayed.Frames.back(), played.Frames.back());
-  GameDat = TGameDat_MainRec{};
 }
 
 }  // namespace

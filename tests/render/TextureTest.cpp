@@ -128,14 +128,16 @@ TEST(Reformat, SixteenBitFormats) {
   }
 }
 
-TEST(Noise, ThreeDrawsAPixelInItsOrder) {
-  RandSeed = 500;
+TEST(Noise, ThreeDrawsAPixelInItsOrderFromThePresentationGenerator) {
+  RandSeed = 7;
+  PresentationSeed = 500;
   uint32_t pixels[2] = {0xFF000000, 0x80FFFFFF};
   AddNoise(pixels, 2, 0);
   EXPECT_EQ(pixels[0], 0xFF000000u);
   uint32_t expected = 500;
   for (int i = 0; i < 6; ++i) expected = expected * 134775813u + 1;
-  EXPECT_EQ(RandSeed, expected);
+  EXPECT_EQ(PresentationSeed, expected);
+  EXPECT_EQ(RandSeed, 7u) << "the rules' generator is left alone";
   // Offsets clamp at the ends and leave alpha alone.
   AddNoise(pixels, 2, 100);
   EXPECT_EQ(pixels[1] >> 24, 0x80u);

@@ -77,6 +77,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Drawers of each family; they dispatch on Canvas::arg and Canvas::frame.
 bool DrawCell(const std::string& drawer, Canvas& c);
 bool DrawNibbit(const std::string& drawer, Canvas& c);
+// The game's icon at size x size pixels: Nibbit's head on a sky badge.
+void DrawIcon(cairo_t* cr, int size);
 bool DrawScreen(const std::string& drawer, Canvas& c);
 
 }  // namespace art

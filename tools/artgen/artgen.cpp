@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "tools/artgen/ArtCommon.h"
 #include "tools/artgen/ArtFiles.h"
 
@@ -305,7 +306,7 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDir, outDir, sheetDir, stamp, previewPattern, previewFile, sceneFile;
+  std::string dataDir, outDir, sheetDir, stamp, previewPattern, previewFile, sceneFile, iconDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& into) {
@@ -316,10 +317,11 @@ int main(int argc, char** argv) {
     bool ok = (a == "--data" && next(dataDir)) || (a == "--out" && next(outDir)) ||
               (a == "--sheets" && next(sheetDir)) || (a == "--stamp" && next(stamp)) ||
               (a == "--preview" && next(previewPattern) && next(previewFile)) ||
-              (a == "--scene" && next(sceneFile));
+              (a == "--scene" && next(sceneFile)) || (a == "--icons" && next(iconDir));
     if (!ok)
       return Fail("usage: artgen --data <data/art> --out <game folder> [--sheets <folder>] "
-                  "[--stamp <file>] [--preview <name part> <file.png>] [--scene <file.png>]");
+                  "[--stamp <file>] [--preview <name part> <file.png>] [--scene <file.png>] "
+                  "[--icons <folder>]");
   }
   if (dataDir.empty() || outDir.empty()) return Fail("--data and --out are required");
 
@@ -394,7 +396,7 @@ int main(int argc, char** argv) {
 
   // The splash screen's publisher file belongs with the pictures it names.
   {
-    std::ofstream ini(outDir + "/Wormdrift.ini", std::ios::binary);
+    std::ostringstream ini;
     auto hex = [&](const char* name) {
       Rgb c = palette[name];
       char buf[8];
@@ -405,7 +407,24 @@ int main(int argc, char** argv) {
     ini << "PublisherCount 1\r\n";
     ini << "DeveloperLogoBGColor " << hex("dev_bg") << "\r\n";
     ini << "Publisher1LogoBGColor " << hex("pub_bg") << "\r\n";
-    if (!ini) return Fail("cannot write \"" + outDir + "/Wormdrift.ini\"");
+    try {
+      WriteFileReplacing(outDir + "/Wormdrift.ini", ini.str(), "artgen");
+    } catch (const TFileError& e) {
+      return Fail(e.Message);
+    }
+  }
+  if (!iconDir.empty()) {
+    // The desktop's icon at the sizes its themes use.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+      cairo_t* cr = cairo_create(s);
+      DrawIcon(cr, size);
+      cairo_destroy(cr);
+      const std::string file = iconDir + "/wormdrift-" + std::to_string(size) + ".png";
+      const cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
+      cairo_surface_destroy(s);
+      if (status != CAIRO_STATUS_SUCCESS) return Fail("cannot write \"" + file + "\"");
+    }
   }
   if (!stamp.empty()) {
     std::ofstream st(stamp);

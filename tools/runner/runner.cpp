@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "config/uOptions.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameObjects.h"
 #include "game/uGameHost.h"
 #include "game/uLevels.h"
+#include "game/uLevelSession.h"
 #include "game/uMap.h"
-#include "screens/uGameDat.h"
 #include "tools/runner/KeyScript.h"
 
 namespace fs = std::filesystem;
@@ -336,15 +336,6 @@ int Run(const TArgs& args) {
   TLoadedLevel level = LoadLevel(levelPath, number);
   const TLevelHeader& header = level.Entry.Level.Header;
 
-  // The player the game would have: his collection and level name the key
-  // log and set the Exit's bonus. Never saved.
-  GameDat = TGameDat_MainRec{};
-  GameDat.Players.Items.resize(1);
-  GameDat.Players.Count = 1;
-  GameDat.CurrentPlayer = 0;
-  GameDat.Players.Items[0].Collection.FileName.Set(level.CollectionName);
-  GameDat.Players.Items[0].CurrentLevel = level.Index;
-
   std::cout << "level     " << levelPath;
   if (!level.CollectionName.empty()) std::cout << ", level " << level.Index + 1;
   if (!level.Entry.Name.empty()) std::cout << " \"" << level.Entry.Name << "\"";
@@ -356,6 +347,8 @@ int Run(const TArgs& args) {
   int32_t result = 0;
   auto* keyboard = new TMyKB(nullptr, result, args.Record.empty() ? "KeyArray.dat" : args.Record);
   Keyboard = keyboard;
+  // The collection and level name the key log, as the game's player would.
+  if (!args.Record.empty()) keyboard->NameLog(level.CollectionName, level.Index);
   size_t nextChange = 0;
   uint8_t replayState[256] = {};
   if (!args.Replay.empty()) {
@@ -370,23 +363,19 @@ int Run(const TArgs& args) {
     keyboard->StateSource = [&](uint8_t state[256]) { TKeyScript::FillState(script.KeysAt(keyboard->StepNo), state); };
   }
 
-  // The game screen's part: seed, map, the counters it starts with.
+  // The game screen's part: the level's index sets the Exit's bonus.
   TRunnerHost host;
   host.Damage = args.Damage;
   host.Tell = args.Events;
-  CurrentGame = &host;
-  RandSeed = 500;
+  host.LevelIndex = level.Index;
   StepCounter = 0;
-  keyboard->StartRecording();
-  auto* map = new TMap(level.Entry.Level, level.Entry.Cells);
+  auto session = std::make_unique<TLevelSession>(host, &level.Entry);
   int exitCode = 0;
-  if (!map->Loaded) {
-    std::cout << "refused   " << map->LoadError << "\n";
+  if (!session->Loaded()) {
+    std::cout << "refused   " << session->LoadError() << "\n";
     exitCode = 2;
   } else {
-    host.SetDiamondsLeft(header.DiamondsToEat);
-    host.SetBombs(0);
-    const TPlayer* player = map->Player();
+    const TPlayer* player = session->Player();
     int64_t limit = args.Steps;
     if (limit < 0) {
       const int64_t scripted =
@@ -398,9 +387,7 @@ int Run(const TArgs& args) {
     while (host.Outcomes.empty() && step < limit) {
       ++step;
       host.Step = step;
-      PollKeyboard();
-      map->Step();
-      ++StepCounter;
+      session->Step();
       const bool show = args.Show.count(step) || (args.ShowEvery > 0 && step % args.ShowEvery == 0);
       if (args.Grid && show && host.Outcomes.empty()) PrintGrid(step, host, player);
     }
@@ -422,11 +409,7 @@ int Run(const TArgs& args) {
       exitCode = 1;
     }
   }
-  // As the game screen withdraws before its map goes: no late points.
-  CurrentGame = nullptr;
-  keyboard->StopRecording();
-  delete map;
-  if (args.Record.empty()) GameDat.Players.Count = 0;  // nothing to write
+  session.reset();
   FreeInput();
   std::cout.flush();
   return exitCode;

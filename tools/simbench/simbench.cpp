@@ -9,14 +9,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameHost.h"
 #include "game/uGameObjects.h"
 #include "game/uLevels.h"
+#include "game/uLevelSession.h"
 #include "game/uMap.h"
 
 namespace {
@@ -94,15 +96,17 @@ class TBench {
   }
   void Load(const TGenerated& g) {
     CloseMap();
-    CurrentGame = &Host;
-    RandSeed = 500;
-    Map = new TMap(g.Level, g.Cells);
+    TLevelEntry entry;
+    entry.Level = g.Level;
+    entry.Cells = g.Cells;
+    Session = std::make_unique<TLevelSession>(Host, &entry);
+    Map = &Session->Map();
   }
   void CloseMap() {
-    CurrentGame = nullptr;
-    delete Map;
+    Session.reset();
     Map = nullptr;
   }
+  std::unique_ptr<TLevelSession> Session;
   TMap* Map = nullptr;
   THeadlessGame Host;
 };
@@ -124,8 +128,7 @@ void Run(benchmark::State& state, const TGenerated& level) {
       state.ResumeTiming();
     }
     objectSteps += bench.Map->Count;
-    bench.Map->Step();
-    ++StepCounter;
+    bench.Session->Step();
     ++sinceLoad;
   }
   state.counters["steps_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace synth {
 
@@ -162,12 +164,16 @@ inline std::string WavBytes(const std::vector<int16_t>& pcm, int rate) {
   return s;
 }
 
-// Writes the whole file or reports false; the caller names the file.
+// Replaces the whole file or reports false (with the reason on standard
+// error); the caller names the file.
 inline bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f.write(bytes.data(), std::streamsize(bytes.size()));
-  return bool(f.flush());
+  try {
+    WriteFileReplacing(path, bytes, "soundgen");
+  } catch (const TFileError& e) {
+    std::fprintf(stderr, "%s\n", e.Message.c_str());
+    return false;
+  }
+  return true;
 }
 
 // Equal temperament, A4 = 440 Hz; midi 60 is C4.

@@ -1,7 +1,7 @@
 // The frame's global state, apart from the frame itself: the rules, the
 // screens and their tests read the step clock and the held keys without
 // linking the window and the device.
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 
 IDirect3D8* D3D = nullptr;
 IDirect3DDevice8* D3DDevice = nullptr;
@@ -18,4 +18,10 @@ uint32_t StepCounter = 0;
 int32_t StepsPerSecond = 60;
 uint8_t QuitRequested = 0;
 uint8_t ShowStatistics = 0;
-TD3DApplication* App = nullptr;
+
+void (*StepRateFollower)(int32_t) = nullptr;
+
+void SetStepRate(int32_t stepsPerSecond) {
+  StepsPerSecond = stepsPerSecond;
+  if (StepRateFollower) StepRateFollower(stepsPerSecond);
+}
