@@ -8,11 +8,21 @@
 #include "core/uApp.h"
 #include "core/uT.h"
 #include "render/uV.h"
+#include "platform/Graphics.h"
 #include "platform/System.h"
+#include "platform/Window.h"
 
 namespace {
 
 int RunGame() {
+  // Without a display neither the game nor the options tool it may start
+  // can be seen; say so instead of running on invisibly.
+  if (GraphicsBackEnd() != TGraphicsBackEnd::Null) {
+    if (const std::string missing = MissingDisplay(); !missing.empty()) {
+      std::fprintf(stderr, "Wormdrift: cannot open a window: %s\n", missing.c_str());
+      return 1;
+    }
+  }
   InitProgramDir();
   // Without a settings file the options tool is started and the game ends.
   if (!LoadGameSettings()) return 0;
