@@ -144,15 +144,13 @@ TEST_P(ShippedLevel, SolutionWins) {
   const size_t outcome = run.Output.find("\noutcome   won at step");
   ASSERT_NE(outcome, std::string::npos) << run.Output;
 
-  // A Main level has slack: the solution wins with a Diamond still on the
-  // map (the grid printed last, when the level is won), so one Diamond lost
-  // on the way does not force a restart.
-  if (GetParam().Collection == "Main") {
-    const size_t lastGrid = run.Output.rfind("\nstep ", outcome);
-    ASSERT_NE(lastGrid, std::string::npos);
-    const std::string grid = run.Output.substr(lastGrid, outcome - lastGrid);
-    EXPECT_GE(std::count(grid.begin(), grid.end(), '$'), 1) << "no Diamond to spare when the solution wins";
-  }
+  // A level has slack: the solution wins with a Diamond still on the map
+  // (the grid printed last, when the level is won), so one Diamond lost on
+  // the way does not force a restart.
+  const size_t lastGrid = run.Output.rfind("\nstep ", outcome);
+  ASSERT_NE(lastGrid, std::string::npos);
+  const std::string grid = run.Output.substr(lastGrid, outcome - lastGrid);
+  EXPECT_GE(std::count(grid.begin(), grid.end(), '$'), 1) << "no Diamond to spare when the solution wins";
 
   // The objectives shown are the ones the solution meets. A destroyed Jawz
   // pays 100 points, a Lookie 150; the Exit of a level played on its own
