@@ -124,8 +124,8 @@ int CellCount(const TLevelEntry& e, uint8_t code) {
 
 // The view the tutorial is made for: 1024 x 768 pixels, the panel's 64 rows
 // off the height, 64 pixels a cell at the largest zoom.
-constexpr int ViewWidth = 1024, ViewHeight = 768 - 64, LargestCell = 64;
-constexpr int TutorialMinWidth = ViewWidth / LargestCell, TutorialMinHeight = ViewHeight / LargestCell;
+constexpr int PanelHeight = 64, LargestCell = 64;
+constexpr int TutorialMinWidth = 1024 / LargestCell, TutorialMinHeight = (768 - PanelHeight) / LargestCell;
 
 class ShippedLevel : public ::testing::TestWithParam<TShipped> {
  protected:
@@ -272,11 +272,14 @@ TEST(ShippedCollections, TutorialPointsAtEachPanelZoneOnce) {
       const size_t marker = q.text.find("##");
       if (marker != std::string::npos && marker + 2 < q.text.size()) ++zones[q.text[marker + 2]];
       // The zoom is taught where it does something: on a level larger than
-      // the view at the largest zoom, whose smallest cell is below 64 pixels.
+      // the view at the largest zoom (its smallest cell below 64 pixels), on
+      // the tutorial's screen and on a full-HD one.
       if (marker != std::string::npos && q.text.compare(marker, 3, "##1") == 0) {
         const TLevelHeader& h = e.Level.Header;
-        const int smallest = std::max((ViewWidth + h.W - 1) / h.W, (ViewHeight + h.H - 1) / h.H);
-        EXPECT_LT(smallest, LargestCell) << s.Source << " teaches the zoom but fits the view";
+        for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+          const int smallest = std::max((width + h.W - 1) / h.W, (height - PanelHeight + h.H - 1) / h.H);
+          EXPECT_LT(smallest, LargestCell) << s.Source << " teaches the zoom but fits " << width << " x " << height;
+        }
       }
     }
   }
