@@ -21,8 +21,8 @@ add_custom_command(OUTPUT ${WD_STAGE_TEXTURES}/Menu0Back.tga
   COMMAND ${CMAKE_COMMAND} -E copy ${WD_GAME_DIR}/Textures/Tarvik/Publisher1_logo.jpg
           ${WD_STAGE_TEXTURES}/Tarvik
   COMMAND picconv ${WD_STAGE}
-  DEPENDS picconv wd_game_data ${WD_GAME_DIR}/Textures/Menu0Back.jpg
-          ${WD_GAME_DIR}/Textures/BackMask.tga ${WD_GAME_DIR}/Textures/Tarvik/Publisher1_logo.jpg
+  # The pictures are no rule's outputs; the art step's stamp stands for them.
+  DEPENDS picconv wd_game_data ${CMAKE_BINARY_DIR}/art.stamp
   COMMENT "Converting the shipped JPEG pictures for installing"
   VERBATIM)
 add_custom_target(wd_install_stage ALL DEPENDS ${WD_STAGE_TEXTURES}/Menu0Back.tga)

@@ -58,8 +58,9 @@ int32_t TMyApp::InvalidateDeviceObjects() {
 }
 
 int32_t TMyApp::FreeDeviceObjects() {
-  // The key log names the current player, when the store holds one.
-  if (Keyboard && GameDat.Players.Count >= 1)
+  // The key log names the current player, when the store holds one and no
+  // game screen named the level it played.
+  if (Keyboard && !Keyboard->LogNamed() && GameDat.Players.Count >= 1)
     Keyboard->NameLog(CurrentPlayerRec().Collection.FileName.Get(), CurrentPlayerRec().CurrentLevel);
   FreeInput();
   delete Root;  // the whole tree goes with it; the root clears Root

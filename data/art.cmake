@@ -10,8 +10,7 @@ add_custom_command(OUTPUT ${WD_ART_STAMP}
   COMMAND artgen --data ${CMAKE_CURRENT_SOURCE_DIR}/art --out ${WD_GAME_DIR}
           --sheets ${CMAKE_BINARY_DIR}/art-sheets --stamp ${WD_ART_STAMP}
           --icons ${CMAKE_BINARY_DIR}/icons
-  # Named so that rules which read them (the install stage) can be built
-  # from a clean folder.
+  # The pictures other rules read by name (the install stage's conversion).
   BYPRODUCTS ${WD_GAME_DIR}/Textures/Menu0Back.jpg ${WD_GAME_DIR}/Textures/BackMask.tga
              ${WD_GAME_DIR}/Textures/Tarvik/Publisher1_logo.jpg
   DEPENDS artgen ${WD_ART_INPUTS}

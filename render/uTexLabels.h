@@ -46,8 +46,8 @@ class TTexLabel : public TVisual {
 
 struct TTexLabelExParams {
   TIndexedTextureFont* Font = nullptr;
-  uint32_t LetterSpacing = 0;  // pixels
-  uint32_t LineSpacing = 0;    // pixels
+  int32_t LetterSpacing = 0;  // pixels, may be negative
+  int32_t LineSpacing = 0;    // extra pixels between lines, may be negative
   uint8_t HAlign = 0;          // 0 centred, 1 starts at the origin, 2 ends there
   uint8_t VAlign = 0;          // 0 centred, 1 above the origin, 2 hanging below it
   std::string Text;            // lines separated by line feeds

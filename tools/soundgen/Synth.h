@@ -138,6 +138,34 @@ inline void Normalise(Buffer& b, double peak) {
 
 inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
+// Active loudness: the RMS, in dB of full scale, over the 10 ms windows that
+// are no more than 20 dB below the loudest window, so that neither a long
+// quiet tail nor a single spike sets a sound's level. Values are in [-1, 1].
+inline double ActiveRmsDb(const std::vector<double>& s, int rate) {
+  const size_t win = size_t(std::max(1, rate / 100));
+  std::vector<double> energy;
+  for (size_t at = 0; at + win <= s.size(); at += win) {
+    double e = 0;
+    for (size_t i = at; i < at + win; ++i) e += s[i] * s[i];
+    energy.push_back(e / double(win));
+  }
+  if (energy.empty()) return -200.0;
+  const double loudest = *std::max_element(energy.begin(), energy.end());
+  double sum = 0;
+  size_t used = 0;
+  for (double e : energy)
+    if (e >= loudest * 0.01) sum += e, ++used;
+  return sum > 0 ? 10.0 * std::log10(sum / double(used)) : -200.0;
+}
+
+// Scales to the given active loudness (see ActiveRmsDb).
+inline void NormaliseLoudness(Buffer& b, double activeRmsDb) {
+  const double now = ActiveRmsDb(b.S, b.Rate);
+  if (now <= -200.0) return;
+  const double g = DbToGain(activeRmsDb - now);
+  for (double& v : b.S) v *= g;
+}
+
 // 16-bit values, rounded, saturated (normalising keeps them in range).
 inline std::vector<int16_t> ToPcm16(const Buffer& b) {
   std::vector<int16_t> out(b.Size());
