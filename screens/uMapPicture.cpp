@@ -5,12 +5,11 @@
 #include <fstream>
 #include <numbers>
 
-#include <unistd.h>
-
 #include "config/uOptions.h"
 #include "core/uFrame.h"
 #include "core/uT.h"
 #include "game/uMap.h"
+#include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Png.h"
 #include "platform/Window.h"
@@ -83,7 +82,13 @@ std::string TMapPicture::Open(int32_t width, int32_t height, const std::string& 
   SetDefaultStates();
 
   const std::string savedDir = ProgramDir;
-  Scratch = (fs::temp_directory_path() / ("wormdrift-picture-" + std::to_string(getpid()))).string();
+  // Private and unpredictable: another user must not choose what is read.
+  try {
+    Scratch = MakePrivateTempFolder("wormdrift-picture");
+  } catch (const TFileError& e) {
+    Close();
+    return e.Message;
+  }
   WriteStandIn(fs::path(Scratch) / "Textures" / "Menu0Back.tga");
   WriteStandIn(fs::path(Scratch) / "Textures" / "Tarvik" / "Publisher1_logo.tga");
   ProgramDir = Scratch;
