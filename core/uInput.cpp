@@ -86,8 +86,10 @@ std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) 
                              bytes[KeyFileNameOffset]);
   read.CurrentLevel = GetInt32(bytes.data() + KeyFileLevelOffset);
   read.Changes.resize(size_t(entries - 1));
-  std::memcpy(read.Changes.data(), bytes.data() + KeyFileHeaderSize,
-              sizeof(TKeyChange) * size_t(entries - 1));
+  // A recording of no change has no array to copy into (memcpy to null).
+  if (!read.Changes.empty())
+    std::memcpy(read.Changes.data(), bytes.data() + KeyFileHeaderSize,
+                sizeof(TKeyChange) * size_t(entries - 1));
   int32_t lastStep = 0;
   for (const TKeyChange& c : read.Changes) {
     if (c.Step < lastStep || c.Step < 1 || c.State > 1) return "its changes are out of order";
