@@ -3,18 +3,15 @@
 // index with its picture size appended.
 //   fuzz_render_seeds <folder>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "render/uTFF.h"
 #include "render/uTGA.h"
+#include "tests/JpegFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -37,36 +34,6 @@ std::vector<uint8_t> Tga(int w, int h, int bits, int idLength) {
   return b;
 }
 
-// A w x h JPEG of a colour ramp; progressive when asked.
-std::vector<uint8_t> Jpeg(int w, int h, bool progressive) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = JDIMENSION(w);
-  c.image_height = JDIMENSION(h);
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 50, TRUE);
-  if (progressive) jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(size_t(w) * 3);
-  while (c.next_scanline < c.image_height) {
-    for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7 + c.next_scanline * 13);
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> bytes(out, out + size);
-  std::free(out);
-  return bytes;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,8 +42,8 @@ int main(int argc, char** argv) {
   Write(out / "tga" / "a.tga", Tga(2, 2, 32, 0));
   Write(out / "tga" / "b.tga", Tga(3, 1, 24, 0));
   Write(out / "tga" / "c.tga", Tga(1, 5, 32, 3));
-  Write(out / "jpeg" / "a.jpg", Jpeg(8, 8, false));
-  Write(out / "jpeg" / "b.jpg", Jpeg(17, 9, true));
+  Write(out / "jpeg" / "a.jpg", EncodeJpeg(8, 8, false));
+  Write(out / "jpeg" / "b.jpg", EncodeJpeg(17, 9, true));
   std::vector<uint8_t> itf(ITFFileSize, 0);
   const char chars[] = "AB 0?";
   itf[0] = uint8_t(sizeof chars - 1);

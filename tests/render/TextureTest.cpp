@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include "JpegFixture.h"
 #include "RenderFixture.h"
 #include "core/uUtil.h"
 
@@ -254,29 +255,7 @@ TEST_F(RenderTest, FailedFirstStartConversionKeepsItsSources) {
 
 // A small progressive JPEG whose header claims width x height pixels.
 std::vector<uint8_t> ProgressiveJpegClaiming(uint16_t width, uint16_t height) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr e;
-  c.err = jpeg_std_error(&e);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = 16;
-  c.image_height = 16;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_simple_progression(&c);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(16 * 3, 128);
-  while (c.next_scanline < 16) {
-    JSAMPROW r = row.data();
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::vector<uint8_t> bytes(out, out + size);
-  std::free(out);
+  std::vector<uint8_t> bytes = EncodeJpeg(16, 16, true);
   for (size_t i = 0; i + 9 < bytes.size(); ++i)
     if (bytes[i] == 0xFF && bytes[i + 1] == 0xC2) {  // start of a progressive frame
       bytes[i + 5] = uint8_t(height >> 8), bytes[i + 6] = uint8_t(height);
