@@ -164,6 +164,9 @@ void JpegFail(j_common_ptr info) {
 bool DecodeJpeg(TJpegJob* job, const std::vector<uint8_t>* bytes) {
   job->Info.err = jpeg_std_error(&job->Errors);
   job->Errors.error_exit = JpegFail;
+  // Warnings are failures here, reported with the file's name; libjpeg
+  // does not print them itself.
+  job->Errors.output_message = [](j_common_ptr) {};
   job->Info.client_data = job;
   jpeg_create_decompress(&job->Info);
   if (setjmp(job->Jump)) {
