@@ -510,6 +510,9 @@ void TD3DApplication::CleanupDevice() {
   Active = false;
   Ready = false;
   if (D3DDevice) {
+    // The device's own objects (render targets and the like) go first, as
+    // on every other way out; then the rest.
+    InvalidateDeviceObjects();
     FreeDeviceObjects();
     ReleaseInterface(D3DDevice);
     ReleaseInterface(D3D);

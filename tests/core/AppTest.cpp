@@ -17,6 +17,7 @@
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "platform/System.h"
+#include "render/uV.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ class AppTest : public ::testing::Test {
     for (const char* f : {"Tarvik/Tarvik.tga", "Tarvik/Text0.tga", "Tarvik/Text1.tga"})
       fs::create_symlink(game / "Textures" / f, Dir / "Textures" / f);
     Options = TOptionsRec{};
+    // As the program body does before the frame starts: the pictures the
+    // screens place need the pixel tables.
+    InitPixelTables(Options.Width, Options.Height);
     StartWindowed = 1;
     QuitRequested = 0;
     ShowStatistics = 0;

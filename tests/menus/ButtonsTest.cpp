@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint16_t Enter = 13, Shift = 16, Left = 37, Up = 38, Right = 39, Down = 40;
+constexpr uint16_t Enter = 13, Shift = 16, Left = 37, Up = 38, Down = 40;
 
 class TProbeGroup : public TButtonMaster {
  public:
