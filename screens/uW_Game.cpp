@@ -71,6 +71,15 @@ std::string ThreeDigits(int32_t n) {
   return text;
 }
 
+// The file name of a stand-alone level without folder and extension.
+std::string StandAloneName(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\");
+  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const size_t dot = name.rfind('.');
+  if (dot != std::string::npos && dot > 0) name.erase(dot);
+  return name.substr(0, MaxLevelNameLength);
+}
+
 }  // namespace
 
 TW_Game* CurrentGameScreen() { return GameScreen; }
@@ -621,9 +630,11 @@ TW_Game::TW_Game() {
     }
     LevelIndex = p.CurrentLevel;
     if (Keyboard) Keyboard->NameLog(p.Collection.FileName.Get(), LevelIndex);
-  } else if (Keyboard) {
-    // A stand-alone level: the replay names the level file itself.
-    Keyboard->NameLog("", 0);
+  } else {
+    // A stand-alone level: its file names it (and the replay names the
+    // file itself).
+    if (separate) levelName = StandAloneName(ReadLastLevelName(ProgramDir));
+    if (Keyboard) Keyboard->NameLog("", 0);
   }
 
   // 1-2: the seeds, the keyboard, the sky's place, the map.
@@ -834,6 +845,13 @@ void TW_Game::SaveResult(int32_t outcome) {
   ResultSaved = true;
   RecordResult(CurrentPlayerRec(), outcome, Score, std::max(0.0, GameClock() - StartTime));
   SaveStore();
+}
+
+void TW_Game::SetMapFrozen(uint8_t flag) {
+  MapFrozen = flag;
+  // No polls while the map stands still, so that every logged step is a
+  // step of the map and the replay keeps the pauses out.
+  if (Keyboard && Map && CurrentGame == this) Keyboard->Recording = flag ? 0 : 1;
 }
 
 void TW_Game::ShowPause() { PauseOverlay = Add(new TPauseRect()); }

@@ -261,7 +261,8 @@ class TW_Game : public TW_Win, public TGameHost {
   void BeforeStep() override;
   void ShowTextPanel(const std::string& text, int32_t duration) override;
   virtual void Finish(int32_t outcome);
-  virtual void SetMapFrozen(uint8_t flag) { MapFrozen = flag; }
+  // Also holds the key log: it counts the steps the map takes.
+  virtual void SetMapFrozen(uint8_t flag);
   virtual void ShowPause();
   virtual void ShowObjectives();
   virtual void SaveResult(int32_t outcome);
