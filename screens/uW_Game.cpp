@@ -285,6 +285,10 @@ TFadeLabel::TFadeLabel(const TTexLabelExParams& params, int32_t fadeLength, int3
   FadeTime = -delay;
 }
 
+TFadeLabel::~TFadeLabel() {
+  if (Holder && *Holder == this) *Holder = nullptr;
+}
+
 void TFadeLabel::Step() {
   FadeTime = Age - Delay;
   if (FadeTime == 0) StateBlock = BlockFadingTexture;
@@ -313,6 +317,10 @@ THart::THart() {
   Y = PixelYTable[Options.Height - 31];
 }
 
+THart::~THart() {
+  if (PercentLabel) PercentLabel->Holder = nullptr;
+}
+
 void THart::SetHealth(float h) {
   h = std::clamp(h, 0.0f, 1.0f);
   Percent = RoundEven(double(h) * 100);
@@ -321,6 +329,7 @@ void THart::SetHealth(float h) {
     // Gone at once: freed when its owner steps it next.
     PercentLabel->Dead = 1;
     PercentLabel->Visible = 0;
+    PercentLabel->Holder = nullptr;
     PercentLabel = nullptr;
   }
   if (game) {
@@ -330,6 +339,7 @@ void THart::SetHealth(float h) {
     p.Font = FontYellowMyriad21;
     p.Text = text;
     PercentLabel = game->Add(new TFadeLabel(p, 200, 100));
+    PercentLabel->Holder = &PercentLabel;
     PercentLabel->X = PixelXTable[254 + 1];
     PercentLabel->Y = PixelYTable[Options.Height - 31 - 2];
   }
@@ -344,8 +354,6 @@ void THart::Step() {
     else
       HeartScale = HeartScale * (1 + 0.03f * (TargetScale - HeartScale));
   }
-  // The percentage label, when it died on its own, is no longer ours.
-  if (PercentLabel && PercentLabel->FadeTime >= PercentLabel->FadeLength) PercentLabel = nullptr;
 }
 
 void THart::PrepareRender() {
@@ -986,6 +994,8 @@ void TW_Game::MouseEvent() {
     return;
   }
   if (GameOver == 1 || !Mouse->LeftDown) return;
-  const float x = PixelXTable[Mouse->X], y = PixelYTable[Mouse->Y];
+  // A drag may leave the window: its edge stands for it.
+  const float x = PixelXTable[std::clamp(Mouse->X, 0, std::max(0, Options.Width - 1))],
+              y = PixelYTable[std::clamp(Mouse->Y, 0, std::max(0, Options.Height - 1))];
   for (TVolumeControl* c : {SoundControl, MusicControl, ZoomControl, SpeedControl}) c->Click(y, x);
 }

@@ -115,7 +115,11 @@ class TFadeLabel : public TTexLabelEx {
   int32_t FadeLength = 0;
   int32_t FadeTime = 0;
 
+  // Emptied when the label goes (the heart's reference to its percentage).
+  TFadeLabel** Holder = nullptr;
+
   TFadeLabel(const TTexLabelExParams& params, int32_t fadeLength, int32_t delay);
+  ~TFadeLabel() override;
   void SkipToFade() { Age = Delay; }
   void Step() override;
   void PrepareRender() override;
@@ -130,6 +134,7 @@ class THart : public TTexRect {
   TFadeLabel* PercentLabel = nullptr;
 
   THart();
+  ~THart() override;
   void SetHealth(float h);
   void Step() override;
   void PrepareRender() override;

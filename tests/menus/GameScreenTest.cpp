@@ -321,6 +321,26 @@ TEST_F(GameScreenTest, ALevelThatCannotStartSaysSoAndLeadsBack) {
   EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 0);
 }
 
+TEST_F(GameScreenTest, TheHeartShowsHealthAndItsLabelGoesInTime) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  THart* heart = game->Heart;
+  heart->SetHealth(0.004f);
+  ASSERT_NE(heart->PercentLabel, nullptr);
+  EXPECT_EQ(heart->PercentLabel->Text, "00%");
+  EXPECT_EQ(heart->Visible, 1);
+  TFadeLabel* first = heart->PercentLabel;
+  heart->SetHealth(0.75f);
+  EXPECT_EQ(first->Dead, 1);
+  ASSERT_NE(heart->PercentLabel, nullptr);
+  EXPECT_EQ(heart->PercentLabel->Text, "75%");
+  // Shown 100 steps, faded over 200, then gone; the heart lets go of it.
+  Step(301);
+  EXPECT_EQ(heart->PercentLabel, nullptr);
+  heart->SetHealth(0);
+  EXPECT_EQ(heart->Visible, 0);
+}
+
 TEST_F(GameScreenTest, LongHintsBreakIntoLinesThatFit) {
   StartGame(640, 480);
   ASSERT_NE(FontYellowMyriad21, nullptr);
