@@ -634,6 +634,9 @@ TW_Game::TW_Game() {
         // A collection that gained levels plays them; the record follows.
         if (FitCollectionRecord(p, header->LevelCount)) SaveStore();
         if (p.CurrentLevel < header->LevelCount) levelName = LevelName(*header, p.CurrentLevel);
+      } else {
+        // Reported already; the map is not to read it again.
+        CollectionPath.clear();
       }
     }
     LevelIndex = p.CurrentLevel;
