@@ -741,7 +741,11 @@ void TW_Game::BuildLabels(const std::string& levelName) {
   TitleLabel->Y = PixelTopY(Options.Height - GamePanelBand + 34);
   TitleLabel->UseTransform = 1;
   TitleLabel->Scaled = 1;
-  TitleLabel->ScaleX = TitleLabel->ScaleY = 0.75f;
+  // A long name on a narrow display shrinks to stay between the panels.
+  const float room = PixelsToWorld(float(std::max(16, right - left - 8)));
+  float scale = 0.75f;
+  if (TitleLabel->Width * scale > room) scale = room / TitleLabel->Width;
+  TitleLabel->ScaleX = TitleLabel->ScaleY = scale;
 }
 
 void TW_Game::BuildControls() {

@@ -258,7 +258,12 @@ TEST_F(GameScreenTest, NoTitleBelow800Pixels) {
     TW_Game* game = OpenLevel(1, w, w * 3 / 4);
     ASSERT_NE(game, nullptr) << w;
     EXPECT_EQ(game->TitleLabel != nullptr, w >= 800) << w;
-    if (game->TitleLabel) EXPECT_EQ(game->TitleLabel->Text.substr(0, 6), "001 : ");
+    if (game->TitleLabel) {
+      EXPECT_EQ(game->TitleLabel->Text.substr(0, 6), "001 : ");
+      // Between the two panels.
+      const int32_t strip = w - game->PanelLeft->PicWidth - game->PanelRight->PicWidth;
+      EXPECT_LE(WorldToPixels(game->TitleLabel->Width * game->TitleLabel->ScaleX), strip);
+    }
     TearDown();
   }
 }
