@@ -346,6 +346,23 @@ TEST_F(GameScreenTest, TheHeartShowsHealthAndItsLabelGoesInTime) {
   EXPECT_EQ(heart->Visible, 0);
 }
 
+TEST_F(GameScreenTest, TheObjectivesFadeOnceNibbitMoves) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  TFadeTextPanel* panel = game->TextPanel;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Label->Text.rfind("Your objectives:\nEat ", 0), 0u) << panel->Label->Text;
+  EXPECT_EQ(panel->Duration, 300);
+  Step(10);
+  EXPECT_EQ(panel->Fading, 0);
+  MapPlayer->Direct = DirRight;
+  Step();
+  EXPECT_EQ(panel->Fading, 1);
+  MapPlayer->Direct = DirNone;
+  Step(60);
+  EXPECT_EQ(game->TextPanel, nullptr);
+}
+
 TEST_F(GameScreenTest, LongHintsBreakIntoLinesThatFit) {
   StartGame(640, 480);
   ASSERT_NE(FontYellowMyriad21, nullptr);
