@@ -32,8 +32,10 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
   echo "== The same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
   # Loaded libraries stay loaded until the leak check (see KeepModules.c).
+  # Mesa's renderer draws in the calling thread: the leak check at exit
+  # stops every thread, and render threads ending meanwhile made it fail.
   xvfb-run -a -s "-screen 0 1280x1024x24" \
-    env LD_PRELOAD="$PWD/$SANITIZE_DIR/tests/sanitizers/libwd_keep_modules.so" \
+    env LD_PRELOAD="$PWD/$SANITIZE_DIR/tests/sanitizers/libwd_keep_modules.so" LP_NUM_THREADS=0 \
     ctest --test-dir "$SANITIZE_DIR" --output-on-failure --parallel "$(nproc)" "$@" || status=1
 fi
 exit $status
