@@ -22,6 +22,9 @@
 #include "menus/uW_Tarvik.h"
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
+#include "screens/uW_Menu1.h"
+#include "screens/uW_Menu2.h"
+#include "screens/uW_Menu3.h"
 
 TGroup* Root = nullptr;
 
@@ -59,9 +62,6 @@ TBasic* Placeholder() {
   return new TW_Placeholder(Name);
 }
 constexpr char HelpName[] = "Help";
-constexpr char ChoosePlayerName[] = "Choose player";
-constexpr char LevelsName[] = "Level selection";
-constexpr char NewPlayerName[] = "New player";
 constexpr char GameName[] = "The game";
 
 // Every screen by its code, in code order.
@@ -70,9 +70,9 @@ constexpr TScreenRow ScreenRows[] = {
     {ScreenAbout, TexGroupSplash, Make<TW_About>},
     {ScreenHelp, TexGroupGame, Placeholder<HelpName>},  // TW_Help, first page 1
     {ScreenMainMenu, TexGroupMenus, Make<TW_Menu0>},
-    {ScreenChoosePlayer, TexGroupMenus, Placeholder<ChoosePlayerName>},  // TW_Menu1
-    {ScreenLevels, TexGroupMenus, Placeholder<LevelsName>},              // TW_Menu2
-    {ScreenNewPlayer, TexGroupMenus, Placeholder<NewPlayerName>},        // TW_Menu3
+    {ScreenChoosePlayer, TexGroupMenus, Make<TW_Menu1>},
+    {ScreenLevels, TexGroupMenus, Make<TW_Menu2>},
+    {ScreenNewPlayer, TexGroupMenus, Make<TW_Menu3>},
     {ScreenGame, TexGroupGame, Placeholder<GameName>},                   // TW_Game
 };
 
