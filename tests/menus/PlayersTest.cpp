@@ -302,6 +302,11 @@ TEST_F(PlayersTest, SkippingTheLastLevelLeavesTheSelectionOnIt) {
   EXPECT_EQ(screen->LevelList->Selected, last);
   EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
   EXPECT_EQ(b.Selected, TButtonMaster2::Play);
+  // Enter: "Play" asks for the game screen, which plays the selected level.
+  Press(KeyEnter);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenGame);
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, last);
 }
 
 TEST_F(PlayersTest, LevelsBeyondThePlayersRecordShowAsUnknown) {
