@@ -77,6 +77,14 @@ void TMyList::SetFrame(TVisual* frame, const TGeometry& g) {
   StepsLeft = ScrollSteps;
 }
 
+void TMyList::PlaceFrame(const std::string& picture, int32_t panelX, int32_t panelY, TGeometry g) {
+  g.FrameX += panelX;
+  g.FrameY += panelY;
+  auto* frame = new TTexRect256(g.FrameX, g.FrameY, picture, false);
+  frame->StateBlock = BlockAlphaTexture;
+  SetFrame(frame, g);
+}
+
 void TMyList::SetSelected(int32_t index) {
   if (index < 0 || index >= Count()) return;
   Scrolling = 1;

@@ -77,6 +77,9 @@ class TMyList : public TMaster {
 
   // The frame picture (drawn behind the lines) and the geometry.
   void SetFrame(TVisual* frame, const TGeometry& geometry);
+  // The list's picture (a TGA of its own) with the geometry's frame pixel
+  // taken from the panel's top-left corner.
+  void PlaceFrame(const std::string& picture, int32_t panelX, int32_t panelY, TGeometry geometry);
   // Ignored outside 0 .. Count - 1; otherwise a scroll to index starts.
   void SetSelected(int32_t index);
   // As SetSelected, already settled: no scroll runs.

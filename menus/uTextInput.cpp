@@ -27,6 +27,10 @@ constexpr int32_t BlinkSteps = 20;
 
 }  // namespace
 
+void PlayTypingSound() {
+  if (SoundDepot) SoundDepot->PlayEx(SampleTyping, -1, 0, SoundDepot->EffectVolume(TypingVolume));
+}
+
 TTextInput::TTextInput(const TTextInputParams& params) {
   MaxLength = params.MaxLength;
   Width = params.Width;
@@ -90,8 +94,7 @@ bool TTextInput::KeyEvent(uint16_t key) {
   } else {
     return false;
   }
-  if (TypingSound && SoundDepot)
-    SoundDepot->PlayEx(SampleTyping, -1, 0, SoundDepot->EffectVolume(TypingVolume));
+  if (TypingSound) PlayTypingSound();
   return true;
 }
 

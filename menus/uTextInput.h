@@ -16,6 +16,9 @@
 class TPrior;
 class TTexLabel;
 
+// The typing sound: sample 18 at 0.3 of the effect volume, centred.
+void PlayTypingSound();
+
 struct TTextInputParams {
   float X = 0, Y = 0;          // centre of the field, world units
   float Width = 0, Height = 0;  // world units

@@ -64,12 +64,7 @@ TMyList1::TMyList1(int32_t panelX, int32_t panelY)
     : TMyList(PlayerLines(),
               {TListColumn{FontComic16, 0, NameWidth}, TListColumn{FontComic16, ProgressColumn, ProgressWidth}},
               PlayerSlots) {
-  TMyList::TGeometry g = PlayerListGeometry;
-  g.FrameX += panelX;
-  g.FrameY += panelY;
-  auto* frame = new TTexRect256(g.FrameX, g.FrameY, "\\Textures\\Menu1\\Choose player.tga", false);
-  frame->StateBlock = BlockAlphaTexture;
-  SetFrame(frame, g);
+  PlaceFrame("\\Textures\\Menu1\\Choose player.tga", panelX, panelY, PlayerListGeometry);
 }
 
 // [SECTION] Buttons

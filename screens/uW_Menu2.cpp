@@ -104,12 +104,7 @@ TMyList2::TMyList2(int32_t panelX, int32_t panelY, std::vector<TListLine> lines)
                TListColumn{FontComic16, RatingColumn, RatingWidth},
                TListColumn{FontComic16, ScoreColumn, ScoreWidth}},
               LevelSlots) {
-  TMyList::TGeometry g = LevelListGeometry;
-  g.FrameX += panelX;
-  g.FrameY += panelY;
-  auto* frame = new TTexRect256(g.FrameX, g.FrameY, "\\Textures\\Menu2\\List.tga", false);
-  frame->StateBlock = BlockAlphaTexture;
-  SetFrame(frame, g);
+  PlaceFrame("\\Textures\\Menu2\\List.tga", panelX, panelY, LevelListGeometry);
 }
 
 // [SECTION] Buttons

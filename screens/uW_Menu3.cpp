@@ -8,7 +8,6 @@
 
 #include "core/uGroup.h"
 #include "core/uInput.h"
-#include "core/uSamples.h"
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
@@ -21,12 +20,10 @@
 #include "render/uV.h"
 #include "render/uVisual.h"
 #include "screens/uGameDat.h"
-#include "screens/uSound.h"
 
 namespace {
 
 constexpr uint16_t KeyEscape = 27;
-constexpr float TypingVolume = 0.3f;
 
 // The collection a new player starts with unless he picks another.
 const char* const TutorialCollection = "Tutorial";
@@ -88,12 +85,7 @@ TMyList3::TMyList3(int32_t panelX, int32_t panelY) : TMyList3(panelX, panelY, Co
 TMyList3::TMyList3(int32_t panelX, int32_t panelY, std::vector<std::string> names)
     : TMyList(CollectionLines(names), {TListColumn{FontComic16, 0, CollectionWidth}}, CollectionSlots),
       Names(std::move(names)) {
-  TMyList::TGeometry g = CollectionListGeometry;
-  g.FrameX += panelX;
-  g.FrameY += panelY;
-  auto* frame = new TTexRect256(g.FrameX, g.FrameY, "\\Textures\\Menu3\\Choose collection.tga", false);
-  frame->StateBlock = BlockAlphaTexture;
-  SetFrame(frame, g);
+  PlaceFrame("\\Textures\\Menu3\\Choose collection.tga", panelX, panelY, CollectionListGeometry);
 }
 
 std::string TMyList3::SelectedName() const {
@@ -161,7 +153,7 @@ bool TW_Menu3::AcceptsInput() { return !Buttons->Busy && !CollectionList->Scroll
 
 bool TW_Menu3::KeyEvent(uint16_t key) {
   if (!AcceptsInput()) return false;
-  if (SoundDepot) SoundDepot->PlayEx(SampleTyping, -1, 0, SoundDepot->EffectVolume(TypingVolume));
+  PlayTypingSound();
   if (ScrollButtons->KeyEvent(key) || NameInput->KeyEvent(key) || Buttons->KeyEvent(key)) return true;
   if (KeysHeldExactly({KeyEscape})) {
     Buttons->SetButtonPressed(TButtonMaster3::Cancel);
