@@ -22,6 +22,7 @@
 #include "menus/uW_Tarvik.h"
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
+#include "screens/uW_Game.h"
 #include "screens/uW_Menu1.h"
 #include "screens/uW_Menu2.h"
 #include "screens/uW_Menu3.h"
@@ -62,7 +63,6 @@ TBasic* Placeholder() {
   return new TW_Placeholder(Name);
 }
 constexpr char HelpName[] = "Help";
-constexpr char GameName[] = "The game";
 
 // Every screen by its code, in code order.
 constexpr TScreenRow ScreenRows[] = {
@@ -73,8 +73,11 @@ constexpr TScreenRow ScreenRows[] = {
     {ScreenChoosePlayer, TexGroupMenus, Make<TW_Menu1>},
     {ScreenLevels, TexGroupMenus, Make<TW_Menu2>},
     {ScreenNewPlayer, TexGroupMenus, Make<TW_Menu3>},
-    {ScreenGame, TexGroupGame, Placeholder<GameName>},                   // TW_Game
+    {ScreenGame, TexGroupGame, Make<TW_Game>},
 };
+
+// Every placeholder a row may still use.
+constexpr TBasic* (*PlaceholderMakers[])() = {Placeholder<HelpName>};
 
 constexpr bool ScreenRowsMatchCodes() {
   for (size_t i = 0; i < std::size(ScreenRows); ++i) {
@@ -94,6 +97,14 @@ constexpr int32_t MenuStepsPerSecond = 60;
 const TScreenRow* FindScreenRow(uint8_t code) {
   if (code < 1 || code > std::size(ScreenRows)) return nullptr;
   return &ScreenRows[code - 1];
+}
+
+bool ScreenBuilt(uint8_t code) {
+  const TScreenRow* row = FindScreenRow(code);
+  if (!row) return false;
+  for (auto* make : PlaceholderMakers)
+    if (row->Create == make) return false;
+  return true;
 }
 
 TGroup::TGroup(TPlatformWindow* window) {
