@@ -3,7 +3,7 @@
 // with the mouse, "Ok"; the level selection with the first tutorial level
 // current and "Play" active; back to the main menu; "Choose player" with the new player and the delete dialog
 // answered "Cancel"; Escape ends the program; a second start still knows
-// the player. Screenshots stay in build/e2e/players/.
+// the player, continues as him and refuses his name for a new player. Screenshots stay in build/e2e/players/.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -140,8 +140,15 @@ TEST(PlayersE2E, ANewPlayerHisLevelsAndHisReturn) {
                              "350 screenshot choose2.png\n"
                              "360 key Enter press\n"  // "Continue"
                              "400 screenshot levels2.png\n"
-                             "410 key Q press\n"
-                             "480 screenshot never2.png\n"),
+                             "410 key Esc press\n"  // the main menu, "Start game" selected
+                             "440 key Down press\n450 key Down press\n460 key Enter press\n"
+                             "490 key Shift down\n491 key N press\n493 key Shift up\n"
+                             "495 key I press\n497 key B press\n499 key B press\n501 key I press\n"
+                             "503 key T press\n"
+                             "510 key Enter press\n"  // "Ok": the name is taken
+                             "540 screenshot taken.png\n"
+                             "550 key Q press\n"
+                             "620 screenshot never2.png\n"),
             0);
   EXPECT_FALSE(fs::exists(dir / "never2.png"));
   ASSERT_TRUE(LoadPng(dir / "again.png", shot));
@@ -151,6 +158,10 @@ TEST(PlayersE2E, ANewPlayerHisLevelsAndHisReturn) {
   EXPECT_GT(Count(shot, {x, top, x + 134, top + 29}, Light), 80);
   ASSERT_TRUE(LoadPng(dir / "levels2.png", shot));
   EXPECT_GT(Count(shot, {textX + 277, rowTop, textX + 367, rowTop + 29}, Yellow), 60);
+  // The same name again: the message dialog over the screen, nobody added.
+  ASSERT_TRUE(LoadPng(dir / "taken.png", shot));
+  const int dialogX = (W - 434) / 2, dialogY = (H - 170) / 2;
+  EXPECT_GT(Count(shot, {dialogX + 140, dialogY + 100, dialogX + 294, dialogY + 147}, Yellow), 100);
   p = ReadStore(dir / "SavedData" / "Game.dat");
   EXPECT_EQ(p.Count, 1);
   EXPECT_EQ(p.Name, "Nibbit");

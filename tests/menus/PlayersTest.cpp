@@ -429,6 +429,10 @@ TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
   // Typing goes on in the field.
   Type("a");
   EXPECT_EQ(screen->NameInput->GetText(), "Anna");
+  // Q is a letter here, not the end of the program.
+  Type("q");
+  EXPECT_EQ(screen->NameInput->GetText(), "Annaq");
+  EXPECT_EQ(QuitRequested, 0);
 }
 
 TEST_F(PlayersTest, CollectionsTutorialFirstThenByNameAndNoneRefusesOk) {
