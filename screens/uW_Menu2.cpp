@@ -122,7 +122,7 @@ void TButtonMaster2::OnClick(int32_t index) {
   if (!screen) return;
   switch (index) {
     case Play:
-      if (GameDat.Players.Count > 0) CurrentPlayerRec().CurrentLevel = screen->LevelList->Selected;
+      screen->SelectionToCurrentLevel();
       CloseScreen(*screen, ScreenGame);
       break;
     case Skip: screen->SkipSelected(); break;
@@ -135,7 +135,7 @@ void TButtonMaster2_List::OnClick(int32_t) {
   auto* screen = dynamic_cast<TW_Menu2*>(Owner);
   if (!screen) return;
   screen->UpdateButtons();
-  if (GameDat.Players.Count > 0) CurrentPlayerRec().CurrentLevel = screen->LevelList->Selected;
+  screen->SelectionToCurrentLevel();
 }
 
 // [SECTION] The screen
@@ -182,6 +182,12 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
 }
 
 TW_Menu2::~TW_Menu2() = default;
+
+void TW_Menu2::SelectionToCurrentLevel() {
+  // An empty list (a collection that cannot be read) selects nothing.
+  if (GameDat.Players.Count > 0 && LevelList->Selected < LevelList->Count())
+    CurrentPlayerRec().CurrentLevel = LevelList->Selected;
+}
 
 TLevelDescr TW_Menu2::GetLevelDescr(int32_t i) {
   TLevelDescr d;

@@ -78,6 +78,8 @@ class TW_Menu2 : public TW_Menu {
   void SkipSelected();
   // Ctrl+A: every level skipped.
   void SkipAll();
+  // The player's current level := the selected row, when there is one.
+  void SelectionToCurrentLevel();
 
   bool KeyEvent(uint16_t key) override;
   void MouseEvent() override;

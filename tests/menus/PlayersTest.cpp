@@ -326,6 +326,23 @@ TEST_F(PlayersTest, LevelsBeyondThePlayersRecordShowAsUnknown) {
   EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Skip), bsDisabled);
 }
 
+TEST_F(PlayersTest, ACollectionThatCannotBeReadGivesAnEmptyListAndChangesNothing) {
+  AddPlayers({"Ann"});
+  // The file went away after the player was made.
+  fs::remove(Temp->Path() / "Collections" / "Tutorial.cln");
+  CurrentPlayerRec().CurrentLevel = 3;
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LevelList->Count(), 0);
+  EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Play), bsDisabled);
+  EXPECT_EQ(screen->Buttons->Selected, TButtonMaster2::Cancel);
+  Press(KeyUp);
+  Step(9);
+  Press(KeyDown);
+  Step(9);
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 3);
+}
+
 // [SECTION] Choosing and deleting players
 
 TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
