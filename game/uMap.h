@@ -57,7 +57,11 @@ class TMap : public TMaster {
   // Into the grid and the objects; false (with LoadError) when refused.
   bool PutLevel(const TNewLevelTag& level, const TCellWords& cells);
   void CreateObjects();
-  void Lightning();
+
+ protected:
+  // Free Thunderclouds in reach of Nibbit may flash (tests put the plain
+  // scan of every cell of the window against it).
+  virtual void Lightning();
 };
 
 // The lightning scan's reach: half the display in cells at the current
