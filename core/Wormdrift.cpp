@@ -9,6 +9,7 @@
 #include "core/uT.h"
 #include "render/uV.h"
 #include "platform/System.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ int RunGame() {
 }  // namespace
 
 int main() {
+  // Message boxes from the very start, before the window.
+  UseWindowSystem();
   try {
     return RunGame();
   } catch (const TFileError& e) {
