@@ -16,7 +16,7 @@
 // [SECTION] Cell kinds and level grid
 //-----------------------------------------------------------------------------
 
-TMapCell MapCells[MapMaxSize][MapMaxSize];
+TMapGrid MapCells;
 int32_t MapWidth = 0;
 int32_t MapHeight = 0;
 uint8_t Gravity = 0;

@@ -175,18 +175,39 @@ constexpr bool IsPipeKind(uint8_t c) { return (c >= 120 && c <= 122) || (c >= 13
 constexpr bool IsGravPipeKind(uint8_t c) { return c >= 130 && c <= 132; }
 constexpr bool IsBlastProof(uint8_t c) { return c >= 80 && c <= 99; }
 
-// One cell of the grid.
+// One cell of the grid (24 bytes: the pointers first, no padding between).
 struct TMapCell {
-  uint8_t cImage = 0;  // code of the static picture; change only via SetCellImage
-  uint8_t cType = 0;   // code of what the cell holds, for the rules
   TGameObject* cObject = nullptr;   // registered object (both cells while moving)
   TGameObject* cOverlay = nullptr;  // drawn instead of the static picture
   int32_t cPhase = 0;               // animation phase offset 0..999
+  uint8_t cImage = 0;  // code of the static picture; change only via SetCellImage
+  uint8_t cType = 0;   // code of what the cell holds, for the rules; change via SetCellType
   uint8_t cDirect = DirNone;        // orientation 0..3, 4 none
 };
 
-// The grid, indexed [x][y], y down. Lives for the whole run.
-extern TMapCell MapCells[MapMaxSize][MapMaxSize];
+// The grid, indexed [x][y], y down, stored row by row: the cells a row of
+// objects reads one after another (they are created and stepped along
+// rows) share cache lines and pages.
+class TMapGrid {
+ public:
+  template <typename TCell>
+  class TColumn {
+   public:
+    explicit TColumn(TCell* top) : Top(top) {}
+    TCell& operator[](int32_t y) const { return Top[size_t(y) * MapMaxSize]; }
+
+   private:
+    TCell* Top;
+  };
+  TColumn<TMapCell> operator[](int32_t x) { return TColumn<TMapCell>(&Cells[size_t(x)]); }
+  TColumn<const TMapCell> operator[](int32_t x) const { return TColumn<const TMapCell>(&Cells[size_t(x)]); }
+
+ private:
+  TMapCell Cells[size_t(MapMaxSize) * MapMaxSize];
+};
+
+// Lives for the whole run.
+extern TMapGrid MapCells;
 extern int32_t MapWidth;
 extern int32_t MapHeight;
 // 1: Nibbit falls when unsupported. From the level header; flipped by
@@ -343,8 +364,8 @@ class TGameObject : public TBasic {
  public:
   uint8_t State = 0;
   uint8_t OldState = 0;
+  uint8_t MyType = 0;     // beside the states: no padding, smaller objects
   int32_t StepsLeft = 0;  // counts down to 0 in the current state
-  uint8_t MyType = 0;
   float PosX = 0, PosY = 0;    // drawing position, cells
   float StepX = 0, StepY = 0;  // added to PosX, PosY per step of a move
   float Progress = 0;          // fraction of the state done
