@@ -1,8 +1,15 @@
 # Helpers shared by every folder of the tree.
 
-# Warnings are on everywhere; the tree builds clean under them.
+# Warnings are on everywhere; the tree builds clean under them with GCC and
+# Clang. CI turns them into errors (scripts/test.sh sets WD_WERROR). Library
+# headers come in as system headers, so only our own code is judged.
+option(WD_WERROR "Warnings in our own code are errors" OFF)
+set(WD_WARNING_FLAGS -Wall -Wextra)
+if(WD_WERROR)
+  list(APPEND WD_WARNING_FLAGS -Werror)
+endif()
 function(wd_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  target_compile_options(${target} PRIVATE ${WD_WARNING_FLAGS})
 endfunction()
 
 # The game's libraries, bottom to top. Each links only what it uses, and

@@ -178,20 +178,15 @@ std::string OptionsText(const TOptionsRec& rec) {
 }
 
 void WriteOptionsFile(const std::string& path, const TOptionsRec& rec) {
-  const std::string real = ResolvePath(path);
   const std::string text = OptionsText(rec);
-  const std::string fresh = real + ".new";
-  int error = 0;
-  if (WriteWhole(fresh, text, error)) {
-    if (std::rename(fresh.c_str(), real.c_str()) == 0) return;
-    error = errno;
-    std::remove(fresh.c_str());
-    ThrowOptionsError("WriteOptions", path, error);
+  try {
+    WriteFileReplacing(path, text, "uOptions.WriteOptions");
+    return;
+  } catch (const TFileError&) {
   }
-  std::remove(fresh.c_str());
   // A folder we may not create files in can still hold a writable file.
-  error = 0;
-  if (!WriteWhole(real, text, error)) ThrowOptionsError("WriteOptions", path, error);
+  int error = 0;
+  if (!WriteWhole(ResolvePath(path), text, error)) ThrowOptionsError("WriteOptions", path, error);
 }
 
 void WriteOptions() { WriteOptionsFile(OptionsFileName, Options); }
@@ -217,15 +212,26 @@ const TPresetInfo Presets[PresetCount] = {
     {"Best Performance", 0, 0, 0, 1, 0, 0, 640, 480, TPick::First, TPick::First},
 };
 
+int32_t NearestResolutionIndex(const std::vector<std::pair<int32_t, int32_t>>& sizes,
+                               int32_t targetWidth, int32_t targetHeight) {
+  for (int32_t i = static_cast<int32_t>(sizes.size()) - 1; i >= 0; --i)
+    if (sizes[i].first <= targetWidth && sizes[i].second <= targetHeight) return i;
+  int32_t smallest = -1;
+  int64_t least = 0;
+  for (int32_t i = 0; i < static_cast<int32_t>(sizes.size()); ++i) {
+    const int64_t pixels = int64_t{sizes[i].first} * sizes[i].second;
+    if (smallest < 0 || pixels < least) smallest = i, least = pixels;
+  }
+  return smallest;
+}
+
 int32_t PresetResolutionIndex(const std::vector<std::pair<int32_t, int32_t>>& sizes,
                               int32_t targetWidth, int32_t targetHeight, uint64_t videoMemory) {
   if (videoMemory < SmallVideoMemory) {
     targetWidth = MinInt(targetWidth, 800);
     targetHeight = MinInt(targetHeight, 600);
   }
-  for (int32_t i = static_cast<int32_t>(sizes.size()) - 1; i >= 0; --i)
-    if (sizes[i].first <= targetWidth && sizes[i].second <= targetHeight) return i;
-  return -1;
+  return NearestResolutionIndex(sizes, targetWidth, targetHeight);
 }
 
 // ---------------------------------------------------------------------------

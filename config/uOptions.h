@@ -97,10 +97,17 @@ extern const TPresetInfo Presets[PresetCount];
 // Adapters with less video memory than this in all are held to 800x600.
 constexpr uint64_t SmallVideoMemory = 4194304;
 
-// The resolution a preset takes from the tool's list of sizes: scanning
-// from the last entry toward the first, the first whose width and height
-// are both no larger than the target (reduced to at most 800x600 on a small
-// adapter). -1 when none fits.
+// The size of a list nearest a target: scanning from the last entry toward
+// the first, the first whose width and height are both no larger than the
+// target; when every size is larger in some way, the smallest of them (the
+// least pixels, the first listed of equals), so a display whose modes are
+// all larger still gets one it has. -1 only for an empty list.
+int32_t NearestResolutionIndex(const std::vector<std::pair<int32_t, int32_t>>& sizes,
+                               int32_t targetWidth, int32_t targetHeight);
+
+// The resolution a preset takes from the tool's list of sizes: the nearest
+// to its target, the target first reduced to at most 800x600 on a small
+// adapter.
 int32_t PresetResolutionIndex(const std::vector<std::pair<int32_t, int32_t>>& sizes,
                               int32_t targetWidth, int32_t targetHeight, uint64_t videoMemory);
 

@@ -399,7 +399,7 @@ intptr_t TD3DApplication::WindowProc(const TMsg& msg) {
       if (MouseFocus) MouseFocus->MouseEvent();
       return 0;
     case WM_POWERBROADCAST:
-      return (msg.WParam == 0 || msg.WParam == 7) ? 1 : 0;
+      return (msg.WParam == PBT_APMQUERYSUSPEND || msg.WParam == PBT_APMRESUMESUSPEND) ? 1 : 0;
     default:
       return 0;
   }

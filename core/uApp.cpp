@@ -8,6 +8,7 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uTex.h"
 #include "screens/uGameDat.h"
@@ -57,8 +58,9 @@ int32_t TMyApp::InvalidateDeviceObjects() {
 }
 
 int32_t TMyApp::FreeDeviceObjects() {
-  // The key log names the current player, when the store holds one.
-  if (Keyboard && GameDat.Players.Count >= 1)
+  // The key log names the current player, when the store holds one and no
+  // game screen named the level it played.
+  if (Keyboard && !Keyboard->LogNamed() && GameDat.Players.Count >= 1)
     Keyboard->NameLog(CurrentPlayerRec().Collection.FileName.Get(), CurrentPlayerRec().CurrentLevel);
   FreeInput();
   delete Root;  // the whole tree goes with it; the root clears Root
@@ -102,9 +104,9 @@ void TMyApp::SetStepRate(int32_t stepsPerSecond) { ::SetStepRate(stepsPerSecond)
 
 bool TMyApp::KeyDown(uint16_t key) {
   if (Root && Root->KeyEvent(key)) return true;
-  if (KeysHeldExactly({13, 17})) {
+  if (KeysHeldExactly({VK_RETURN, VK_CONTROL})) {
     RequestToggleFullscreen();
-  } else if (KeysHeldExactly({192})) {
+  } else if (KeysHeldExactly({VK_OEM_3})) {
     ShowStatistics = !ShowStatistics;
     if (Root) {
       if (!Root->StatsLabel)
@@ -112,7 +114,7 @@ bool TMyApp::KeyDown(uint16_t key) {
       else
         Root->HideStatsLabel();
     }
-  } else if (key == 81) {
+  } else if (key == VK_Q) {
     QuitRequested = 1;
   }
   return true;

@@ -1,12 +1,12 @@
 // uGroup: the screen root.
 #include "core/uGroup.h"
 
-#include <cmath>
 #include <iterator>
 #include <numbers>
 
 #include "config/uOptions.h"
 #include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "render/uITF.h"
@@ -15,6 +15,11 @@
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVec.h"
+#include "menus/uW_About.h"
+#include "menus/uW_Menu.h"
+#include "menus/uW_Menu0.h"
+#include "menus/uW_Placeholder.h"
+#include "menus/uW_Tarvik.h"
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
 
@@ -43,12 +48,58 @@ const TFontRow FontRows[] = {
 };
 static_assert(std::size(FontRows) == 11, "the root loads eleven fonts");
 
+template <typename T>
+TBasic* Make() {
+  return new T();
+}
+
+// A screen that is not built yet: a placeholder that names it.
+template <const char* Name>
+TBasic* Placeholder() {
+  return new TW_Placeholder(Name);
+}
+constexpr char HelpName[] = "Help";
+constexpr char ChoosePlayerName[] = "Choose player";
+constexpr char LevelsName[] = "Level selection";
+constexpr char NewPlayerName[] = "New player";
+constexpr char GameName[] = "The game";
+
+// Every screen by its code, in code order.
+constexpr TScreenRow ScreenRows[] = {
+    {ScreenSplash, TexGroupSplash, Make<TW_Tarvik>},
+    {ScreenAbout, TexGroupSplash, Make<TW_About>},
+    {ScreenHelp, TexGroupGame, Placeholder<HelpName>},  // TW_Help, first page 1
+    {ScreenMainMenu, TexGroupMenus, Make<TW_Menu0>},
+    {ScreenChoosePlayer, TexGroupMenus, Placeholder<ChoosePlayerName>},  // TW_Menu1
+    {ScreenLevels, TexGroupMenus, Placeholder<LevelsName>},              // TW_Menu2
+    {ScreenNewPlayer, TexGroupMenus, Placeholder<NewPlayerName>},        // TW_Menu3
+    {ScreenGame, TexGroupGame, Placeholder<GameName>},                   // TW_Game
+};
+
+constexpr bool ScreenRowsMatchCodes() {
+  for (size_t i = 0; i < std::size(ScreenRows); ++i) {
+    const TScreenRow& row = ScreenRows[i];
+    if (row.Code != i + 1 || row.Group != GroupOfScreen(row.Code) || !row.Create) return false;
+  }
+  return true;
+}
+static_assert(std::size(ScreenRows) == ScreenGame, "one row for every screen code");
+static_assert(ScreenRowsMatchCodes(), "rows in code order, each in its code's texture group");
+
+// Every screen but the game's runs at this rate.
+constexpr int32_t MenuStepsPerSecond = 60;
+
 }  // namespace
+
+const TScreenRow* FindScreenRow(uint8_t code) {
+  if (code < 1 || code > std::size(ScreenRows)) return nullptr;
+  return &ScreenRows[code - 1];
+}
 
 TGroup::TGroup(TPlatformWindow* window) {
   Root = this;
   for (const TFontRow& f : FontRows) *f.Global = Add(new TIndexedTextureFont(ProgramDir + f.Path));
-  TexArr = Add(new TTexArr(0));
+  TexArr = Add(new TTexArr(TexGroupNone));
   TexArr->RestoreDeviceObjects();
   StateBlockDepot = Add(new TStateBlockDepot());
   StateBlockDepot->RestoreDeviceObjects();
@@ -108,7 +159,7 @@ void TGroup::InvalidateDeviceObjects() {
 }
 
 void TGroup::BeforeStep() {
-  // No screen of the game can be opened yet: a request stays pending.
+  if (RequestedScreen != ScreenNone) SwitchScreen(RequestedScreen);
   if (SoundDepot) {
     SoundDepot->Age += 1;
     SoundDepot->Step();
@@ -117,8 +168,45 @@ void TGroup::BeforeStep() {
 
 void TGroup::Render() {
   SetCamera();
-  DrawStandInPicture();
   TMaster::Render();
+}
+
+void TGroup::SwitchScreen(uint8_t code) {
+  const TScreenRow* row = FindScreenRow(code);
+  if (!row) return;
+  if (row->Group != CurrentGroup) {
+    ChangeGroup(CurrentGroup, row->Group);
+    CurrentGroup = row->Group;
+  }
+  AddScreen(row->Create(), code);
+  RequestedScreen = ScreenNone;
+}
+
+void TGroup::ChangeGroup(uint8_t oldGroup, uint8_t newGroup) {
+  if (oldGroup == TexGroupMenus && MenuBackground) {
+    Remove(MenuBackground, false);
+    MenuBackground = nullptr;
+  }
+  if (TexArr) {
+    TexArr->Group = newGroup;
+    TexArr->InvalidateDeviceObjects();
+    TexArr->RestoreDeviceObjects();
+  }
+  // Added before the screen, so drawn behind it.
+  if (newGroup == TexGroupMenus) MenuBackground = Add(new TMenuBackGround());
+}
+
+void TGroup::AddScreen(TBasic* screen, uint8_t code) {
+  Add(screen);
+  if (StatsLabel) MoveToEnd(StatsLabel);
+  if (code != ScreenGame) SetStepRate(MenuStepsPerSecond);
+}
+
+void CloseScreen(TBasic& screen, uint8_t next) {
+  // A screen closes once: a second key or click in the same step is late.
+  if (screen.Dead) return;
+  screen.Dead = 1;
+  if (Root) Root->RequestedScreen = next;
 }
 
 void TGroup::SetCamera() {
@@ -133,7 +221,7 @@ void TGroup::SetCamera() {
 
 void TGroup::CreateStatsLabel() {
   StatsLabel = Add(new TTexLabel(FontBWComic16, "", -3));
-  StatsLabel->StateBlock = 18;
+  StatsLabel->StateBlock = BlockFadingTexture;
   StatsLabel->SetColor(WithAlpha(0xFFFFFF, 1));
   StatsLabel->SetTop(StatsLabel->Height + WorldBottom);
   StatsLabel->FillVertexBuffer();
@@ -148,56 +236,4 @@ void TGroup::SetStatisticsText(const std::string& text) {
   if (!StatsLabel) return;
   StatsLabel->SetText(text);
   StatsLabel->Visible = 1;
-}
-
-namespace {
-
-struct TScreenVertex {
-  float X, Y, Z, Rhw;
-  uint32_t Color;
-};
-
-void Quad(IDirect3DDevice8* dev, float l, float t, float r, float b, uint32_t top, uint32_t bottom) {
-  const TScreenVertex v[4] = {
-      {l, t, 0, 1, top}, {r, t, 0, 1, top}, {l, b, 0, 1, bottom}, {r, b, 0, 1, bottom}};
-  dev->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, v, sizeof(TScreenVertex));
-}
-
-}  // namespace
-
-// A sky gradient with a green worm crawling along a cloud bank: flat
-// shapes in screen pixels, drawn with no texture.
-void TGroup::DrawStandInPicture() {
-  IDirect3DDevice8* dev = D3DDevice;
-  if (!dev) return;
-  const float w = static_cast<float>(Options.Width);
-  const float h = static_cast<float>(Options.Height);
-  dev->SetVertexShader(D3DFVF_XYZRHW | D3DFVF_DIFFUSE);
-  dev->SetTexture(0, nullptr);
-  dev->SetRenderState(D3DRS_ALPHABLENDENABLE, 0);
-  dev->SetRenderState(D3DRS_ZENABLE, 0);
-  dev->SetRenderState(D3DRS_LIGHTING, 0);
-  dev->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  dev->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
-  dev->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
-  dev->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE);
-  dev->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
-  dev->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE);
-
-  Quad(dev, 0, 0, w, h, 0xFF3A8EE6, 0xFFBFE3FF);          // sky
-  Quad(dev, 0, h * 0.75f, w, h, 0xFFFFFFFF, 0xFFE8F1FA);  // cloud bank
-  // The worm: five segments swaying with the step clock.
-  const float cell = h / 12;
-  for (int i = 0; i < 5; ++i) {
-    const float x = w * 0.3f + i * cell * 0.9f;
-    const float sway = std::sin((StepCounter + i * 8) * 0.1f) * cell * 0.15f;
-    const float y = h * 0.75f - cell + sway;
-    Quad(dev, x, y, x + cell, y + cell, 0xFF6BD24A, 0xFF3C9A2E);
-  }
-  const float hx = w * 0.3f + 4 * cell * 0.9f;
-  const float hy = h * 0.75f - cell + std::sin((StepCounter + 32) * 0.1f) * cell * 0.15f;
-  Quad(dev, hx + cell * 0.55f, hy + cell * 0.15f, hx + cell * 0.85f, hy + cell * 0.45f, 0xFFFFFFFF,
-       0xFFFFFFFF);  // eye
-  Quad(dev, hx + cell * 0.66f, hy + cell * 0.22f, hx + cell * 0.8f, hy + cell * 0.38f, 0xFF10202A,
-       0xFF10202A);  // pupil
 }

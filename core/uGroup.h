@@ -3,28 +3,44 @@
 // texture table, the state-block depot, the player store and the sound
 // depot), keeps the camera, forwards keys to KeyFocus, runs the whole-tree
 // device cycle through NextInTree, holds the statistics line and opens the
-// requested screen at the start of a step. Until the game's screens exist,
-// a requested screen stays pending and the root shows a picture of its own
-// (a worm under a sky), so the frame can be seen working.
+// requested screen (RequestedScreen, menus/uW_Menu) at the start of a step,
+// from one table of screens keyed by the screen codes. Entering another
+// texture group reloads the texture table and creates or frees the menu
+// background. Screens not built yet open a placeholder that names them.
 // Depends on: uMaster, D3DApp, uT, render (fonts, textures, state blocks,
-// labels), the store (player store, sound depot) and the screens it opens.
+// labels), the store (player store, sound depot), the toolkit (the menu
+// background) and the screens it opens.
 #pragma once
 
 #include <string>
 
 #include "core/uMaster.h"
+#include "core/uScreenCodes.h"
 #include "render/uFonts.h"
 #include "platform/Window.h"
 
-class TIndexedTextureFont;
 class TTexLabel;
+class TMenuBackGround;
+
+// One row of the root's table of screens: the code, its texture group and
+// how its screen is made.
+struct TScreenRow {
+  uint8_t Code;
+  uint8_t Group;
+  TBasic* (*Create)();
+};
+// The row of a code, or none for a code outside 1 to 8.
+const TScreenRow* FindScreenRow(uint8_t code);
 
 class TGroup : public TMaster {
  public:
   TTexLabel* StatsLabel = nullptr;  // the statistics line, once shown
   uint8_t Restored = 0;
-  uint8_t RequestedScreen = 0;
-  uint8_t CurrentGroup = 0;
+  // The screen to open at the start of the next step; a closing screen
+  // writes it (CloseScreen).
+  uint8_t RequestedScreen = ScreenNone;
+  uint8_t CurrentGroup = TexGroupNone;
+  TMenuBackGround* MenuBackground = nullptr;  // while a menu screen is shown
 
   explicit TGroup(TPlatformWindow* window);
   ~TGroup() override;
@@ -36,6 +52,14 @@ class TGroup : public TMaster {
   void BeforeStep() override;
   std::string ClassName() const override { return "TGroup"; }
 
+  // Opens the screen of code; a code without a screen leaves the request
+  // pending.
+  void SwitchScreen(uint8_t code);
+  void ChangeGroup(uint8_t oldGroup, uint8_t newGroup);
+  // Appends the screen under the statistics line; every screen but the
+  // game's runs at 60 steps per second.
+  void AddScreen(TBasic* screen, uint8_t code);
+
   void CreateStatsLabel();
   // Hides the label until the next refreshed line shows it again.
   void HideStatsLabel();
@@ -46,9 +70,11 @@ class TGroup : public TMaster {
 
   // How many lines the statistics label was given, for tests.
   int32_t StatisticsUpdates = 0;
-
- private:
-  void DrawStandInPicture();
 };
 
 extern TGroup* Root;
+
+// Closes a screen in one step: it is freed at the end of this step and the
+// root opens next at the start of a following one. A screen already closed
+// keeps its request.
+void CloseScreen(TBasic& screen, uint8_t next);

@@ -7,6 +7,7 @@
 
 #include "core/uT.h"
 #include "platform/Desktop.h"
+#include "platform/Events.h"  // the message numbers only
 #include "platform/Files.h"
 
 TKeyChange KeyLog[KeyLogCapacity];
@@ -54,13 +55,13 @@ bool TMyKB::WriteLog() const {
   PutInt32(bytes.data() + KeyFileLevelOffset, LogLevel);
   PutInt32(bytes.data() + KeyFileCountOffset, entries);
   std::memcpy(bytes.data() + KeyFileHeaderSize, KeyLog, sizeof(TKeyChange) * size_t(entries));
-  const std::string path = ResolvePath(LogFileName);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  bool ok = file != nullptr;
-  if (ok) ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file) ok = std::fclose(file) == 0 && ok;
-  if (!ok) ReportError("TMyKB.WriteLog: cannot write \"" + LogFileName + "\"");
-  return ok;
+  try {
+    WriteFileReplacing(LogFileName, bytes, "TMyKB.WriteLog");
+  } catch (const TFileError& e) {
+    ReportError(e.Message);
+    return false;
+  }
+  return true;
 }
 
 std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) {
@@ -136,15 +137,16 @@ void TMyKB::Poll() {
 
 void TMyMouse::SetButton(uint32_t message) {
   switch (message) {
-    case 513: LeftDown = 1; break;
-    case 514: LeftDown = 0; break;
-    case 516: RightDown = 1; break;
-    case 517: RightDown = 0; break;
+    case WM_LBUTTONDOWN: LeftDown = 1; break;
+    case WM_LBUTTONUP: LeftDown = 0; break;
+    case WM_RBUTTONDOWN: RightDown = 1; break;
+    case WM_RBUTTONUP: RightDown = 0; break;
     default:
       ReportError("TMyMouse.SetButton error : Invalid WM_Button value");
       return;
   }
-  if (message == 513 || message == 516) ClickStep = static_cast<int32_t>(StepCounter);
+  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
+    ClickStep = static_cast<int32_t>(StepCounter);
 }
 
 void TMyMouse::SetPosition(int32_t x, int32_t y) {

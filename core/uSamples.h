@@ -39,6 +39,9 @@ enum TSample : int32_t {
 class TSampleRequests {
  public:
   virtual void RequestSound(int32_t number, float x, float y) = 0;
+  // A sound heard from the centre at once, at frequency (Hz), with the
+  // effect volume scaled by volume (0..1): Nibbit's spoken syllables.
+  virtual void PlaySpoken(int32_t number, int32_t frequency, float volume) = 0;
 
  protected:
   ~TSampleRequests() = default;

@@ -18,18 +18,22 @@ enum TScreenCode : uint8_t {
   ScreenGame = 8,
 };
 
-// Texture groups of the table (uTex): 1 splash and About, 2 the menu
-// screens, 3 the game and Help.
+// Texture groups of the table (uTex): which set of slots it holds.
+constexpr uint8_t TexGroupNone = 0;    // nothing loaded
+constexpr uint8_t TexGroupSplash = 1;  // splash and About (nothing in the table)
+constexpr uint8_t TexGroupMenus = 2;   // the menu screens
+constexpr uint8_t TexGroupGame = 3;    // the game and Help
+
 constexpr uint8_t GroupOfScreen(uint8_t code) {
   switch (code) {
     case ScreenSplash:
-    case ScreenAbout: return 1;
+    case ScreenAbout: return TexGroupSplash;
     case ScreenMainMenu:
     case ScreenChoosePlayer:
     case ScreenLevels:
-    case ScreenNewPlayer: return 2;
+    case ScreenNewPlayer: return TexGroupMenus;
     case ScreenHelp:
-    case ScreenGame: return 3;
-    default: return 0;
+    case ScreenGame: return TexGroupGame;
+    default: return TexGroupNone;
   }
 }

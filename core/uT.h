@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Files.h"  // TFileError
+
 // The folder of the game's files without a trailing separator: the current
 // directory at start, never changed afterwards. Data paths are ProgramDir +
 // a backslash-prefixed relative path such as "\Textures\Menu0Back.tga"; the
@@ -43,8 +45,3 @@ std::string D3DErrorText(int32_t code);
 // A modal message box with an OK button (standard error without a display).
 void ShowMessageBox(const std::string& text);
 
-// A failure of the game's own file input or output that no Part handles; it
-// travels up to the program body, which shows its text and ends.
-struct TFileError {
-  std::string Message;
-};

@@ -17,31 +17,24 @@
 // [SECTION] Random
 
 uint32_t RandSeed = 0;
-
-// One step of the shared generator; every draw goes through here.
-static uint32_t NextRandSeed() {
-  RandSeed = RandSeed * 134775813u + 1u;
-  return RandSeed;
-}
-
-uint32_t Random(uint32_t n) {
-  return static_cast<uint32_t>((static_cast<uint64_t>(NextRandSeed()) * n) >> 32);
-}
-
-double Random() { return static_cast<double>(NextRandSeed()) / 4294967296.0; }
-
 uint32_t PresentationSeed = 0;
 
-static uint32_t NextPresentationSeed() {
-  PresentationSeed = PresentationSeed * 134775813u + 1u;
-  return PresentationSeed;
+// One step of a generator's state; every draw of both goes through here.
+static uint32_t NextSeed(uint32_t& state) {
+  state = state * 134775813u + 1u;
+  return state;
 }
 
-uint32_t PresentationRandom(uint32_t n) {
-  return static_cast<uint32_t>((static_cast<uint64_t>(NextPresentationSeed()) * n) >> 32);
+static uint32_t Below(uint32_t& state, uint32_t n) {
+  return static_cast<uint32_t>((static_cast<uint64_t>(NextSeed(state)) * n) >> 32);
 }
 
-double PresentationRandom() { return static_cast<double>(NextPresentationSeed()) / 4294967296.0; }
+static double Fraction(uint32_t& state) { return static_cast<double>(NextSeed(state)) / 4294967296.0; }
+
+uint32_t Random(uint32_t n) { return Below(RandSeed, n); }
+double Random() { return Fraction(RandSeed); }
+uint32_t PresentationRandom(uint32_t n) { return Below(PresentationSeed, n); }
+double PresentationRandom() { return Fraction(PresentationSeed); }
 
 // [SECTION] Numbers
 

@@ -3,7 +3,8 @@
 // - TGameHost: the game screen as the rules see it, with exactly the members
 //   the objects call (score, Mines held, Diamonds still needed, the end of
 //   the attempt, text panels, panel highlights, map labels, the damage
-//   factor and the health heart). TW_Game implements it for play;
+//   factor and the health heart), and what the map appends to the screen
+//   for its drawing (none without one). TW_Game implements it for play;
 //   THeadlessGame records what it is told, for tests, tools and benchmarks.
 // - TSpriteQuad: the drawing operations of the shared quad (TGameRect of
 //   uGameRect) through which every object draws itself. MapSprite may be
@@ -16,6 +17,9 @@
 #include <vector>
 
 class TIndexedTextureFont;
+struct TMapDrawing;
+class TMaster;
+class TSpriteQuad;
 
 //-----------------------------------------------------------------------------
 // [SECTION] The game screen as the rules see it
@@ -54,6 +58,11 @@ class TGameHost {
   virtual float DamageFactor() const = 0;
   // Heart.SetHealth: the health heart is told Nibbit's new health.
   virtual void SetHeartHealth(float health) = 0;
+  // The screen the map appends its drawing helpers to (the shared quad,
+  // the batched cells), and a new shared quad appended there. Both none
+  // without a screen: then nothing of the level is drawn.
+  virtual TMaster* DrawingScreen() { return nullptr; }
+  virtual TSpriteQuad* AppendSharedQuad() { return nullptr; }
 };
 
 // A host without a screen: it keeps the counters and records every call in
@@ -134,5 +143,19 @@ class TSpriteQuad {
   virtual int32_t StateBlock() const = 0;
   // The device's texture factor (ARGB), read by some state blocks.
   virtual void SetTextureFactor(uint32_t argb) = 0;
+  // Draws the quad as placed; nothing without a texture.
   virtual void Render() = 0;
+  // Binds the quad for a run of object draws (after anything else drew).
+  virtual void BeginDraw() = 0;
+  // Axis-aligned between map points A (xa, ya) and B (xb, yb), with the
+  // texture coordinates (ua, va) at A and (ub, vb) at B.
+  virtual void PlaceSpan(float ya, float xa, float yb, float xb, float ua, float va, float ub,
+                         float vb) = 0;
+  // Moves all four corners by (dx, dy) world units.
+  virtual void Shift(float dx, float dy) = 0;
+  // The map's drawing when this is the quad of a screen that draws the map
+  // (the game's quad hands out uMapDraw's); none for a quad that only
+  // records the objects' draws. Through it the rules name no drawing code,
+  // so a program that never draws links none.
+  virtual const TMapDrawing* MapDrawing() const { return nullptr; }
 };

@@ -77,21 +77,6 @@ TGameHost* CurrentGame = nullptr;
 
 namespace {
 
-// Texture slots the objects draw with.
-constexpr int32_t SlotNone = 0;
-constexpr int32_t SlotBomb1 = 1;
-constexpr int32_t SlotBomb2 = 5;
-constexpr int32_t SlotMine = 10;        // 16 fuse frames
-constexpr int32_t SlotExploCloud = 28;
-constexpr int32_t SlotDiamond = 30;     // 15 frames
-constexpr int32_t SlotExplo = 90;       // 13 frames
-constexpr int32_t SlotDroplet = 200;    // 201..203: the falling trail
-constexpr int32_t SlotCloud = 260;
-
-// Render state blocks of the objects' drawing.
-constexpr int32_t BlockNormal = 16;
-constexpr int32_t BlockTinted = 19;
-
 constexpr uint32_t White = 0xFFFFFFFFu;
 
 constexpr uint8_t PlayerLicking = 10;
@@ -231,9 +216,9 @@ void TMoving::DoDraw() {
   if (!MapSprite) return;
   int32_t slot = SlotNone;
   if (MyType == TypeBomb1) {
-    slot = SlotBomb1;
+    slot = SlotBomb;
   } else if (MyType == TypeBomb2) {
-    slot = SlotBomb2;
+    slot = SlotRemoteBomb;
   } else {
     ReportError("TMoving.DoDraw: unknown property MyType");
   }
@@ -635,10 +620,10 @@ void TStone::DoDraw() {
   if (!MapSprite) return;
   if (State == StateFall && y1 > y0) {
     // Stretched with its trail: 1 x 2 cells, half a cell higher.
-    int32_t slot = SlotDroplet + 3, half = 4;
+    int32_t slot = SlotDrop + 3, half = 4;
     if (OldState != StateFall) {
       const int32_t v = std::clamp(int32_t(6 * Progress) + 1, 1, 6);
-      slot = SlotDroplet + (v + 1) / 2;
+      slot = SlotDrop + (v + 1) / 2;
       half = v % 2 == 1 ? 3 : 4;
     }
     MapSprite->SetTextureSlot(slot);
@@ -648,7 +633,7 @@ void TStone::DoDraw() {
     MapSprite->SetTexHalf(0);
     return;
   }
-  MapSprite->SetTextureSlot(SlotDroplet);
+  MapSprite->SetTextureSlot(SlotDrop);
   MapSprite->PlaceRotated(PosY, PosX, 1, 1, 0);
   MapSprite->Render();
 }
@@ -775,7 +760,7 @@ void TBomb3::DoStand() {
 
 void TBomb3::DoDraw() {
   if (!MapSprite) return;
-  MapSprite->SetTextureSlot(SlotMine + std::clamp(int32_t(Progress * 16), 0, 15));
+  MapSprite->SetTextureSlot(SlotTimeBomb + std::clamp(int32_t(Progress * 16), 0, 15));
   MapSprite->SetSizeCells(1, 1);
   MapSprite->PlaceAligned(4, 0, float(y0), float(x0));
   MapSprite->Render();
@@ -904,7 +889,7 @@ void TExpl::DoDraw() {
   MapSprite->PlaceAligned(4, 0, PosY, PosX);
   if (IsLookie != 1) {
     MapSprite->SetTextureSlot(SlotExplo + std::clamp(int32_t(done * 13), 0, 12));
-    MapSprite->SetStateBlock(BlockNormal);
+    MapSprite->SetStateBlock(BlockAlphaTexture);
     MapSprite->SetTextureFactor(uint32_t(std::clamp(int32_t(Progress * 255), 0, 255)) << 24 | 0xFFFFFFu);
     MapSprite->Render();
     return;
@@ -914,7 +899,7 @@ void TExpl::DoDraw() {
   const int32_t oldBlock = MapSprite->StateBlock();
   MapSprite->SetTextureSlot(SlotDiamond + std::clamp(int32_t(done * 14), 0, 14));
   MapSprite->SetQuadColor(ColorOf(0.11 + (1 - 0.11) * p, 0.40 + (1 - 0.40) * p, 1.0, 0.7 * p));
-  MapSprite->SetStateBlock(BlockTinted);
+  MapSprite->SetStateBlock(BlockTintedFadingTexture);
   MapSprite->Render();
   MapSprite->SetStateBlock(oldBlock);
   MapSprite->SetQuadColor(oldColor);
@@ -1156,7 +1141,7 @@ void TTransformingStone::Die() {
 void TTransformingStone::DoDraw() {
   if (!MapSprite) return;
   const float s = float(std::sin(Age * 0.12) * (StepsLeft / 150.0) * 0.15);
-  MapSprite->SetTextureSlot(SlotDroplet);
+  MapSprite->SetTextureSlot(SlotDrop);
   MapSprite->PlaceRotated(PosY, PosX, 1 + s, 1 - s / 2, 0);
   MapSprite->Render();
 }

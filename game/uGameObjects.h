@@ -15,6 +15,7 @@
 // draw only through MapSprite and ask for sounds only through
 // SampleRequests; each of the three may be absent, and the rules and the
 // order of the Random draws stay exactly the same.
+// Texture slots are named by uTex, state blocks by uStateBlocks.
 // Depends on: uBasic, uMaster (the map's object list), uUtil (Random),
 // uT (reports), uGameHost, uSamples (positional sound requests), uFrame
 // (the step clock); Nibbit also reads uInput (the keyboard).
@@ -28,6 +29,9 @@
 
 #include "core/uMaster.h"
 #include "game/uGameHost.h"
+#include "platform/KeyMap.h"
+#include "render/uStateBlocks.h"
+#include "render/uTex.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Cell kinds and level grid
@@ -82,38 +86,38 @@ struct TCellKind {
 constexpr int32_t KindCount = 33;
 constexpr std::array<TCellKind, KindCount> CellKinds = {{
     {CellEmpty, "empty", -1},
-    {CellCloud, "Cloud", 260},  // frames 260..276, animated
-    {CellThundercloud, "Thundercloud", 260},
-    {CellExplosion, "Explosion", 97},
-    {CellJawz, "Jawz", 64},
-    {CellLookie, "Lookie", 74},
-    {CellNibbit, "Nibbit", 600},
-    {CellBomb, "Bomb", 1},
-    {CellRemoteBomb, "Remote Bomb", 5},
-    {CellMine, "Mine", 10},
-    {CellDroplet, "Droplet", 200},
-    {CellDiamond, "Diamond", 30},  // frames 30..44, animated
-    {80, "Ice Wall", 140},
-    {81, "Ice Wall", 141},
-    {82, "Ice Wall", 142},
-    {83, "Ice Wall", 143},
-    {84, "Ice Wall", 144},
-    {85, "Ice Wall", 145},
-    {86, "Ice Wall", 146},
-    {87, "Ice Wall", 147},
-    {88, "Ice Wall", 148},
-    {100, "Snowflake", 160},
-    {101, "Snowflake", 161},
-    {102, "Snowflake", 162},
-    {CellPipe4, "Pipe", 132},
-    {CellPipe2, "Pipe", 131},
-    {CellPipe1, "Pipe", 130},
-    {CellGravPipe4, "Gravitation Pipe", 122},
-    {CellGravPipe2, "Gravitation Pipe", 121},
-    {CellGravPipe1, "Gravitation Pipe", 120},
-    {CellTerminal, "Terminal", 210},  // frames 210..222 once used
-    {CellExit, "Exit", 80},           // 81 once no diamonds are needed
-    {CellQuestion, "Question Mark", 170},  // frames 170..184, animated
+    {CellCloud, "Cloud", SlotCloud},  // 17 frames, animated
+    {CellThundercloud, "Thundercloud", SlotCloud},
+    {CellExplosion, "Explosion", SlotExplo + 7},
+    {CellJawz, "Jawz", SlotJawz + 4},
+    {CellLookie, "Lookie", SlotLookie + 4},
+    {CellNibbit, "Nibbit", SlotNibbitStill},
+    {CellBomb, "Bomb", SlotBomb},
+    {CellRemoteBomb, "Remote Bomb", SlotRemoteBomb},
+    {CellMine, "Mine", SlotTimeBomb},
+    {CellDroplet, "Droplet", SlotDrop},
+    {CellDiamond, "Diamond", SlotDiamond},  // 15 frames, animated
+    {80, "Ice Wall", SlotHardBlock},
+    {81, "Ice Wall", SlotHardBlock + 1},
+    {82, "Ice Wall", SlotHardBlock + 2},
+    {83, "Ice Wall", SlotHardBlock + 3},
+    {84, "Ice Wall", SlotHardBlock + 4},
+    {85, "Ice Wall", SlotHardBlock + 5},
+    {86, "Ice Wall", SlotHardBlock + 6},
+    {87, "Ice Wall", SlotHardBlock + 7},
+    {88, "Ice Wall", SlotHardBlock + 8},
+    {100, "Snowflake", SlotSoftBlock},
+    {101, "Snowflake", SlotSoftBlock + 1},
+    {102, "Snowflake", SlotSoftBlock + 2},
+    {CellPipe4, "Pipe", SlotPipe4},
+    {CellPipe2, "Pipe", SlotPipe2},
+    {CellPipe1, "Pipe", SlotPipe1},
+    {CellGravPipe4, "Gravitation Pipe", SlotGravPipe4},
+    {CellGravPipe2, "Gravitation Pipe", SlotGravPipe2},
+    {CellGravPipe1, "Gravitation Pipe", SlotGravPipe1},
+    {CellTerminal, "Terminal", SlotTerminal},       // 13 frames once used
+    {CellExit, "Exit", SlotExitClosed},             // SlotExitOpen once no diamonds are needed
+    {CellQuestion, "Question Mark", SlotQuestion},  // 15 frames, animated
 }};
 static_assert(CellKinds[KindCount - 1].Code == CellQuestion, "the kind table covers every code");
 
@@ -786,12 +790,12 @@ constexpr double LightningChance = 0.005;
 //-----------------------------------------------------------------------------
 
 // DirectInput scan codes Nibbit reads.
-constexpr uint8_t ScanSpace = 57;
-constexpr uint8_t ScanUp = 200;
-constexpr uint8_t ScanDown = 208;
-constexpr uint8_t ScanLeft = 203;
-constexpr uint8_t ScanRight = 205;
-constexpr uint8_t ScanLeftCtrl = 29;
+constexpr uint8_t ScanSpace = DIK_SPACE;
+constexpr uint8_t ScanUp = DIK_UP;
+constexpr uint8_t ScanDown = DIK_DOWN;
+constexpr uint8_t ScanLeft = DIK_LEFT;
+constexpr uint8_t ScanRight = DIK_RIGHT;
+constexpr uint8_t ScanLeftCtrl = DIK_LCONTROL;
 
 // Nibbit, cell code 40. Reads the keyboard whenever he is free to act and
 // walks, eats, pushes, licks, jumps pipes, presses the Terminal, plants

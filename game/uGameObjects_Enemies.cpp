@@ -17,12 +17,7 @@ constexpr float TurnStep = std::numbers::pi_v<float> / 20;
 constexpr int32_t JawzPoints = 100;
 constexpr int32_t LookiePoints = 150;
 
-// Texture slots of the five enemy frames.
-constexpr int32_t JawzFirstSlot = 60;    // "Enemy1"
-constexpr int32_t LookieFirstSlot = 70;  // "Enemy2"
-
-// Texture slots of the flash.
-constexpr int32_t LightningFirstSlot = 280;
+// Pictures of the flash, from SlotLightning on.
 constexpr int32_t LightningSlots = 4;
 
 // Which of the four lightning pictures a frame shows is a matter of drawing
@@ -164,7 +159,7 @@ void TEnemy::DoDraw() {
   float a = float(Age % 30) / 30;
   a = a < 0.5f ? 2 * a : 2 * (0.99f - a);
   const int32_t frame = int32_t(5 * a);
-  MapSprite->SetTextureSlot((IsLookie ? LookieFirstSlot : JawzFirstSlot) + frame);
+  MapSprite->SetTextureSlot((IsLookie ? SlotLookie : SlotJawz) + frame);
   const float angle = State == StateTurn ? TurnAngle : AngleOf(Direct);
   MapSprite->PlaceRotated(PosY, PosX, 1, 1, angle);
   MapSprite->Render();
@@ -196,11 +191,11 @@ void TBug::DoDraw() {
   MapSprite->SetSizeCells(1, 1);
   MapSprite->PlaceAligned(DirNone, 0, float(y0), float(x0));
   MapSprite->SetQuadColor(ArgbOf(1 + (0.51f - 1) * e, 1 + (0.56f - 1) * e, 1 + (0.63f - 1) * e, 0));
-  MapSprite->SetStateBlock(17);
+  MapSprite->SetStateBlock(BlockTintedAlphaTexture);
   MapSprite->SetCellTexture(CellCloud, x0, y0);
   MapSprite->Render();
-  MapSprite->SetStateBlock(16);
-  MapSprite->SetTextureSlot(LightningFirstSlot + int32_t(NextFlashPicture()));
+  MapSprite->SetStateBlock(BlockAlphaTexture);
+  MapSprite->SetTextureSlot(SlotLightning + int32_t(NextFlashPicture()));
   MapSprite->Render();
   MapSprite->SetQuadColor(oldColor);
   MapSprite->SetStateBlock(oldBlock);

@@ -8,6 +8,7 @@
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameObjects.h"
+#include "game/uMapWin.h"
 
 //-----------------------------------------------------------------------------
 // [SECTION] Loading
@@ -18,8 +19,7 @@ TMap::TMap() {
   MapObjects = this;
   MapPlayer = nullptr;
   LoadLevel();
-  // The shared sprite quad and, with SimpleAnime, the batched cell renderer
-  // are created here and appended to the game screen once those exist.
+  AttachDrawing();
 }
 
 TMap::TMap(const TNewLevelTag& level, const TCellWords& cells) {
@@ -27,6 +27,17 @@ TMap::TMap(const TNewLevelTag& level, const TCellWords& cells) {
   MapObjects = this;
   MapPlayer = nullptr;
   PutLevel(level, cells);
+  AttachDrawing();
+}
+
+// The shared quad and, with SimpleAnime, the batched cell renderer, both
+// owned by the game screen; none without a screen that draws.
+void TMap::AttachDrawing() {
+  if (!CurrentGame) return;
+  MapSprite = CurrentGame->AppendSharedQuad();
+  TMaster* screen = CurrentGame->DrawingScreen();
+  const TMapDrawing* drawing = MapSprite ? MapSprite->MapDrawing() : nullptr;
+  if (drawing && screen && Options.SimpleAnime == 1) screen->Add(drawing->NewCells());
 }
 
 void TMap::LoadLevel() {
@@ -178,14 +189,17 @@ void TMap::WakeAround(int32_t x, int32_t y, uint8_t dir) { ::WakeAround(x, y, di
 void TMap::BeforeStep() {
   try {
     Lightning();
-    // The map view's zoom step and its step after Nibbit come here.
+    ZoomStep();
+    SetWinCoords(false);
   } catch (...) {
     ShowMessageBox("sdfgsdfgf");
   }
 }
 
 float LightningCellSize() {
-  // World units are 2 per display height.
+  if (CellSize > 0) return CellSize;
+  // No view yet (headless): the view's start size, 64 pixels a cell; world
+  // units are 2 per display height.
   const float height = Options.Height > 0 ? float(Options.Height) : 768.f;
   return 64.f * 2.f / height;
 }
@@ -211,13 +225,18 @@ void TMap::Lightning() {
   });
 }
 
+// The drawing is reached through the quad, never by name: see TMapDrawing.
 void TMap::Render() {
-  // Static cells (per cell or batched), then DrawObjects: the objects in
-  // list order, Nibbit, then Mines, smoke and blood over everything.
+  if (const TMapDrawing* drawing = MapSprite ? MapSprite->MapDrawing() : nullptr) drawing->Draw(*this);
 }
 
-void AddBloodBurst(int32_t count, float angle, float /*y*/, float /*x*/) {
+void AddBloodBurst(int32_t count, float angle, float y, float x) {
   count = MinInt(MaxInt(count, 0), 128);
+  const TMapDrawing* drawing = MapSprite ? MapSprite->MapDrawing() : nullptr;
+  if (drawing && MapObjects) {
+    MapObjects->Add(drawing->NewBloodBurst(count, angle, y, x));
+    return;
+  }
   for (int32_t i = 0; i < count; ++i) {
     if (angle != NoBloodAngle && i % 8 != 0) {
       for (int k = 0; k < 4; ++k) PresentationRandom();  // angle and factor for x, then for y

@@ -3,10 +3,14 @@
 // objects of the level bottom-up and right to left, owns every game object
 // as a child and steps them in list order, runs the per-step work that
 // belongs to no object (lightning near Nibbit; the view step), and offers
-// WakeAround. Also the text form of the grid that tools and tests print.
+// WakeAround. It draws itself (uMapDraw.cpp): the static cells, then the
+// objects, Nibbit and the blood. Also the text form of the grid that tools
+// and tests print.
 // Depends on: uGameObjects (grid, objects), uLevels (the level readers),
-// uGameHost (the collection and level the game screen plays), uOptions
-// (SeparateLevel, display size), uT (reports), uUtil (Random).
+// uGameHost (the collection and level the game screen plays, the drawing
+// helpers it owns), uMapWin and uCells (the view and the static cells),
+// uVisual (the blood's quad), uOptions (SeparateLevel, SimpleAnime, display
+// size), uInput (the diagnostic views' keys), uT (reports), uUtil (Random).
 #pragma once
 
 #include <string>
@@ -14,8 +18,10 @@
 #include "core/uMaster.h"
 #include "game/uGameObjects.h"
 #include "game/uLevels.h"
+#include "render/uVisual.h"
 
 class TPlayer;
+class TGameObject;
 
 class TMap : public TMaster {
  public:
@@ -42,9 +48,21 @@ class TMap : public TMaster {
 
   // Every step before the objects: lightning, then the view step.
   void BeforeStep() override;
-  // The level's cells and then its objects (the map view and the object
-  // drawing fill this in; headless it draws nothing).
+  // The static cells (per cell, or batched with CellBatch), then
+  // DrawObjects. While the number keys 1, 2 or 3 are held: the rule layer
+  // half transparent (1), with the objects over it (2), or the per-cell
+  // picture layer with the objects (3). Nothing without MapSprite.
+  // Through MapSprite's MapDrawing.
   void Render() override;
+  // What Render does when the map is drawn (uMapDraw).
+  void Draw();
+  // The objects in list order, Nibbit over them, then planted Mines,
+  // smoke and blood over everything.
+  void DrawObjects();
+  // One object, when visible and within a cell of the view.
+  void DrawObject(TGameObject& o);
+  // Nibbit's picture for his state ("TMap.DrawPlayer").
+  void DrawPlayer();
   void WakeAround(int32_t x, int32_t y, uint8_t dir);
 
   // Nibbit, when the level is loaded.
@@ -54,6 +72,7 @@ class TMap : public TMaster {
 
  private:
   void LoadLevel();
+  void AttachDrawing();
   // Into the grid and the objects; false (with LoadError) when refused.
   bool PutLevel(const TNewLevelTag& level, const TCellWords& cells);
   void CreateObjects();
@@ -64,25 +83,60 @@ class TMap : public TMaster {
   virtual void Lightning();
 };
 
-// The lightning scan's reach: half the display in cells at the current
-// cell size. Until the map view owns CellSize this is the view's start
-// size, one 64-pixel texture per cell.
-float LightningCellSize();
-
 // Cells the lightning scan reaches either side of Nibbit, from the display
 // size W x H in pixels and the cell size in world units.
 struct TScanReach {
   int32_t Columns = 0, Rows = 0;
 };
+// The lightning scan's reach: half the display in cells at the current
+// cell size (the view's start size, 64 pixels a cell, while there is no
+// view).
+float LightningCellSize();
 TScanReach LightningReach(int32_t displayWidth, int32_t displayHeight, float cellSize);
+
+// The map's drawing (uMapDraw.cpp) as the rules reach it: through the
+// shared quad of a screen that draws (TSpriteQuad::MapDrawing).
+struct TMapDrawing {
+  void (*Draw)(TMap& map);
+  TBasic* (*NewCells)();  // the batched cell renderer, TCells
+  TBasic* (*NewBloodBurst)(int32_t count, float angle, float y, float x);  // a TBloodMaster
+};
+// The drawing itself, handed out by the game's shared quad.
+extern const TMapDrawing GameMapDrawing;
 
 // The drawing angle value of a burst of blood without direction.
 constexpr float NoBloodAngle = 999;
 // A burst of count blood drops from map point (x, y) flying at angle. The
 // drops draw their randomness from the presentation generator at once, in
-// their order, never from the rules' sequence; the drops themselves are
-// drawn by the object drawing, so headless nothing else happens.
+// their order, never from the rules' sequence. With a shared quad (a
+// screen that draws) the burst is a TBloodMaster appended to the map;
+// headless nothing else happens.
 void AddBloodBurst(int32_t count, float angle, float y, float x);
+
+// A burst of up to 128 blood drops flying and falling in map cells for
+// 180 steps, fading out; drawn over everything by DrawObjects.
+class TBloodMaster : public TTexRect {
+ public:
+  struct TDrop {
+    float dx, vx, dy, vy;  // offset from the origin and speed, cells
+    float Angle;           // radians
+    float WidthScale, HeightScale;
+  };
+  static constexpr int32_t MaxDrops = 128;
+  static constexpr int32_t LifeSteps = 180;
+
+  float OriginX = 0, OriginY = 0;
+  int32_t DropCount = 0;
+  float DropGravity = 0;
+  TDrop Drops[MaxDrops] = {};
+
+  // count drops from (x, y); angle NoBloodAngle scatters them all round.
+  TBloodMaster(int32_t count, float angle, float y, float x);
+  void Step() override;
+  void PrepareRender() override;
+  void Render() override;
+  std::string ClassName() const override { return "TBloodMaster"; }
+};
 
 // The grid as text, one line a row, with the characters of the level
 // source legend. What moves shows in every cell it occupies; enemies show

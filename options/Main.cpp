@@ -208,14 +208,11 @@ void TOptionsForm::LoadSettings() {
   Windowed.Checked = Saved.Windowed != 0;
   ListModes(Windowed.Checked);
 
-  int32_t pick = -1;
-  for (int32_t i = static_cast<int32_t>(ModeList.Items.size()) - 1; i >= 0 && pick < 0; --i) {
-    const std::string& item = ModeList.Items[i];
-    const int32_t w = ValInt(item), h = ValInt(item.substr(item.find('x') + 1));
-    if (w <= Saved.Width && h <= Saved.Height) pick = i;
-  }
-  // Smaller than every mode: the smallest listed rather than none.
-  ModeList.Index = pick >= 0 ? pick : ModeList.Items.empty() ? -1 : 0;
+  // Larger than every mode: the smallest listed rather than none.
+  std::vector<std::pair<int32_t, int32_t>> sizes;
+  for (const std::string& item : ModeList.Items)
+    sizes.push_back({ValInt(item), ValInt(item.substr(item.find('x') + 1))});
+  ModeList.Index = NearestResolutionIndex(sizes, Saved.Width, Saved.Height);
 
   ListDepths(false);
   const int32_t bits = FormatBits(Saved.Format);
@@ -252,9 +249,10 @@ void TOptionsForm::ApplyPreset(int32_t index) {
   // sizes the list may have been showing.
   std::vector<std::pair<int32_t, int32_t>> sizes;
   for (const TModeEntry& e : Display.Modes) sizes.push_back({e.Width, e.Height});
+  // The nearest mode the display has, larger when it has none smaller.
   const int32_t pick =
       PresetResolutionIndex(sizes, p.TargetWidth, p.TargetHeight, Display.VideoMemory);
-  if (pick < 0) return;  // resolution, depth and rate stay
+  if (pick < 0) return;  // no mode at all: resolution, depth and rate stay
   ModeList.Items.clear();
   for (const auto& s : sizes) ModeList.Items.push_back(SizeText(s.first, s.second));
   ModeList.Index = pick;
@@ -345,8 +343,10 @@ TOptionsRec TOptionsForm::Gathered() const {
   r.Preset = PresetIndex;
   r.Windowed = Windowed.Checked ? 1 : 0;
   if (!SelectedSize(r.Width, r.Height)) {
-    r.Width = SizeFallback.Width;
-    r.Height = SizeFallback.Height;
+    // No mode to select: what was read, or the default size, never nothing.
+    const bool usable = SizeFallback.Width > 0 && SizeFallback.Height > 0;
+    r.Width = usable ? SizeFallback.Width : TOptionsRec{}.Width;
+    r.Height = usable ? SizeFallback.Height : TOptionsRec{}.Height;
   }
   r.HalfWidth = r.Width / 2;
   r.HalfHeight = r.Height / 2;

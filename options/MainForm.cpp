@@ -4,14 +4,19 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <algorithm>
 
 QString DisplayText(const std::string& text) {
   QString s = QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
@@ -40,12 +45,6 @@ TForm1::TForm1(TOptionsForm& logic, QWidget* parent) : QDialog(parent), Logic(lo
   Logic.ShowMessage = [this](const std::string& text) {
     if (ShowText) ShowText(text);
   };
-  // A small, narrow dialog face, close to the form's 8-point one, so the
-  // captions fit the controls' sizes.
-  QFont f(QStringLiteral("DejaVu Sans Condensed"));
-  f.setPixelSize(11);
-  setFont(f);
-  setFixedSize(FormClientWidth, FormClientHeight);
   Build();
   Connect();
   Sync();
@@ -82,12 +81,9 @@ void TForm1::Build() {
       }
     }
     w->setObjectName(QString::fromLatin1(c.Name));
-    if (c.Width > 0)
-      w->setGeometry(c.Left, c.Top, c.Width, c.Height);
-    else {
-      w->adjustSize();
-      w->move(c.Left, c.Top);
-    }
+    // The form's sizes are the least a control gets; the layout grows it to
+    // what its texts need in the font of the platform.
+    if (c.Width > 0) w->setMinimumSize(c.Width, c.Height);
     w->installEventFilter(this);
     Widgets[static_cast<size_t>(c.Id)] = w;
   }
@@ -108,7 +104,82 @@ void TForm1::Build() {
   bExit = static_cast<QPushButton*>(Control(TControl::bExit));
   Control(TControl::bTest)->setEnabled(false);  // there is nothing to test yet
   bRun->setWhatsThis(QStringLiteral("1"));      // the one control with help
+  Arrange();
   PresetBox->setFocus();
+}
+
+namespace {
+
+// The width a drop-down list needs to show each of the texts whole.
+int DropDownWidth(const QComboBox* like, const QStringList& texts) {
+  QComboBox probe;
+  probe.setFont(like->font());
+  probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  probe.addItems(texts);
+  return probe.sizeHint().width();
+}
+
+}  // namespace
+
+void TForm1::Arrange() {
+  using C = TControl;
+  // None stands for the spare room of a row or column.
+  const auto lay = [this](QBoxLayout* l, std::initializer_list<TControl> ids) {
+    l->setContentsMargins(8, 6, 8, 6);
+    l->setSpacing(l->direction() == QBoxLayout::TopToBottom ? 2 : 6);
+    for (TControl id : ids)
+      if (id == C::None)
+        l->addStretch();
+      else if (qobject_cast<QCheckBox*>(Control(id)))
+        l->addWidget(Control(id), 0, Qt::AlignLeft);  // a click beside its text is no click
+      else
+        l->addWidget(Control(id));
+  };
+  lay(new QHBoxLayout(Control(C::GroupBox1)),
+      {C::Label1, C::PresetBox, C::None, C::bTest, C::bSave, C::bRun, C::bExit});
+  lay(new QHBoxLayout(GroupBox2), {C::ModeListBox, C::PixelDepthBox, C::RefreshRateBox, C::None,
+                                   C::cbWindowed, C::None, C::FormatPanel});
+  lay(new QVBoxLayout(Control(C::GroupBox3)),
+      {C::cbMenuAnime, C::cbSkyGradient, C::cbSkyObjects, C::cbSimpleAnime, C::None});
+  lay(new QVBoxLayout(Control(C::GroupBox4)),
+      {C::cbVertSync, C::cbSoundEnabled, C::cbWaitGPU, C::cbSeparateLevel, C::None});
+  lay(new QVBoxLayout(Control(C::GroupBox5)), {C::Label2});
+
+  auto* effects = new QHBoxLayout;
+  effects->addWidget(Control(C::GroupBox3), 1);
+  effects->addWidget(Control(C::GroupBox4), 1);
+  auto* form = new QVBoxLayout(this);
+  form->setContentsMargins(8, 4, 8, 8);
+  form->setSpacing(4);
+  effects->setSpacing(6);
+  form->addWidget(Control(C::GroupBox1));
+  form->addWidget(GroupBox2);
+  form->addLayout(effects);
+  form->addWidget(Control(C::GroupBox5), 1);
+
+  // Lists and panels whose texts change get room for the widest they show.
+  ModeListBox->setMinimumWidth(
+      std::max(ModeListBox->minimumWidth(), DropDownWidth(ModeListBox, {"8888x8888"})));
+  for (QComboBox* box : {PixelDepthBox, RefreshRateBox})
+    box->setMinimumWidth(
+        std::max(box->minimumWidth(), DropDownWidth(box, {"88 bit", "888 Hz"}) + 4));
+  PresetBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  const QFontMetrics panel(FormatPanel->font());
+  int name = 0;
+  for (const char* n : {"A2B10G10R10", "X8R8G8B8", "A8R8G8B8", "UNKNOWN"})
+    name = std::max(name, panel.horizontalAdvance(QString::fromLatin1(n)));
+  FormatPanel->setMinimumWidth(
+      std::max(FormatPanel->minimumWidth(), name + 2 * FormatPanel->frameWidth() + 12));
+  // The hint panel holds the longest hint of all, so it never changes size.
+  const QFontMetrics hint(Label2->font());
+  QSize most = Label2->minimumSize();
+  for (const TControlInfo& c : Controls)
+    most = most.expandedTo(hint.boundingRect(QRect(0, 0, 4000, 4000),
+                                             Qt::AlignLeft | Qt::AlignTop, DisplayText(c.Hint))
+                               .size());
+  Label2->setMinimumSize(most + QSize(2 * Label2->margin() + 4, 2 * Label2->margin() + 2));
+  // A fixed-size dialog at the size its contents need.
+  form->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TForm1::Connect() {
@@ -199,14 +270,37 @@ void TForm1::ShowHintOf(TControl id) {
   Label2->setText(id == TControl::None ? QString() : DisplayText(ControlInfo(id).Hint));
 }
 
+void TForm1::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A window shown under the pointer is entered without being pointed at:
+  // until the pointer moves, the panel shows the hint of the list that has
+  // the focus.
+  PointerAtShow = QCursor::pos();
+  PointerMoved = false;
+  ShowHintOf(TControl::PresetBox);
+  if (QWindow* w = windowHandle()) w->installEventFilter(this);
+}
+
+TControl TForm1::ControlAt(const QPoint& global) const {
+  for (QWidget* w = childAt(mapFromGlobal(global)); w; w = w->parentWidget())
+    for (const TControlInfo& c : Controls)
+      if (Control(c.Id) == w) return c.Id;
+  return TControl::None;
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Enter || event->type() == QEvent::Leave ||
-      event->type() == QEvent::WhatsThis) {
+  const QEvent::Type type = event->type();
+  if (!PointerMoved && (type == QEvent::MouseMove || type == QEvent::Enter)) {
+    if (QCursor::pos() == PointerAtShow) return QDialog::eventFilter(watched, event);
+    PointerMoved = true;
+    ShowHintOf(ControlAt(QCursor::pos()));
+  }
+  if (type == QEvent::Enter || type == QEvent::Leave || type == QEvent::WhatsThis) {
     for (const TControlInfo& c : Controls) {
       if (Control(c.Id) != watched) continue;
-      if (event->type() == QEvent::Enter) ShowHintOf(c.Id);
-      if (event->type() == QEvent::Leave) ShowHintOf(c.Parent);
-      if (event->type() == QEvent::WhatsThis && c.Id == TControl::bRun) {
+      if (type == QEvent::Enter && PointerMoved) ShowHintOf(c.Id);
+      if (type == QEvent::Leave && PointerMoved) ShowHintOf(c.Parent);
+      if (type == QEvent::WhatsThis && c.Id == TControl::bRun) {
         if (ShowText) ShowText(HelpText);
         return true;
       }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
 #include <array>
 #include <functional>
 
@@ -39,13 +40,18 @@ class TForm1 : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Build();
+  // Lays the controls out in rows and columns in the form's order.
+  void Arrange();
   void Connect();
   void SyncList(QComboBox* box, const TListBox& list);
   void ShowHintOf(TControl id);
+  // The innermost control under a desktop position; None for none.
+  TControl ControlAt(const QPoint& global) const;
 
   TOptionsForm& Logic;
   std::array<QWidget*, static_cast<size_t>(TControl::Count)> Widgets{};
@@ -56,6 +62,8 @@ class TForm1 : public QDialog {
   QLabel *FormatPanel = nullptr, *Label2 = nullptr;
   QGroupBox* GroupBox2 = nullptr;
   QPushButton *bSave = nullptr, *bRun = nullptr, *bExit = nullptr;
+  QPoint PointerAtShow;
+  bool PointerMoved = false;
 };
 
 // Texts of the system use CR LF or a lone CR between lines; Qt wants LF.

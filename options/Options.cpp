@@ -7,13 +7,26 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "config/uCaps.h"
 #include "core/uT.h"
 #include "options/MainForm.h"
+#include "platform/Window.h"
 
 int main(int argc, char** argv) {
+  // Qt would only print that it cannot connect and abort; with a platform
+  // of its own choosing (offscreen for tests) it needs no display.
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  const std::string qpa = platform ? platform : "";
+  if (qpa.empty() || qpa.starts_with("xcb") || qpa.starts_with("wayland")) {
+    if (const std::string missing = MissingDisplay(); !missing.empty()) {
+      std::fprintf(stderr, "Options: cannot open a window: %s\n", missing.c_str());
+      return 1;
+    }
+  }
   QApplication app(argc, argv);
   try {
     TOptionsForm logic;
@@ -21,7 +34,7 @@ int main(int argc, char** argv) {
     IDirect3D8* d3d = CreateD3D(form.ShowText);
     const bool ok = logic.Create(d3d);
     if (d3d) d3d->Release();
-    if (!ok) return 0;  // no adapter: the messages are shown, the tool ends
+    if (!ok) return 1;  // no adapter: the messages are shown, the tool ends
     form.Sync();
     form.show();
     form.Centre();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/Events.h"
 #include "platform/System.h"
 
 namespace {
@@ -109,10 +110,10 @@ bool ParseAutomationScript(const std::string& text, std::vector<TAutomationEvent
       const std::string how = Lower(w[2]);
       e.Kind = TAutomationKind::MouseButton;
       if (how == "move") e.Kind = TAutomationKind::MouseMove;
-      else if (how == "ldown") e.Message = 0x0201;
-      else if (how == "lup") e.Message = 0x0202;
-      else if (how == "rdown") e.Message = 0x0204;
-      else if (how == "rup") e.Message = 0x0205;
+      else if (how == "ldown") e.Message = WM_LBUTTONDOWN;
+      else if (how == "lup") e.Message = WM_LBUTTONUP;
+      else if (how == "rdown") e.Message = WM_RBUTTONDOWN;
+      else if (how == "rup") e.Message = WM_RBUTTONUP;
       else return fail("unknown mouse action '" + w[2] + "'");
     } else if (cmd == "screenshot") {
       if (w.size() != 3) return fail("screenshot <file.png>");

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <iterator>
+#include <map>
 #include <mutex>
 
 #include "platform/KeyMap.h"
@@ -22,6 +24,8 @@ std::deque<TMsg> input;   // translated and injected input, main thread
 TPlatformWindow* eventWindow = nullptr;
 int32_t backWidth = 0, backHeight = 0;
 uint8_t injected[256] = {};  // scan codes held by scripted input
+uint8_t padHeld[256] = {};   // scan codes held by controllers, a count each
+uint8_t padKeyHeld[256] = {};  // virtual keys held by controllers, a count each
 uintptr_t injectedButtons = 0;  // MK_ flags held by scripted input
 bool lastWasWindowClose = false;
 
@@ -100,6 +104,154 @@ void QueueText(const char* utf8) {
   }
 }
 
+// [SECTION] Game controllers
+
+// What one input of a controller stands for: the scan code it holds in the
+// keyboard state and the virtual key of its messages (0: none).
+struct TPadInput {
+  int32_t Dik;
+  int32_t VirtualKey;
+};
+
+// Buttons first (by SDL's controller button), then the stick's four
+// directions; a controller's state is a bit set over these rows.
+constexpr int32_t PadStickRow = 9;
+constexpr TPadInput PadInputs[] = {
+    {DIK_UP, VK_UP},          // D-pad up
+    {DIK_DOWN, VK_DOWN},      // D-pad down
+    {DIK_LEFT, VK_LEFT},      // D-pad left
+    {DIK_RIGHT, VK_RIGHT},    // D-pad right
+    {DIK_SPACE, VK_RETURN},   // south: lick in a level, Enter for the screens
+    {DIK_LCONTROL, 0},        // west: plant a Mine
+    {0, VK_ESCAPE},           // east: back
+    {0, VK_ESCAPE},           // Start: the in-game menu
+    {0, int32_t('P')},        // Back: pause
+    {DIK_UP, VK_UP},          // stick up
+    {DIK_DOWN, VK_DOWN},      // stick down
+    {DIK_LEFT, VK_LEFT},      // stick left
+    {DIK_RIGHT, VK_RIGHT},    // stick right
+};
+constexpr int32_t PadInputCount = int32_t(std::size(PadInputs));
+static_assert(PadStickRow + 4 == PadInputCount, "four stick directions end the table");
+
+int32_t PadRowOfButton(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return 0;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return 1;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return 2;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return 3;
+    case SDL_CONTROLLER_BUTTON_A: return 4;
+    case SDL_CONTROLLER_BUTTON_X: return 5;
+    case SDL_CONTROLLER_BUTTON_B: return 6;
+    case SDL_CONTROLLER_BUTTON_START: return 7;
+    case SDL_CONTROLLER_BUTTON_BACK: return 8;
+    default: return -1;
+  }
+}
+
+// A stick direction holds past this tilt and lets go below the lower one.
+constexpr int32_t StickPress = 16000, StickRelease = 11000;
+
+struct TPad {
+  SDL_GameController* Controller = nullptr;
+  uint32_t Held = 0;  // bit per row of PadInputs
+  int16_t AxisX = 0, AxisY = 0;
+};
+std::map<SDL_JoystickID, TPad>& Pads() {
+  static std::map<SDL_JoystickID, TPad> pads;
+  return pads;
+}
+
+void PadKeyMessage(int32_t virtualKey, bool down) {
+  const TKeyMapRow* row = KeyRowFromVirtualKey(virtualKey);
+  QueueKey(virtualKey, row ? row->Dik : 0, down, false);
+}
+
+// Moves a controller's held rows to held, counting each key across
+// controllers so that two holding one key release it only together.
+void SetPadHeld(TPad& pad, uint32_t held) {
+  for (int32_t i = 0; i < PadInputCount; ++i) {
+    const uint32_t bit = 1u << i;
+    if ((pad.Held & bit) == (held & bit)) continue;
+    const bool down = (held & bit) != 0;
+    const TPadInput& in = PadInputs[i];
+    if (in.Dik) padHeld[in.Dik] = uint8_t(padHeld[in.Dik] + (down ? 1 : -1));
+    if (in.VirtualKey) {
+      uint8_t& n = padKeyHeld[in.VirtualKey];
+      if (down && n++ == 0) PadKeyMessage(in.VirtualKey, true);
+      if (!down && n > 0 && --n == 0) PadKeyMessage(in.VirtualKey, false);
+    }
+  }
+  pad.Held = held;
+}
+
+uint32_t StickBits(const TPad& pad) {
+  const uint32_t was = pad.Held >> PadStickRow;
+  auto axis = [](int32_t v, bool wasLow, bool wasHigh, uint32_t low, uint32_t high) {
+    uint32_t bits = 0;
+    if (v <= -StickPress || (wasLow && v <= -StickRelease)) bits |= low;
+    if (v >= StickPress || (wasHigh && v >= StickRelease)) bits |= high;
+    return bits;
+  };
+  // Rows: up, down, left, right; SDL's y grows downwards.
+  return (axis(pad.AxisY, was & 1, was & 2, 1, 2) | axis(pad.AxisX, was & 4, was & 8, 4, 8))
+         << PadStickRow;
+}
+
+void TranslatePad(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+        if (Pads().count(id)) SDL_GameControllerClose(c);  // already open
+        else Pads()[id].Controller = c;
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      auto it = Pads().find(e.cdevice.which);
+      if (it == Pads().end()) break;
+      SetPadHeld(it->second, 0);
+      SDL_GameControllerClose(it->second.Controller);
+      Pads().erase(it);
+      break;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      auto it = Pads().find(e.cbutton.which);
+      const int32_t row = PadRowOfButton(e.cbutton.button);
+      if (it == Pads().end() || row < 0) break;
+      const uint32_t bit = 1u << row;
+      SetPadHeld(it->second, e.type == SDL_CONTROLLERBUTTONDOWN ? it->second.Held | bit
+                                                                : it->second.Held & ~bit);
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      auto it = Pads().find(e.caxis.which);
+      if (it == Pads().end()) break;
+      TPad& pad = it->second;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.AxisX = e.caxis.value;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.AxisY = e.caxis.value;
+      else break;
+      const uint32_t buttons = pad.Held & ((1u << PadStickRow) - 1);
+      SetPadHeld(pad, buttons | StickBits(pad));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void ReleasePads() {
+  for (auto& [id, pad] : Pads()) {
+    pad.Held = 0;
+    pad.AxisX = pad.AxisY = 0;
+  }
+  std::memset(padHeld, 0, sizeof padHeld);
+  std::memset(padKeyHeld, 0, sizeof padKeyHeld);
+}
+
+// [SECTION] Translation
+
 void Translate(const SDL_Event& e) {
   const bool windowClose = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
   switch (e.type) {
@@ -161,6 +313,13 @@ void Translate(const SDL_Event& e) {
         case SDL_WINDOWEVENT_CLOSE: input.push_back(TMsg{WM_CLOSE, 0, 0}); break;
         default: break;
       }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      TranslatePad(e);
       break;
     default:
       break;
@@ -227,7 +386,13 @@ void GetPlatformKeyboardState(uint8_t state[256]) {
   const Uint8* keys = SDL_GetKeyboardState(&count);
   for (const TKeyMapRow& row : KeyMapRows())
     if (row.Scancode < count && keys[row.Scancode]) state[row.Dik] = 0x80;
-  for (int k = 0; k < 256; ++k) state[k] |= injected[k];
+  for (int k = 0; k < 256; ++k) state[k] |= injected[k] | (padHeld[k] ? 0x80 : 0);
+}
+
+bool StartGamepads() {
+  // The pads are read through the keyboard state, so that is plugged in too.
+  UseWindowSystem();
+  return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
 
 void InjectScanKey(int32_t dik, bool down) {
@@ -269,5 +434,6 @@ void ResetPlatformEvents() {
   input.clear();
   std::memset(injected, 0, sizeof injected);
   injectedButtons = 0;
+  ReleasePads();
   lastWasWindowClose = false;
 }

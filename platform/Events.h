@@ -33,6 +33,8 @@ constexpr uintptr_t SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2, S
 constexpr uintptr_t SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020,
                     SC_MAXIMIZE = 0xF030, SC_KEYMENU = 0xF100, SC_RESTORE = 0xF120,
                     SC_MONITORPOWER = 0xF170;
+// WM_POWERBROADCAST's wParam.
+constexpr uintptr_t PBT_APMQUERYSUSPEND = 0, PBT_APMRESUMESUSPEND = 7;
 // Mouse messages' wParam: the buttons held.
 constexpr uintptr_t MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_MBUTTON = 0x0010;
 
@@ -73,3 +75,17 @@ void InjectScanKey(int32_t dik, bool down);
 void InjectMouse(int32_t x, int32_t y, uint32_t message);
 // Releases every injected key and empties both queues (tests).
 void ResetPlatformEvents();
+
+// Game controllers, through SDL's controller interface, enter as keys: a
+// held button or a tilted stick holds its scan code in the keyboard state
+// (so a level and its key log see a key) and sends its key messages (so
+// the menus see one). Controllers may come and go while the game runs.
+//   D-pad, left stick   the arrow keys
+//   south (A)           Space in a level (lick), Enter for the screens
+//   west (X)            Left Ctrl in a level (plant a Mine)
+//   east (B)            Escape for the screens
+//   Start               Escape (the in-game menu)
+//   Back                P (pause)
+// Starts the controller subsystem; controllers already plugged in open
+// with the next messages taken. False when SDL cannot start it.
+bool StartGamepads();

@@ -1,14 +1,22 @@
 // Files: the resolver from the system's paths (backslashes, any case) to the
-// real paths of this file system, and the existence checks built on it.
+// real paths of this file system, the existence checks built on it, and the
+// one reader and the one replacing writer of whole files. Depends on libc
+// only, so the tools link it too.
 #include "platform/Files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
+
+int64_t FileWriteFaultAfter = -1;
 
 namespace {
 
@@ -101,4 +109,133 @@ std::string CurrentDirectory() {
   std::string dir = buffer.data();
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Whole files
+
+std::vector<uint8_t> ReadWholeFile(const std::string& systemPath, const char* who) {
+  auto fail = [&](const char* why) {
+    throw TFileError{std::string(who) + ": \"" + systemPath + "\" " + why};
+  };
+  // O_NONBLOCK: a pipe put in a file's place is refused, not waited on.
+  const int fd = ::open(ResolvePath(systemPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) fail("cannot be opened");
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fail("is not a file");
+  }
+  std::vector<uint8_t> bytes;
+  bytes.reserve(size_t(st.st_size));
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      fail("cannot be read");
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+namespace {
+
+// Twelve letters and digits from the kernel's generator: a name another
+// user on the machine cannot guess in advance. "" when there is no
+// generator.
+std::string RandomSuffix() {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  uint8_t raw[12];
+  size_t got = 0;
+  while (got < sizeof raw) {
+    const ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
+    if (n > 0) got += size_t(n);
+    else if (errno != EINTR) return "";
+  }
+  std::string suffix;
+  for (uint8_t b : raw) suffix += letters[b % (sizeof letters - 1)];
+  return suffix;
+}
+
+// Writes all bytes to fd, honouring FileWriteFaultAfter; false with errno
+// set when the file system refuses.
+bool WriteAll(int fd, std::span<const uint8_t> bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    size_t chunk = bytes.size() - done;
+    if (FileWriteFaultAfter >= 0) {
+      if (done >= uint64_t(FileWriteFaultAfter)) {
+        errno = ENOSPC;
+        return false;
+      }
+      chunk = std::min<size_t>(chunk, size_t(FileWriteFaultAfter) - done);
+    }
+    const ssize_t n = ::write(fd, bytes.data() + done, chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> bytes, const char* who) {
+  const std::string real = ResolvePath(systemPath);
+  auto fail = [&](const std::string& why) {
+    throw TFileError{std::string(who) + ": cannot write \"" + systemPath + "\": " + why};
+  };
+  const size_t slash = real.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
+  const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") fail("it is not a file name");
+
+  // O_EXCL and O_NOFOLLOW: a name someone else placed, file or link, is
+  // never written through; another name is drawn instead.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    const std::string suffix = RandomSuffix();
+    if (suffix.empty()) fail("no random temporary name can be drawn");
+    temp = (slash == std::string::npos ? std::string() : real.substr(0, slash + 1)) + name + ".tmp-" + suffix;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) fail(std::strerror(errno));
+  }
+  if (fd < 0) fail("no free temporary name beside it");
+
+  std::string fault;
+  auto note = [&](const char* what) {
+    if (fault.empty()) fault = std::string(what) + ": " + std::strerror(errno);
+  };
+  struct stat old;
+  if (::stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+    note("cannot keep its permissions");
+  if (fault.empty() && !WriteAll(fd, bytes)) note("writing failed");
+  if (fault.empty() && ::fsync(fd) != 0) note("flushing to disk failed");
+  if (::close(fd) != 0) note("closing failed");
+  if (fault.empty() && std::rename(temp.c_str(), real.c_str()) != 0) note("renaming over it failed");
+  if (!fault.empty()) {
+    ::unlink(temp.c_str());
+    fail(fault);
+  }
+  // The rename itself reaches the disk with the folder. File systems that
+  // cannot flush a folder say EINVAL; there is nothing more to do on them.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) fail(std::string("replaced, but its folder cannot be opened to flush it: ") + std::strerror(errno));
+  const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
+  const int syncError = errno;
+  ::close(dir);
+  if (!synced) fail(std::string("replaced, but flushing its folder failed: ") + std::strerror(syncError));
+}
+
+void WriteFileReplacing(const std::string& systemPath, const std::string& bytes, const char* who) {
+  WriteFileReplacing(systemPath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), who);
 }

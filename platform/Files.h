@@ -3,7 +3,17 @@
 // compared without regard to case; every file access goes through here.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <vector>
+
+// A failure of the game's own file input or output that no Part handles; it
+// travels up to the program body, which shows its text and ends. The text
+// names who failed, the file and why.
+struct TFileError {
+  std::string Message;
+};
 
 // Turns a system path into a real one: backslashes become slashes, and each
 // component is matched without regard to case against the entries that
@@ -16,3 +26,23 @@ bool DirectoryExists(const std::string& systemPath);
 
 // The current directory as a real path without a trailing separator.
 std::string CurrentDirectory();
+
+// The file's bytes at a system path. Throws TFileError
+// "<who>: \"<path>\" cannot be opened" (or "is not a file", "cannot be
+// read").
+std::vector<uint8_t> ReadWholeFile(const std::string& systemPath, const char* who);
+
+// Replaces the file at a system path with bytes, so that it holds either
+// its old contents or all of the new ones, never a part: a temporary file
+// with an unpredictable name beside it (never an existing one, never
+// through a symbolic link), written, flushed to disk, renamed over the
+// target, then the folder flushed so the rename lasts. A target that exists
+// keeps its permission bits. On any failure the target is as it was, the
+// temporary file is gone, and TFileError "<who>: cannot write \"<path>\": <why>"
+// is thrown. The folder must exist.
+void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> bytes, const char* who);
+void WriteFileReplacing(const std::string& systemPath, const std::string& bytes, const char* who);
+
+// For tests: when 0 or more, writes of WriteFileReplacing fail as if the
+// disk were full once that many bytes of a file are written.
+extern int64_t FileWriteFaultAfter;

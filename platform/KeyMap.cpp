@@ -160,6 +160,31 @@ constexpr auto ByDik = IndexBy<256>([](const TKeyMapRow& r) { return r.Dik; }, t
 constexpr auto ByVirtualKey =
     IndexBy<256>([](const TKeyMapRow& r) { return r.VirtualKey; }, true);
 
+// The codes named in the header are the table's: each named virtual key has
+// a row, and each named scan code's row carries its key's virtual key.
+constexpr int32_t NamedVirtualKeys[] = {
+    VK_BACK,   VK_TAB,    VK_RETURN, VK_SHIFT, VK_CONTROL, VK_MENU,  VK_ESCAPE, VK_SPACE,
+    VK_PRIOR,  VK_NEXT,   VK_END,    VK_HOME,  VK_LEFT,    VK_UP,    VK_RIGHT,  VK_DOWN,
+    VK_INSERT, VK_DELETE, VK_F1,     VK_F10,   VK_F12,     VK_OEM_3, VK_Q};
+struct TNamedKey {
+  int32_t Dik, VirtualKey;
+};
+constexpr TNamedKey NamedDiks[] = {
+    {DIK_ESCAPE, VK_ESCAPE},    {DIK_RETURN, VK_RETURN}, {DIK_LCONTROL, VK_CONTROL},
+    {DIK_LSHIFT, VK_SHIFT},     {DIK_LMENU, VK_MENU},    {DIK_SPACE, VK_SPACE},
+    {DIK_RCONTROL, VK_CONTROL}, {DIK_RMENU, VK_MENU},    {DIK_UP, VK_UP},
+    {DIK_LEFT, VK_LEFT},        {DIK_RIGHT, VK_RIGHT},   {DIK_DOWN, VK_DOWN}};
+constexpr bool NamedCodesAreRows() {
+  for (int32_t vk : NamedVirtualKeys)
+    if (vk < 0 || vk > 255 || ByVirtualKey[size_t(vk)] < 0) return false;
+  for (const TNamedKey& key : NamedDiks)
+    if (key.Dik < 0 || key.Dik > 255 || ByDik[size_t(key.Dik)] < 0 ||
+        Rows[ByDik[size_t(key.Dik)]].VirtualKey != key.VirtualKey)
+      return false;
+  return true;
+}
+static_assert(NamedCodesAreRows(), "a named key code has no row, or the wrong one");
+
 template <size_t N>
 const TKeyMapRow* Find(const std::array<int16_t, N>& index, int32_t key) {
   if (key < 0 || static_cast<size_t>(key) >= N || index[key] < 0) return nullptr;

@@ -1,17 +1,23 @@
-// Png: libpng writer of ARGB screenshots. Writes to a temporary name first
-// and renames it, so a failed write never leaves half a picture behind.
+// Png: libpng writer of ARGB screenshots. Encodes in memory, then replaces
+// the file whole, so a failed write never leaves half a picture behind.
 #include "platform/Png.h"
 
 #include <png.h>
 
 #include <csetjmp>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+
+#include "platform/Files.h"
 
 namespace {
 
-bool WriteRows(FILE* file, int width, int height, const std::vector<uint32_t>& argb) {
+void Append(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+void Flush(png_structp) {}
+
+bool EncodeRows(std::vector<uint8_t>& out, int width, int height, const std::vector<uint32_t>& argb) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -24,7 +30,7 @@ bool WriteRows(FILE* file, int width, int height, const std::vector<uint32_t>& a
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &out, Append, Flush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -51,15 +57,11 @@ bool WritePng(const std::string& realPath, int width, int height,
               const std::vector<uint32_t>& argb) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return false;
   if (argb.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return false;
-  const std::string temp = realPath + ".part";
-  FILE* file = std::fopen(temp.c_str(), "wb");
-  if (!file) return false;
-  bool ok = WriteRows(file, width, height, argb);
-  ok = (std::fclose(file) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, realPath, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
+  std::vector<uint8_t> bytes;
+  if (!EncodeRows(bytes, width, height, argb)) return false;
+  try {
+    WriteFileReplacing(realPath, bytes, "WritePng");
+  } catch (const TFileError&) {
     return false;
   }
   return true;

@@ -4,13 +4,15 @@
 // counted, so every window holds one reference of it.
 #include "platform/Window.h"
 
+#include "platform/Events.h"
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "platform/Desktop.h"
-#include "platform/Events.h"
 
 class TPlatformWindow {
  public:
@@ -47,6 +49,30 @@ void UseWindowSystem() {
   Desktop.KeyboardState = &GetPlatformKeyboardState;
   Desktop.CursorVisible = &SetPlatformCursorVisible;
   Desktop.MessageBox = &ShowSdlMessageBox;
+}
+
+std::string MissingDisplay() {
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : std::string();
+  };
+  if (!set("SDL_VIDEODRIVER").empty()) return "";
+  const std::string x11 = set("DISPLAY"), wayland = set("WAYLAND_DISPLAY");
+  if (x11.empty() && wayland.empty())
+    return "no X11 or Wayland display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
+  // Only the window systems named: no fallback, and no other driver's noise.
+  for (const char* driver : {"x11", "wayland"}) {
+    if ((driver[0] == 'x' ? x11 : wayland).empty()) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+    const bool reached = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (reached) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (reached) return "";
+  }
+  std::string named;
+  if (!x11.empty()) named = "DISPLAY=\"" + x11 + "\"";
+  if (!wayland.empty()) named += (named.empty() ? "" : ", ") + ("WAYLAND_DISPLAY=\"" + wayland + "\"");
+  return "the display cannot be reached (" + named + ")";
 }
 
 void GetDesktopSize(int32_t& width, int32_t& height) {
@@ -88,6 +114,9 @@ TPlatformWindow* CreatePlatformWindow(const std::string& title, int32_t x, int32
     return nullptr;
   }
   SDL_SetWindowMinimumSize(sdl, 100, 100);
+  // A game controller plays as well as the keyboard; without one (or
+  // without the subsystem) nothing changes.
+  StartGamepads();
   auto* window = new TPlatformWindow;
   window->Sdl = sdl;
   window->Id = SDL_GetWindowID(sdl);

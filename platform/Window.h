@@ -20,6 +20,13 @@ struct TWindowRect {
 // display can be reached.
 void GetDesktopSize(int32_t& width, int32_t& height);
 
+// Why no window can be shown, as one line for the user; "" when a display
+// answers. Looks for an X11 or Wayland display named in DISPLAY or
+// WAYLAND_DISPLAY and connects to it once; a video driver chosen through
+// SDL_VIDEODRIVER is taken as it is (SDL would otherwise fall back to its
+// invisible offscreen driver).
+std::string MissingDisplay();
+
 // A window whose client area is clientWidth x clientHeight at (x, y) of the
 // desktop, ready for OpenGL. Returns nullptr (and logs nothing) on failure;
 // PlatformWindowError() then tells why.

@@ -32,46 +32,64 @@ struct TBlockRow {
 
 // Blocks 11 to 19, each recorded on top of the default states, its own
 // states in exactly this order.
+// clang-format off
 constexpr TBlockRow BlockTable[] = {
     // 11: untextured, opaque.
-    {11, 0, {}},
+    {BlockUntextured, 0, {}},
     // 12: opaque texture.
-    {12, 2, {TSS(D3DTSS_COLORARG1, D3DTA_TEXTURE), TSS(D3DTSS_COLOROP, D3DTOP_SELECTARG1)}},
+    {BlockOpaqueTexture, 2,
+     {TSS(D3DTSS_COLORARG1, D3DTA_TEXTURE), TSS(D3DTSS_COLOROP, D3DTOP_SELECTARG1)}},
     // 13: opaque vertex colour.
-    {13, 3, {TSS(D3DTSS_COLORARG1, D3DTA_DIFFUSE), TSS(D3DTSS_COLOROP, D3DTOP_SELECTARG1), Gouraud}},
+    {BlockVertexColor, 3,
+     {TSS(D3DTSS_COLORARG1, D3DTA_DIFFUSE), TSS(D3DTSS_COLOROP, D3DTOP_SELECTARG1), Gouraud}},
     // 14: opaque texture tinted by the vertex colour.
-    {14, 4,
+    {BlockTintedTexture, 4,
      {TSS(D3DTSS_COLORARG1, D3DTA_TEXTURE), TSS(D3DTSS_COLOROP, D3DTOP_MODULATE),
       TSS(D3DTSS_COLORARG2, D3DTA_DIFFUSE), Gouraud}},
     // 15: translucent vertex colour.
-    {15, 6,
+    {BlockTranslucentColor, 6,
      {AlphaOn, TSS(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), TSS(D3DTSS_ALPHAARG1, D3DTA_DIFFUSE),
       TSS(D3DTSS_COLOROP, D3DTOP_SELECTARG1), TSS(D3DTSS_COLORARG1, D3DTA_DIFFUSE), Gouraud}},
     // 16: texture with its own alpha.
-    {16, 5,
+    {BlockAlphaTexture, 5,
      {AlphaOn, TSS(D3DTSS_ALPHAARG1, D3DTA_TEXTURE), TSS(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1),
       TSS(D3DTSS_COLORARG1, D3DTA_TEXTURE), TSS(D3DTSS_COLOROP, D3DTOP_SELECTARG1)}},
     // 17: texture alpha, colour tinted by the vertex colour.
-    {17, 6,
+    {BlockTintedAlphaTexture, 6,
      {AlphaOn, TSS(D3DTSS_ALPHAARG1, D3DTA_TEXTURE), TSS(D3DTSS_ALPHAOP, D3DTOP_SELECTARG1),
       TSS(D3DTSS_COLORARG1, D3DTA_TEXTURE), TSS(D3DTSS_COLOROP, D3DTOP_MODULATE),
       TSS(D3DTSS_COLORARG2, D3DTA_DIFFUSE)}},
     // 18: texture alpha scaled by the vertex alpha (fading).
-    {18, 6,
+    {BlockFadingTexture, 6,
      {AlphaOn, TSS(D3DTSS_ALPHAARG1, D3DTA_TEXTURE), TSS(D3DTSS_ALPHAOP, D3DTOP_MODULATE),
       TSS(D3DTSS_ALPHAARG2, D3DTA_DIFFUSE), TSS(D3DTSS_COLORARG1, D3DTA_TEXTURE),
       TSS(D3DTSS_COLOROP, D3DTOP_SELECTARG1)}},
     // 19: tinted and fading texture.
-    {19, 7,
+    {BlockTintedFadingTexture, 7,
      {AlphaOn, TSS(D3DTSS_ALPHAARG1, D3DTA_TEXTURE), TSS(D3DTSS_ALPHAOP, D3DTOP_MODULATE),
       TSS(D3DTSS_ALPHAARG2, D3DTA_DIFFUSE), TSS(D3DTSS_COLORARG1, D3DTA_TEXTURE),
       TSS(D3DTSS_COLOROP, D3DTOP_MODULATE), TSS(D3DTSS_COLORARG2, D3DTA_DIFFUSE)}},
 };
-static_assert(std::size(BlockTable) == 9 && BlockTable[0].Number == 11 && BlockTable[8].Number == 19);
+// clang-format on
+// Each block once, inside the depot, its states within its row; the last
+// row (no new recording after it) is BlockTintedFadingTexture.
+constexpr bool BlocksAreSound() {
+  for (size_t i = 0; i < std::size(BlockTable); ++i) {
+    const TBlockRow& row = BlockTable[i];
+    if (row.Number <= BlockNone || row.Number >= StateBlockCount || row.Number == BlockSmoothing)
+      return false;
+    if (row.Count < 0 || row.Count > int32_t(std::size(row.States))) return false;
+    for (size_t j = i + 1; j < std::size(BlockTable); ++j)
+      if (row.Number == BlockTable[j].Number) return false;
+  }
+  return BlockTable[std::size(BlockTable) - 1].Number == BlockTintedFadingTexture;
+}
+static_assert(std::size(BlockTable) == 9, "blocks 11 to 19 are recorded");
+static_assert(BlocksAreSound(), "a state block row is out of range, too long or twice");
 
-// Block 30: linear filtering and nothing else.
-constexpr TStateRow Block30[] = {TSS(D3DTSS_MINFILTER, D3DTEXF_LINEAR),
-                                 TSS(D3DTSS_MAGFILTER, D3DTEXF_LINEAR)};
+// BlockSmoothing: linear filtering and nothing else.
+constexpr TStateRow SmoothingStates[] = {TSS(D3DTSS_MINFILTER, D3DTEXF_LINEAR),
+                                         TSS(D3DTSS_MAGFILTER, D3DTEXF_LINEAR)};
 
 void SetRow(const TStateRow& row) {
   if (row.Stage)
@@ -148,14 +166,14 @@ int32_t TStateBlockDepot::RestoreDeviceObjects() {
     for (int32_t i = 0; i < row.Count; ++i) SetRow(row.States[i]);
     EndInto(Blocks[row.Number]);
     NoteTextureBlock(Blocks[row.Number]);
-    if (row.Number != 19) {
+    if (row.Number != BlockTintedFadingTexture) {
       Begin();
       SetDefaultStates();
     }
   }
   Begin();
-  for (const TStateRow& row : Block30) SetRow(row);
-  EndInto(Blocks[30]);
+  for (const TStateRow& row : SmoothingStates) SetRow(row);
+  EndInto(Blocks[BlockSmoothing]);
   return 0;
 }
 

@@ -11,6 +11,19 @@
 
 constexpr int32_t StateBlockCount = 128;
 
+// The blocks by what they draw. Numbers are stable: primitives store them.
+constexpr int32_t BlockNone = 0;                  // never recorded: applying it fails
+constexpr int32_t BlockUntextured = 11;           // untextured, opaque
+constexpr int32_t BlockOpaqueTexture = 12;        // opaque texture
+constexpr int32_t BlockVertexColor = 13;          // opaque vertex colour
+constexpr int32_t BlockTintedTexture = 14;        // opaque texture tinted by the vertex colour
+constexpr int32_t BlockTranslucentColor = 15;     // translucent vertex colour
+constexpr int32_t BlockAlphaTexture = 16;         // texture with its own alpha
+constexpr int32_t BlockTintedAlphaTexture = 17;   // as 16, colour tinted by the vertex colour
+constexpr int32_t BlockFadingTexture = 18;        // texture alpha scaled by the vertex alpha
+constexpr int32_t BlockTintedFadingTexture = 19;  // tinted and fading texture
+constexpr int32_t BlockSmoothing = 30;            // linear filtering, after one of the above
+
 class TStateBlockDepot : public TBasic {
  public:
   uint32_t Blocks[StateBlockCount] = {};  // device handles, 0 = none

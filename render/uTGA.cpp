@@ -81,14 +81,6 @@ bool DecodeTGA(const uint8_t* data, size_t size, bool flip, bool only32, TTGAIma
   return true;
 }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& path, const char* who) {
-  std::ifstream file(ResolvePath(path), std::ios::binary);
-  if (!file) Refuse(who, path, "cannot be opened");
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) Refuse(who, path, "cannot be read");
-  return bytes;
-}
-
 void ReadTGAHeader(const std::string& path, TTGAHeader& header) {
   const std::string real = ResolvePath(path);
   std::ifstream file(real, std::ios::binary | std::ios::ate);
@@ -130,23 +122,9 @@ void SaveTGA(const std::string& path, const TTGAImage& image, bool flip) {
   }
   out.insert(out.end(), 8, 0);
   out.insert(out.end(), FooterSignature, FooterSignature + sizeof(FooterSignature));
-  // Written beside the target first, so a failed write never leaves half a
-  // picture under the real name (CombineAlpha writes over its input).
-  const std::string real = ResolvePath(path);
-  const std::string temp = real + ".part";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-    file.close();
-    if (!file) {
-      std::remove(temp.c_str());
-      Refuse("uTGA.SaveTGA", path, "cannot be written");
-    }
-  }
-  if (std::rename(temp.c_str(), real.c_str()) != 0) {
-    std::remove(temp.c_str());
-    Refuse("uTGA.SaveTGA", path, "cannot be written");
-  }
+  // Never half a picture under the real name (CombineAlpha writes over its
+  // input).
+  WriteFileReplacing(path, out, "uTGA.SaveTGA");
 }
 
 void FreeTGA(TTGAImage& image) { std::vector<uint8_t>().swap(image.Pixels); }

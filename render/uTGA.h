@@ -53,10 +53,6 @@ std::string CheckTGAHeader(const TTGAHeader& header, uint64_t dataSize, bool onl
 bool DecodeTGA(const uint8_t* data, size_t size, bool flip, bool only32, TTGAImage& image,
                std::string& error);
 
-// The file's bytes at a system path; TFileError naming it when it cannot
-// be read.
-std::vector<uint8_t> ReadWholeFile(const std::string& path, const char* who);
-
 // Only the header, to learn a picture's size without loading it. The
 // header must pass CheckTGAHeader against the file's size.
 void ReadTGAHeader(const std::string& path, TTGAHeader& header);

@@ -2,9 +2,11 @@
 #include "render/uTex.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 #include "config/uCaps.h"
 #include "config/uOptions.h"
@@ -160,91 +162,132 @@ IDirect3DTexture8* SlotTexture(int32_t slot) {
 namespace {
 
 // The six scroll buttons of both groups.
-const TTexTableRow ScrollRows[] = {
-    {410, "\\Textures\\Buttons\\Scroll 0-0.tga"}, {411, "\\Textures\\Buttons\\Scroll 0-1.tga"},
-    {412, "\\Textures\\Buttons\\Scroll 0-2.tga"}, {413, "\\Textures\\Buttons\\Scroll 1-0.tga"},
-    {414, "\\Textures\\Buttons\\Scroll 1-1.tga"}, {415, "\\Textures\\Buttons\\Scroll 1-2.tga"},
+constexpr TTexTableRow ScrollRows[] = {
+    {SlotScroll, "\\Textures\\Buttons\\Scroll 0-0.tga"},
+    {SlotScroll + 1, "\\Textures\\Buttons\\Scroll 0-1.tga"},
+    {SlotScroll + 2, "\\Textures\\Buttons\\Scroll 0-2.tga"},
+    {SlotScroll + 3, "\\Textures\\Buttons\\Scroll 1-0.tga"},
+    {SlotScroll + 4, "\\Textures\\Buttons\\Scroll 1-1.tga"},
+    {SlotScroll + 5, "\\Textures\\Buttons\\Scroll 1-2.tga"},
 };
 
-const TTexTableRow Group2Head[] = {
-    {400, "\\Textures\\Buttons\\Menu0_Button.tga"},
-    {401, "\\Textures\\Buttons\\Menu1_Button.tga"},
-    {402, "\\Textures\\Buttons\\Menu2_Button.tga"},
-    {405, "\\Textures\\Menu\\Sky.tga", 0, -1, 6},
+constexpr TTexTableRow Group2Head[] = {
+    {SlotMenu0Button, "\\Textures\\Buttons\\Menu0_Button.tga"},
+    {SlotMenu1Button, "\\Textures\\Buttons\\Menu1_Button.tga"},
+    {SlotMenu2Button, "\\Textures\\Buttons\\Menu2_Button.tga"},
+    {SlotMenuSky, "\\Textures\\Menu\\Sky.tga", 0, -1, 6},
 };
-const TTexTableRow Group2Tail[] = {
-    {420, "\\Textures\\Menu3\\TextInputCursor.tga"},
-    {421, "\\Textures\\Menu3\\Pimpa.tga"},
-};
-
-const TTexTableRow Group3Head[] = {
-    {403, "\\Textures\\Buttons\\GameButton.tga"},
-    {427, "\\Textures\\Game\\Panel_Center.tga"},
-    {425, "\\Textures\\Game\\SkyCloud.tga"},
-    {426, "\\Textures\\Game\\Star.tga"},
-    {424, "\\Textures\\Game\\Hart.tga"},
-    {428, "\\Textures\\Game\\PlaneCloud.tga"},
-};
-const TTexTableRow Group3Tail[] = {
-    {401, "\\Textures\\Buttons\\Menu1_Button.tga"},
-    {435, "\\Textures\\Game\\Moon - %.2d.tga", 0, 2},
-    {430, "\\Textures\\Game\\Sun - %.2d.tga", 0, 1},
-    {440, "\\Textures\\Game\\Heron - %.2d.tga", 0, 3},
-    {450, "\\Textures\\Game\\Plane - %.2d.tga", 0, 5},
-    {423, "\\Textures\\Game\\Volumes.tga"},
-    {422, "\\Textures\\Help\\Scroller.tga"},
-    {1, "\\Textures\\Cells\\Bomb1.tga"},
-    {5, "\\Textures\\Cells\\Bomb2.tga"},
-    {10, "\\Textures\\Cells\\TimeBomb_%.2d.tga", 1, 16},
-    {80, "\\Textures\\Cells\\Exit - 00.tga"},
-    {81, "\\Textures\\Cells\\Exit - 06.tga"},
-    {120, "\\Textures\\Cells\\GravPipe1.tga"},
-    {121, "\\Textures\\Cells\\GravPipe2.tga"},
-    {122, "\\Textures\\Cells\\GravPipe4.tga"},
-    {130, "\\Textures\\Cells\\Pipe1.tga"},
-    {131, "\\Textures\\Cells\\Pipe2.tga"},
-    {132, "\\Textures\\Cells\\Pipe4.tga"},
-    {28, "\\Textures\\Cells\\ExploCloud.tga"},
-    {29, "\\Textures\\Cells\\Blood.tga"},
-    {160, "\\Textures\\Cells\\SoftBlock - %.2d.tga", 0, 2},
-    {140, "\\Textures\\Cells\\HardBlock - %.2d.tga", 0, 10},
-    {60, "\\Textures\\Cells\\Enemy1 - %.2d.tga", 0, 4},
-    {70, "\\Textures\\Cells\\Enemy2 - %.2d.tga", 0, 4},
-    {90, "\\Textures\\Cells\\Explo - %.2d.tga", 0, 13},
-    {210, "\\Textures\\Cells\\Terminal - %.2d.tga", 0, 12},
-    {250, "\\Textures\\Cells\\Exit - %.2d.tga", 0, 6},
-    {260, "\\Textures\\Cells\\NewCloud_%.2d copy.tga", 1, 17},
-    {30, "\\Textures\\Cells\\Diam - %.2d copy.tga", 1, 15},
-    {280, "\\Textures\\Cells\\Lightning - %.2d.tga", 0, 3},
-    {170, "\\Textures\\Cells\\Question - %.2d.tga", 1, 15},
-    {200, "\\Textures\\Cells\\Drop.tga"},
-    {201, "\\Textures\\Cells\\Drop@12.tga"},
-    {202, "\\Textures\\Cells\\Drop@34.tga"},
-    {203, "\\Textures\\Cells\\Drop@56.tga"},
-    {640, "\\Textures\\Dite\\EatingHor@12.tga"},
-    {641, "\\Textures\\Dite\\EatingHor@34.tga"},
-    {740, "\\Textures\\Dite\\Turning@12.tga"},
-    {741, "\\Textures\\Dite\\Turning@3_MovingHor@0.tga"},
-    {742, "\\Textures\\Dite\\MovingHor@12.tga"},
-    {743, "\\Textures\\Dite\\MovingVer@01.tga"},
-    {744, "\\Textures\\Dite\\MovingVer@23.tga"},
-    {747, "\\Textures\\Dite\\LickingHor@12.tga"},
-    {748, "\\Textures\\Dite\\LickingHor@34.tga"},
-    {745, "\\Textures\\Dite\\LickingVer@12.tga"},
-    {746, "\\Textures\\Dite\\LickingVer@3_Exiting@1.tga"},
-    {600, "\\Textures\\Dite\\Stability - 000.tga"},
-    {610, "\\Textures\\Dite\\PushingHor - %.3d.tga", 1, 3},
-    {620, "\\Textures\\Dite\\Blinking - %.3d.tga", 1, 3},
-    {750, "\\Textures\\Dite\\Excrementing - %.3d.tga", 0, 1},
-    {900, "\\Textures\\Dite\\Yawning - %.3d.tga", 1, 18},
-    {951, "\\Textures\\Dite\\Exiting - %.2d.tga", 2, 7},
-    {970, "\\Textures\\Dite\\Falling - %.3d.tga", 1, 3},
-    {980, "\\Textures\\Dite\\Talking - %.3d.tga", 1, 4},
+constexpr TTexTableRow Group2Tail[] = {
+    {SlotTextInputCursor, "\\Textures\\Menu3\\TextInputCursor.tga"},
+    {SlotPimpa, "\\Textures\\Menu3\\Pimpa.tga"},
 };
 
-template <size_t N>
-void Append(std::vector<TTexTableRow>& rows, const TTexTableRow (&part)[N]) {
-  rows.insert(rows.end(), part, part + N);
+constexpr TTexTableRow Group3Head[] = {
+    {SlotGameButton, "\\Textures\\Buttons\\GameButton.tga"},
+    {SlotPanelCenter, "\\Textures\\Game\\Panel_Center.tga"},
+    {SlotSkyCloud, "\\Textures\\Game\\SkyCloud.tga"},
+    {SlotStar, "\\Textures\\Game\\Star.tga"},
+    {SlotHart, "\\Textures\\Game\\Hart.tga"},
+    {SlotPlaneCloud, "\\Textures\\Game\\PlaneCloud.tga"},
+};
+constexpr TTexTableRow Group3Tail[] = {
+    {SlotMenu1Button, "\\Textures\\Buttons\\Menu1_Button.tga"},
+    {SlotMoon, "\\Textures\\Game\\Moon - %.2d.tga", 0, 2},
+    {SlotSun, "\\Textures\\Game\\Sun - %.2d.tga", 0, 1},
+    {SlotHeron, "\\Textures\\Game\\Heron - %.2d.tga", 0, 3},
+    {SlotPlane, "\\Textures\\Game\\Plane - %.2d.tga", 0, 5},
+    {SlotVolumes, "\\Textures\\Game\\Volumes.tga"},
+    {SlotHelpScroller, "\\Textures\\Help\\Scroller.tga"},
+    {SlotBomb, "\\Textures\\Cells\\Bomb1.tga"},
+    {SlotRemoteBomb, "\\Textures\\Cells\\Bomb2.tga"},
+    {SlotTimeBomb, "\\Textures\\Cells\\TimeBomb_%.2d.tga", 1, 16},
+    {SlotExitClosed, "\\Textures\\Cells\\Exit - 00.tga"},
+    {SlotExitOpen, "\\Textures\\Cells\\Exit - 06.tga"},
+    {SlotGravPipe1, "\\Textures\\Cells\\GravPipe1.tga"},
+    {SlotGravPipe2, "\\Textures\\Cells\\GravPipe2.tga"},
+    {SlotGravPipe4, "\\Textures\\Cells\\GravPipe4.tga"},
+    {SlotPipe1, "\\Textures\\Cells\\Pipe1.tga"},
+    {SlotPipe2, "\\Textures\\Cells\\Pipe2.tga"},
+    {SlotPipe4, "\\Textures\\Cells\\Pipe4.tga"},
+    {SlotExploCloud, "\\Textures\\Cells\\ExploCloud.tga"},
+    {SlotBlood, "\\Textures\\Cells\\Blood.tga"},
+    {SlotSoftBlock, "\\Textures\\Cells\\SoftBlock - %.2d.tga", 0, 2},
+    {SlotHardBlock, "\\Textures\\Cells\\HardBlock - %.2d.tga", 0, 10},
+    {SlotJawz, "\\Textures\\Cells\\Enemy1 - %.2d.tga", 0, 4},
+    {SlotLookie, "\\Textures\\Cells\\Enemy2 - %.2d.tga", 0, 4},
+    {SlotExplo, "\\Textures\\Cells\\Explo - %.2d.tga", 0, 13},
+    {SlotTerminal, "\\Textures\\Cells\\Terminal - %.2d.tga", 0, 12},
+    {SlotExit, "\\Textures\\Cells\\Exit - %.2d.tga", 0, 6},
+    {SlotCloud, "\\Textures\\Cells\\NewCloud_%.2d copy.tga", 1, 17},
+    {SlotDiamond, "\\Textures\\Cells\\Diam - %.2d copy.tga", 1, 15},
+    {SlotLightning, "\\Textures\\Cells\\Lightning - %.2d.tga", 0, 3},
+    {SlotQuestion, "\\Textures\\Cells\\Question - %.2d.tga", 1, 15},
+    {SlotDrop, "\\Textures\\Cells\\Drop.tga"},
+    {SlotDrop + 1, "\\Textures\\Cells\\Drop@12.tga"},
+    {SlotDrop + 2, "\\Textures\\Cells\\Drop@34.tga"},
+    {SlotDrop + 3, "\\Textures\\Cells\\Drop@56.tga"},
+    {SlotEatingHor12, "\\Textures\\Dite\\EatingHor@12.tga"},
+    {SlotEatingHor34, "\\Textures\\Dite\\EatingHor@34.tga"},
+    {SlotTurning12, "\\Textures\\Dite\\Turning@12.tga"},
+    {SlotTurning3MovingHor0, "\\Textures\\Dite\\Turning@3_MovingHor@0.tga"},
+    {SlotMovingHor12, "\\Textures\\Dite\\MovingHor@12.tga"},
+    {SlotMovingVer01, "\\Textures\\Dite\\MovingVer@01.tga"},
+    {SlotMovingVer23, "\\Textures\\Dite\\MovingVer@23.tga"},
+    {SlotLickingHor12, "\\Textures\\Dite\\LickingHor@12.tga"},
+    {SlotLickingHor34, "\\Textures\\Dite\\LickingHor@34.tga"},
+    {SlotLickingVer12, "\\Textures\\Dite\\LickingVer@12.tga"},
+    {SlotLickingVer3Exiting1, "\\Textures\\Dite\\LickingVer@3_Exiting@1.tga"},
+    {SlotNibbitStill, "\\Textures\\Dite\\Stability - 000.tga"},
+    {SlotPushingHor, "\\Textures\\Dite\\PushingHor - %.3d.tga", 1, 3},
+    {SlotBlinking, "\\Textures\\Dite\\Blinking - %.3d.tga", 1, 3},
+    {SlotExcrementing, "\\Textures\\Dite\\Excrementing - %.3d.tga", 0, 1},
+    {SlotYawning, "\\Textures\\Dite\\Yawning - %.3d.tga", 1, 18},
+    {SlotExiting, "\\Textures\\Dite\\Exiting - %.2d.tga", 2, 7},
+    {SlotFalling, "\\Textures\\Dite\\Falling - %.3d.tga", 1, 3},
+    {SlotTalking, "\\Textures\\Dite\\Talking - %.3d.tga", 1, 4},
+};
+
+// The parts of each group, in loading order.
+using TTexTablePart = std::span<const TTexTableRow>;
+constexpr TTexTablePart MenuGroupParts[] = {Group2Head, ScrollRows, Group2Tail};
+constexpr TTexTablePart GameGroupParts[] = {Group3Head, ScrollRows, Group3Tail};
+
+// How many rows of a group load each slot; false InRange when a row reaches
+// outside the table or onto SlotNone, which stays empty.
+struct TSlotUse {
+  std::array<uint8_t, TexSlotCount> Rows{};
+  bool InRange = true;
+};
+constexpr TSlotUse SlotUseOf(std::span<const TTexTablePart> parts) {
+  TSlotUse use;
+  for (const TTexTablePart& part : parts)
+    for (const TTexTableRow& row : part) {
+      const int32_t frames = row.First > row.Last ? 1 : row.Last - row.First + 1;
+      if (row.Slot <= SlotNone || row.Slot + frames > TexSlotCount) {
+        use.InRange = false;
+        continue;
+      }
+      for (int32_t f = 0; f < frames; ++f) ++use.Rows[size_t(row.Slot + f)];
+    }
+  return use;
+}
+constexpr bool NoSlotTwice(const TSlotUse& use) {
+  for (uint8_t n : use.Rows)
+    if (n > 1) return false;
+  return use.InRange;
+}
+constexpr TSlotUse MenuSlotUse = SlotUseOf(MenuGroupParts);
+constexpr TSlotUse GameSlotUse = SlotUseOf(GameGroupParts);
+static_assert(NoSlotTwice(MenuSlotUse), "a menu texture row is out of range or overlaps another");
+static_assert(NoSlotTwice(GameSlotUse), "a game texture row is out of range or overlaps another");
+// The frames the aliases take are all loaded with the game group.
+static_assert(GameSlotUse.Rows[SlotDiamond + 14] && GameSlotUse.Rows[SlotExplo + 13] &&
+                  GameSlotUse.Rows[SlotTerminal + 12] && GameSlotUse.Rows[SlotJawz + 4] &&
+                  GameSlotUse.Rows[SlotLookie + 4],
+              "an alias frame lies outside its row");
+
+void Append(std::vector<TTexTableRow>& rows, std::span<const TTexTablePart> parts) {
+  for (const TTexTablePart& part : parts) rows.insert(rows.end(), part.begin(), part.end());
 }
 
 // Jawz and Lookie: frames 0 to 4 and back, in 32 animation steps.
@@ -255,15 +298,10 @@ constexpr int32_t EnemyCycle[32] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4,
 
 std::vector<TTexTableRow> TextureTable(uint8_t group) {
   std::vector<TTexTableRow> rows;
-  if (group == 2) {
-    Append(rows, Group2Head);
-    Append(rows, ScrollRows);
-    Append(rows, Group2Tail);
-  } else if (group == 3) {
-    Append(rows, Group3Head);
-    Append(rows, ScrollRows);
-    Append(rows, Group3Tail);
-  }
+  if (group == TexGroupMenus)
+    Append(rows, MenuGroupParts);
+  else if (group == TexGroupGame)
+    Append(rows, GameGroupParts);
   return rows;
 }
 
@@ -287,14 +325,39 @@ struct TAliasRow {
   IDirect3DTexture8** Alias;
   int32_t Slot;
 };
-const TAliasRow SingleAliases[] = {
-    {&TexCloudFirst, 260}, {&TexBomb, 1},         {&TexRemoteBomb, 5},  {&TexTimeBombFirst, 10},
-    {&TexNibbitStill, 600}, {&TexDiamondLast, 44}, {&TexJawzLast, 64},   {&TexLookieLast, 74},
-    {&TexExitClosed, 80},  {&TexExitOpen, 81},    {&TexExploMiddle, 97}, {&TexGravPipe1, 120},
-    {&TexGravPipe2, 121},  {&TexGravPipe4, 122},  {&TexPipe1, 130},     {&TexPipe2, 131},
-    {&TexPipe4, 132},      {&TexHardBlock, 140},  {&TexSoftBlock, 160}, {&TexDrop, 200},
+constexpr TAliasRow SingleAliases[] = {
+    {&TexCloudFirst, SlotCloud},
+    {&TexBomb, SlotBomb},
+    {&TexRemoteBomb, SlotRemoteBomb},
+    {&TexTimeBombFirst, SlotTimeBomb},
+    {&TexNibbitStill, SlotNibbitStill},
+    {&TexDiamondLast, SlotDiamond + 14},
+    {&TexJawzLast, SlotJawz + 4},
+    {&TexLookieLast, SlotLookie + 4},
+    {&TexExitClosed, SlotExitClosed},
+    {&TexExitOpen, SlotExitOpen},
+    {&TexExploMiddle, SlotExplo + 7},
+    {&TexGravPipe1, SlotGravPipe1},
+    {&TexGravPipe2, SlotGravPipe2},
+    {&TexGravPipe4, SlotGravPipe4},
+    {&TexPipe1, SlotPipe1},
+    {&TexPipe2, SlotPipe2},
+    {&TexPipe4, SlotPipe4},
+    {&TexHardBlock, SlotHardBlock},
+    {&TexSoftBlock, SlotSoftBlock},
+    {&TexDrop, SlotDrop},
 };
 static_assert(std::size(SingleAliases) == 20);
+// Each alias names a slot the game group loads, and each alias once.
+constexpr bool AliasesAreSound() {
+  for (size_t i = 0; i < std::size(SingleAliases); ++i) {
+    if (!GameSlotUse.Rows[size_t(SingleAliases[i].Slot)]) return false;
+    for (size_t j = i + 1; j < std::size(SingleAliases); ++j)
+      if (SingleAliases[i].Alias == SingleAliases[j].Alias) return false;
+  }
+  return true;
+}
+static_assert(AliasesAreSound(), "an alias names a slot the game group does not load, or twice");
 
 void TakeAlias(IDirect3DTexture8*& alias, int32_t slot) {
   IDirect3DTexture8* t = SlotTexture(slot);
@@ -304,11 +367,11 @@ void TakeAlias(IDirect3DTexture8*& alias, int32_t slot) {
 }
 
 void TakeAliases() {
-  for (int i = 0; i < 36; ++i) TakeAlias(DiamondFrames[i], 30 + i * 15 / 36);
-  for (int i = 0; i < 36; ++i) TakeAlias(ExplosionFrames[i], 90 + i * 14 / 36);
-  for (int i = 0; i < 13; ++i) TakeAlias(TerminalFrames[i], 210 + i);
-  for (int i = 0; i < 32; ++i) TakeAlias(JawzFrames[i], 60 + EnemyCycle[i]);
-  for (int i = 0; i < 32; ++i) TakeAlias(LookieFrames[i], 70 + EnemyCycle[i]);
+  for (int i = 0; i < 36; ++i) TakeAlias(DiamondFrames[i], SlotDiamond + i * 15 / 36);
+  for (int i = 0; i < 36; ++i) TakeAlias(ExplosionFrames[i], SlotExplo + i * 14 / 36);
+  for (int i = 0; i < 13; ++i) TakeAlias(TerminalFrames[i], SlotTerminal + i);
+  for (int i = 0; i < 32; ++i) TakeAlias(JawzFrames[i], SlotJawz + EnemyCycle[i]);
+  for (int i = 0; i < 32; ++i) TakeAlias(LookieFrames[i], SlotLookie + EnemyCycle[i]);
   for (const TAliasRow& row : SingleAliases) TakeAlias(*row.Alias, row.Slot);
 }
 
@@ -336,7 +399,10 @@ TTexArr::TTexArr(uint8_t group) {
   Group = group;
   TexArr = this;
   SetNoiseForDepth(8);
-  const std::string textures = ProgramDir + "\\Textures";
+  ConvertShippedPictures(ProgramDir + "\\Textures");
+}
+
+void ConvertShippedPictures(const std::string& textures) {
   if (!FileExists(textures + "\\Menu0Back.tga")) {
     Convert_JPEG_to_TGA(textures + "\\Menu0Back.jpg", textures + "\\Menu0Back.tga");
     DeleteSource(textures + "\\Menu0Back.jpg");
@@ -393,7 +459,7 @@ int32_t TTexArr::RestoreDeviceObjects() {
     }
     if (row.Noise != 8) SetNoiseForDepth(8);
   }
-  if (Group == 3) TakeAliases();
+  if (Group == TexGroupGame) TakeAliases();
   return 0;
 }
 

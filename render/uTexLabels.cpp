@@ -66,7 +66,7 @@ TTexLabel::TTexLabel(TIndexedTextureFont* font, const std::string& text, int32_t
   CreateVertexBuffer();
   FillVertexBuffer();
   RestoreDeviceObjects();
-  StateBlock = 16;
+  StateBlock = BlockAlphaTexture;
 }
 
 void TTexLabel::SetText(const std::string& text) {
@@ -145,7 +145,7 @@ TTexLabelEx::TTexLabelEx(const TTexLabelExParams& params) {
   CreateVertexBuffer();
   FillVertexBuffer();
   RestoreDeviceObjects();
-  StateBlock = 16;
+  StateBlock = BlockAlphaTexture;
 }
 
 void TTexLabelEx::SetText(const std::string& text) {
@@ -222,7 +222,7 @@ void TTexLabelEx::SetVertexColors(uint32_t c) { UploadColor(*this, c); }
 void TTexLabelEx::PrepareRender() {
   SetStream();
   ASB(Block(static_cast<int32_t>(StateBlock)));
-  if (Scaled) ASB(Block(30));
+  if (Scaled) ASB(Block(BlockSmoothing));
   ST(0, Font ? Font->FontTexture : nullptr);
   SetWorld(true);
 }
@@ -249,13 +249,13 @@ void TMapTexLabel::Step() {
 void TMapTexLabel::PrepareRender() {
   UpdatePlacement();
   if (FadeAge >= 0) {
-    StateBlock = 18;
+    StateBlock = BlockFadingTexture;
     const float alpha =
         FadeSteps > 0 ? static_cast<float>(FadeSteps - FadeAge) / static_cast<float>(FadeSteps) : 0.0f;
     SetColor(WithAlpha(0xFFFFFF, std::clamp(alpha, 0.0f, 1.0f)));
   }
   TTexLabel::PrepareRender();
-  if (!MapViewAtNaturalZoom()) ASB(Block(30));
+  if (!MapViewAtNaturalZoom()) ASB(Block(BlockSmoothing));
 }
 
 std::string TMapTexLabel::ClassName() const { return "TMapTexLabel"; }

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "render/uITF.h"
+#include "render/uStateBlocks.h"
 #include "render/uVisual.h"
 
 class TTexLabel : public TVisual {
@@ -21,7 +22,7 @@ class TTexLabel : public TVisual {
   std::string Text;
   TIndexedTextureFont* Font = nullptr;
   float LetterSpacing = 0;  // world units between letters
-  uint32_t StateBlock = 16;
+  uint32_t StateBlock = BlockAlphaTexture;
   uint32_t Color = 0xFFFFFFFF;
 
   // An empty text is stored as "?".
@@ -45,8 +46,8 @@ class TTexLabel : public TVisual {
 
 struct TTexLabelExParams {
   TIndexedTextureFont* Font = nullptr;
-  uint32_t LetterSpacing = 0;  // pixels
-  uint32_t LineSpacing = 0;    // pixels
+  int32_t LetterSpacing = 0;  // pixels, may be negative
+  int32_t LineSpacing = 0;    // extra pixels between lines, may be negative
   uint8_t HAlign = 0;          // 0 centred, 1 starts at the origin, 2 ends there
   uint8_t VAlign = 0;          // 0 centred, 1 above the origin, 2 hanging below it
   std::string Text;            // lines separated by line feeds
@@ -62,8 +63,8 @@ class TTexLabelEx : public TVisual {
   TIndexedTextureFont* Font = nullptr;
   float LetterSpacing = 0, LineSpacing = 0;  // world units
   uint8_t HAlign = 0, VAlign = 0;
-  uint32_t StateBlock = 16;
-  uint32_t Color = 0;  // block 16 does not use it
+  uint32_t StateBlock = BlockAlphaTexture;
+  uint32_t Color = 0;  // BlockAlphaTexture does not use it
   uint8_t PixelSnap = 1;
 
   explicit TTexLabelEx(const TTexLabelExParams& params);

@@ -13,6 +13,7 @@ float UnitsPerPixel = 0, HalfPixel = 0;
 TPixelTable PixelXTable, PixelYTable;
 int32_t PixelTableWidth = 0, PixelTableHeight = 0;
 float ViewLeft = 0, ViewTop = 0, CellSize = 0;
+float ViewWidth = 0, ViewHeight = 0, CellScale = 0;
 
 namespace {
 // Round to nearest, halves to even (the current rounding mode is never

@@ -60,6 +60,10 @@ void SnapToPixel(float& x, float& y);
 // The map view: the cell at the view's top-left corner and the world size
 // of one cell. All 0 at start; only the map view writes them.
 extern float ViewLeft, ViewTop, CellSize;
+// Derived from CellSize by the map view when it sets the cell size, from
+// the functions below: the visible area in cells, and the cell's zoom
+// (1 when cells show their 64-pixel textures one to one).
+extern float ViewWidth, ViewHeight, CellScale;
 
 struct TWorldPoint {
   float X = 0, Y = 0;

@@ -150,7 +150,7 @@ TTexRect::TTexRect() {
   SetVertexType(5);
   SetVertexCount(4);
   CreateVertexBuffer();
-  StateBlock = 0;
+  StateBlock = BlockNone;
   Color = 0xFFFFFFFF;
 }
 
@@ -268,7 +268,7 @@ TColorRect::TColorRect() {
   SetVertexType(1);
   SetVertexCount(4);
   CreateVertexBuffer();
-  StateBlock = 0;
+  StateBlock = BlockNone;
 }
 
 void TColorRect::SetRectPixels(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -360,7 +360,7 @@ void TTexRectXYZ::SetTexCoords(float u0, float v0, float u1, float v1) {
 void TTexRectXYZ::PrepareRender() {
   SetStream();
   ASB(Block(static_cast<int32_t>(StateBlock)));
-  if (Smooth) ASB(Block(30));
+  if (Smooth) ASB(Block(BlockSmoothing));
   SetWorld(true);
   ST(0, SlotTexture(TexIndex));
 }
@@ -437,8 +437,8 @@ void PlaceAtMapPosition(TPrior& node, float mapX, float mapY) {
 void TMapTexRect::UpdatePlacement() { PlaceAtMapPosition(*this, MapX, MapY); }
 
 void TMapTexRect::ApplyStates() {
-  ASB(Block(16));
-  if (!MapViewAtNaturalZoom()) ASB(Block(30));
+  ASB(Block(BlockAlphaTexture));
+  if (!MapViewAtNaturalZoom()) ASB(Block(BlockSmoothing));
 }
 
 void TMapTexRect::SetColor(uint32_t c) {
@@ -597,7 +597,7 @@ void TTexRect256::InvalidateDeviceObjects() {
 void TTexRect256::PrepareRender() {
   SetStream();
   ASB(Block(StateBlock));
-  if (Smooth) ASB(Block(30));
+  if (Smooth) ASB(Block(BlockSmoothing));
   SetWorld(UseTransform != 0);
 }
 
@@ -668,9 +668,9 @@ TTexRect256Alpha::TTexRect256Alpha(int32_t x, int32_t y, const std::string& path
 
 void TTexRect256Alpha::PrepareRender() {
   if (Alpha == 1) {
-    StateBlock = 16;
+    StateBlock = BlockAlphaTexture;
   } else if (Alpha < 1) {
-    StateBlock = 18;
+    StateBlock = BlockFadingTexture;
     SetColor(WithAlpha(0xFFFFFF, Alpha));
   }
   TTexRect256::PrepareRender();

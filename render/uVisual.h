@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "core/uPrior.h"
+#include "render/uStateBlocks.h"
+#include "render/uTex.h"
 #include "render/uV.h"
 
 class TVisual : public TPrior {
@@ -67,8 +69,8 @@ class TVisual : public TPrior {
 class TTexRect : public TVisual {
  public:
   int32_t PixelX = 0, PixelY = 0;  // top-left corner
-  int32_t TexIndex = 0;
-  uint32_t StateBlock = 0;  // every user sets it, usually 16
+  int32_t TexIndex = SlotNone;
+  uint32_t StateBlock = BlockNone;  // every user sets it, usually BlockAlphaTexture
   uint32_t Color = 0xFFFFFFFF;
 
   TTexRect();
@@ -101,7 +103,7 @@ class TColorRect : public TVisual {
  public:
   int32_t PixelX = 0, PixelY = 0;
   uint8_t Reserved[16] = {};  // for the use of subclasses
-  uint32_t StateBlock = 0;    // 13 or 15
+  uint32_t StateBlock = BlockNone;  // BlockVertexColor or BlockTranslucentColor
 
   TColorRect();
 
@@ -120,10 +122,10 @@ class TColorRect : public TVisual {
 // world matrix.
 class TTexRectXYZ : public TVisual {
  public:
-  int32_t TexIndex = 0;
-  uint32_t StateBlock = 0;
+  int32_t TexIndex = SlotNone;
+  uint32_t StateBlock = BlockNone;
   uint32_t Color = 0xFFFFFFFF;
-  uint8_t Smooth = 0;  // apply block 30 after StateBlock
+  uint8_t Smooth = 0;  // apply BlockSmoothing after StateBlock
 
   TTexRectXYZ(const D3DVECTOR& a, const D3DVECTOR& b);
   void SetCorners(const D3DVECTOR& a, const D3DVECTOR& b);
@@ -145,7 +147,7 @@ class TMapTexRect : public TVisual {
   float MapX = 0, MapY = 0;
   float MapLeft = 0, MapTop = 0, MapRight = 0, MapBottom = 0;
   float CellsWide = 0, CellsHigh = 0;  // picture pixels / 64
-  int32_t TexIndex = 0;
+  int32_t TexIndex = SlotNone;
   uint32_t Color = 0xFFFFFFFF;
 
   TMapTexRect(int32_t slot, float mapX, float mapY);
@@ -175,7 +177,7 @@ class TTexRect256 : public TVisual {
   uint8_t Centered = 0;
   IDirect3DTexture8* Tiles[MaxTiles] = {};
   int32_t PixelX = 0, PixelY = 0;
-  int32_t StateBlock = 0;  // 16 for plain pictures
+  int32_t StateBlock = BlockNone;  // BlockAlphaTexture for plain pictures
   uint8_t Smooth = 0;
   int32_t TileSize = 256;
   int32_t PicWidth = 0, PicHeight = 0;
@@ -210,7 +212,8 @@ class TTexRect256 : public TVisual {
 };
 
 // TTexRect256 with a transparency factor: below 1 the picture's own alpha
-// is scaled by Alpha (block 18); at 1 it is drawn plainly (block 16).
+// is scaled by Alpha (BlockFadingTexture); at 1 it is drawn plainly
+// (BlockAlphaTexture).
 class TTexRect256Alpha : public TTexRect256 {
  public:
   float Alpha = 1;

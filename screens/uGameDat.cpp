@@ -100,11 +100,17 @@ bool SaveStore() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   std::string fault = ec ? "cannot create " + folder + ": " + ec.message() : "";
-  if (fault.empty()) fault = WriteFileReplacing(ResolvePath(GameDatPath()), EncodeGameDat(GameDat));
+  if (fault.empty()) {
+    try {
+      WriteFileReplacing(GameDatPath(), EncodeGameDat(GameDat), "uGameDat.SaveStore");
+    } catch (const TFileError& e) {
+      fault = e.Message;
+    }
+  }
   if (fault.empty()) return true;
   // Not shown: the store is written again at the next save.
   try {
-    LogLine("uGameDat.SaveStore: " + fault);
+    LogLine(fault.rfind("uGameDat.SaveStore: ", 0) == 0 ? fault : "uGameDat.SaveStore: " + fault);
   } catch (const TFileError&) {
   }
   return false;

@@ -1,16 +1,10 @@
 // uGameDat_v1: see the header.
 #include "screens/uGameDat_v1.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-int64_t GameDatWriteFaultAfter = -1;
 
 namespace {
 
@@ -140,51 +134,5 @@ std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& stor
   MendSetting(read.Zoom, 1.0f, "Zoom", notes);
   MendSetting(read.Speed, 0.5f, "Speed", notes);
   store = std::move(read);
-  return "";
-}
-
-namespace {
-std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
-}  // namespace
-
-std::string WriteFileReplacing(const std::string& realPath, std::span<const uint8_t> bytes) {
-  const std::string temp = realPath + ".new-" + std::to_string(getpid());
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return Errno("cannot create " + temp);
-  size_t done = 0;
-  std::string fault;
-  while (done < bytes.size()) {
-    size_t chunk = bytes.size() - done;
-    if (GameDatWriteFaultAfter >= 0) {
-      if (done >= size_t(GameDatWriteFaultAfter)) {
-        errno = ENOSPC;
-        fault = Errno("cannot write " + temp);
-        break;
-      }
-      chunk = std::min(chunk, size_t(GameDatWriteFaultAfter) - done);
-    }
-    ssize_t n = ::write(fd, bytes.data() + done, chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      fault = Errno("cannot write " + temp);
-      break;
-    }
-    done += size_t(n);
-  }
-  if (fault.empty() && ::fsync(fd) != 0) fault = Errno("cannot flush " + temp);
-  if (::close(fd) != 0 && fault.empty()) fault = Errno("cannot close " + temp);
-  if (fault.empty() && std::rename(temp.c_str(), realPath.c_str()) != 0)
-    fault = Errno("cannot replace " + realPath);
-  if (!fault.empty()) {
-    ::unlink(temp.c_str());
-    return fault;
-  }
-  // The rename itself reaches the disk with the folder.
-  std::string folder = realPath.substr(0, realPath.find_last_of('/') + 1);
-  int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
   return "";
 }

@@ -108,12 +108,3 @@ std::vector<uint8_t> EncodeGameDat(const TGameDat_MainRec& store);
 // outside 0..1 are mended (see notes) rather than refused.
 std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& store,
                           std::vector<std::string>* notes = nullptr);
-
-// Writes bytes to a temporary file beside realPath, flushes it to disk and
-// renames it over realPath, so realPath holds either the old or the new
-// contents, never a part. Returns "" or what failed.
-std::string WriteFileReplacing(const std::string& realPath, std::span<const uint8_t> bytes);
-
-// For tests: makes the next writes fail after this many bytes, as a full
-// disk or a crash would (-1: off).
-extern int64_t GameDatWriteFaultAfter;

@@ -164,6 +164,9 @@ class TSoundDepot : public TBasic, public TSampleRequests {
   virtual void FreeMusic();
   // A positional request from a game object at map position (x, y) cells.
   void RequestSound(int32_t number, float x, float y) override;
+  void PlaySpoken(int32_t number, int32_t frequency, float volume) override {
+    PlayEx(number, frequency, 0, EffectVolume(volume));
+  }
   virtual void FlushRequests();
   virtual void PlayRequest(const TSoundRequest& request);
   virtual void SetMusicVolume(int32_t slot, float factor);

@@ -20,6 +20,8 @@ PACKAGES=(
   fonts-comic-neue fonts-bebas-neue fonts-open-sans
   # headless runs: virtual display, sound checks
   xvfb xauth x11-xserver-utils sox
+  # the install checks: the desktop entry and the Debian package
+  desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -6,4 +6,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 cd "${WD_BUILD_DIR:-build}/Wormdrift"
+# The game's status is the script's: without a display it says what is
+# missing and fails.
 exec ./Wormdrift

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# Our own code builds without a single warning, or the run fails.
+WD_WERROR=ON bash scripts/build.sh
 BUILD_DIR="${WD_BUILD_DIR:-build}"
 export LIBGL_ALWAYS_SOFTWARE=1
 export WORMDRIFT_MESSAGES=stderr

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -241,6 +243,77 @@ TEST(ArtFolder, BackMaskCarriesTheMenuBackgroundsAlpha) {
   };
   EXPECT_EQ(alpha(512, 300), 0);
   EXPECT_EQ(alpha(512, 760), 255);
+  // The menu background's gradient ends at row 626 (81.5 % of the height);
+  // nothing lies behind the picture below it, so every pixel there is opaque.
+  int holes = 0;
+  for (int y = 626; y < img.h; ++y)
+    for (int x = 0; x < img.w; ++x) holes += alpha(x, y) != 255;
+  EXPECT_EQ(holes, 0);
+}
+
+TEST(ArtFolder, IceWallsShareOneRimSoAnyTwoMeet) {
+  // Levels use the wall codes as free styles, so every frame must meet
+  // every other on every side: the outermost two pixels are the same in all.
+  std::vector<Image> frames(11);
+  for (int n = 0; n < 11; ++n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "Textures/Cells/HardBlock - %.2d.tga", n);
+    ASSERT_EQ(CheckTGA(Bytes(Game() / name), frames[size_t(n)]), "") << name;
+  }
+  const Image& first = frames[0];
+  for (int n = 1; n < 11; ++n) {
+    int differ = 0;
+    for (int y = 0; y < first.h; ++y)
+      for (int x = 0; x < first.w; ++x) {
+        if (std::min({x, y, first.w - 1 - x, first.h - 1 - y}) > 1) continue;
+        size_t i = (size_t(y) * first.w + x) * 4;
+        for (int k = 0; k < 4; ++k) differ += std::abs(frames[size_t(n)].bgra[i + k] - first.bgra[i + k]) > 2;
+      }
+    EXPECT_EQ(differ, 0) << "frame " << n;
+  }
+}
+
+TEST(ArtFolder, AFallsTrailGrowsToTheFullStreak) {
+  // Frames 1-6 of a fall are the halves of Drop@12, @34, @56; the trail in
+  // the upper cell grows with every frame, and frame 6, drawn for every
+  // later cell of a long fall, reaches the top quarter.
+  std::vector<int> trail;
+  int topQuarter = 0;
+  for (const char* name : {"Drop@12.tga", "Drop@34.tga", "Drop@56.tga"}) {
+    Image img;
+    ASSERT_EQ(CheckTGA(Bytes(Game() / "Textures/Cells" / name), img), "") << name;
+    for (int half = 0; half < 2; ++half) {
+      int count = 0;
+      topQuarter = 0;
+      for (int y = 0; y < 64; ++y)  // the upper cell, rows from the top
+        for (int x = half * 64; x < half * 64 + 64; ++x) {
+          const int a = img.bgra[(size_t(img.h - 1 - y) * img.w + x) * 4 + 3];
+          count += a > 24;
+          if (y < 16) topQuarter += a > 24;
+        }
+      trail.push_back(count);
+    }
+  }
+  for (size_t k = 1; k < trail.size(); ++k) EXPECT_GT(trail[k], trail[k - 1]) << "frame " << k + 1;
+  EXPECT_GT(topQuarter, 20) << "the last frame's streak stops short";
+}
+
+TEST(ArtFolder, DiamondsHaveAHueOfTheirOwn) {
+  // The goal of every level stands apart from the blue family of Droplets,
+  // Ice Walls and the sky: its mean hue lies at least 60 degrees away.
+  auto hue = [](const char* path) {
+    Image img;
+    EXPECT_EQ(CheckTGA(Bytes(Game() / path), img), "") << path;
+    double r = 0, g = 0, b = 0;
+    for (size_t i = 0; i + 3 < img.bgra.size(); i += 4)
+      if (img.bgra[i + 3] > 200) b += img.bgra[i], g += img.bgra[i + 1], r += img.bgra[i + 2];
+    return std::atan2(std::sqrt(3.0) * (g - b), 2 * r - g - b) * 180 / 3.14159265358979;
+  };
+  const double diamond = hue("Textures/Cells/Diam - 01 copy.tga");
+  for (const char* other : {"Textures/Cells/Drop.tga", "Textures/Cells/HardBlock - 00.tga"}) {
+    double d = std::fmod(std::abs(diamond - hue(other)), 360.0);
+    EXPECT_GE(std::min(d, 360 - d), 60.0) << other;
+  }
 }
 
 TEST(ArtFolder, PublisherFileNamesOneLogoAndItsColours) {

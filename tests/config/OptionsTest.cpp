@@ -223,7 +223,7 @@ TEST(OptionsPresets, TableMatchesTheToolsList) {
   EXPECT_EQ(Presets[5].TargetWidth, 640);
 }
 
-TEST(OptionsPresets, ResolutionIsScannedFromTheEnd) {
+TEST(OptionsPresets, ResolutionIsScannedFromTheEndElseTheSmallest) {
   using TSizes = std::vector<std::pair<int32_t, int32_t>>;
   const TSizes sizes = {{640, 480}, {1024, 768}, {800, 600}, {1280, 1024}, {1024, 600}};
   const uint64_t big = 64u << 20;
@@ -238,7 +238,8 @@ TEST(OptionsPresets, ResolutionIsScannedFromTheEnd) {
       {sizes, 640, 480, big, 0},                        // the first entry
       {sizes, 1024, 768, SmallVideoMemory - 1, 2},      // small adapter: at most 800x600
       {sizes, 1024, 768, SmallVideoMemory, 4},          // exactly 4 MB is not small
-      {sizes, 639, 480, big, -1},                       // nothing fits
+      {sizes, 639, 480, big, 0},                        // nothing fits: the smallest
+      {{{1280, 1024}, {1280, 720}, {1600, 900}}, 1024, 768, big, 1},  // the fewest pixels
       {{}, 1024, 768, big, -1},                         // no list at all
       {{{1024, 768}, {640, 480}}, 1280, 1024, big, 1},  // last entry
   };

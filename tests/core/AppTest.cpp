@@ -45,6 +45,9 @@ class AppTest : public ::testing::Test {
     fs::create_directories(Dir / "Textures" / "Tarvik");
     for (const char* f : {"Menu0Back.jpg", "BackMask.tga", "Tarvik/Publisher1_logo.jpg"})
       fs::copy_file(game / "Textures" / f, Dir / "Textures" / f);
+    // The first step opens the splash screen, which shows these.
+    for (const char* f : {"Tarvik/Tarvik.tga", "Tarvik/Text0.tga", "Tarvik/Text1.tga"})
+      fs::create_symlink(game / "Textures" / f, Dir / "Textures" / f);
     Options = TOptionsRec{};
     StartWindowed = 1;
     QuitRequested = 0;

@@ -13,102 +13,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
-namespace fs = std::filesystem;
-
-namespace {
-
-// A private game folder: links to the shipped files, its own writable state.
-fs::path MakeGameFolder(const std::string& name) {
-  const fs::path dir = fs::path(WD_BINARY_DIR) / "e2e" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  for (const auto& entry : fs::directory_iterator(WD_GAME_DIR)) {
-    const std::string n = entry.path().filename().string();
-    if (n == "Error.log" || n == "Options.txt" || n == "SavedData" || n == "KeyArray.dat")
-      continue;
-    // The first start converts and removes the shipped JPEG pictures, so
-    // each run gets pictures of its own.
-    if (n == "Textures")
-      fs::copy(entry.path(), dir / n, fs::copy_options::recursive);
-    else
-      fs::create_symlink(entry.path(), dir / n);
-  }
-  return dir;
-}
-
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Runs the game in dir with a script; returns its exit status (-1 when it
-// could not be started or did not end normally).
-int RunGame(const fs::path& dir, const std::string& script) {
-  WriteFile(dir / "script.txt", script);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.push_back(*e);
-  env.push_back("WORMDRIFT_SCRIPT=" + (dir / "script.txt").string());
-  env.push_back("WORMDRIFT_MESSAGES=stderr");
-  env.push_back("LIBGL_ALWAYS_SOFTWARE=1");
-  env.push_back("SDL_AUDIODRIVER=dummy");
-  std::vector<char*> envp;
-  for (auto& s : env) envp.push_back(s.data());
-  envp.push_back(nullptr);
-  const std::string exe = (dir / "Wormdrift").string();
-  char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-  // What the game says to the user goes to standard error in these runs.
-  const std::string errPath = (dir / "stderr.txt").string();
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  // Programs the game starts keep no pipe of the test runner open.
-  const std::string outPath = (dir / "stdout.txt").string();
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
-struct TImage {
-  int Width = 0, Height = 0;
-  std::vector<uint8_t> Rgba;
-  uint32_t Pixel(int x, int y) const {  // 0xRRGGBB
-    const uint8_t* p = &Rgba[(static_cast<size_t>(y) * Width + x) * 4];
-    return (p[0] << 16) | (p[1] << 8) | p[2];
-  }
-};
-
-bool LoadPng(const fs::path& path, TImage& image) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
-  png.format = PNG_FORMAT_RGBA;
-  image.Width = png.width;
-  image.Height = png.height;
-  image.Rgba.resize(PNG_IMAGE_SIZE(png));
-  return png_image_finish_read(&png, nullptr, image.Rgba.data(), 0, nullptr) != 0;
-}
-
-bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
-
-}  // namespace
+#include "E2EHelpers.h"
 
 TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
@@ -124,20 +29,18 @@ TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   // The settings' size, not the default 1024 x 768.
   EXPECT_EQ(shot.Width, 800);
   EXPECT_EQ(shot.Height, 600);
-  // The root's picture: sky at the top, the cloud bank at the bottom, the
-  // green worm on it.
+  // The first screen, the splash: the developer's logo (the green worm)
+  // on the background colour of "Wormdrift.ini" (E8F2FF).
   auto channels = [](uint32_t rgb, int& r, int& g, int& b) {
     r = (rgb >> 16) & 0xFF;
     g = (rgb >> 8) & 0xFF;
     b = rgb & 0xFF;
   };
+  EXPECT_EQ(shot.Pixel(400, 2), 0xE8F2FFu) << std::hex << shot.Pixel(400, 2);
+  EXPECT_EQ(shot.Pixel(700, 590), 0xE8F2FFu) << std::hex << shot.Pixel(700, 590);
   int r = 0, g = 0, b = 0;
-  channels(shot.Pixel(400, 2), r, g, b);
-  EXPECT_TRUE(b > 200 && r < 100) << std::hex << shot.Pixel(400, 2);
-  channels(shot.Pixel(700, 590), r, g, b);
-  EXPECT_TRUE(r > 220 && g > 220 && b > 220) << std::hex << shot.Pixel(700, 590);
-  channels(shot.Pixel(265, 425), r, g, b);
-  EXPECT_TRUE(g > r + 40 && g > b + 40) << std::hex << shot.Pixel(265, 425);
+  channels(shot.Pixel(262, 300), r, g, b);
+  EXPECT_TRUE(g > r + 40 && g > b + 40) << std::hex << shot.Pixel(262, 300);
   // Q closed the game at the end of that frame's steps, long before frame 600.
   EXPECT_FALSE(fs::exists(dir / "never.png"));
 

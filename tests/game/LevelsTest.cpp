@@ -146,8 +146,8 @@ TEST_F(LevelsTest, MissingFilesAreReportedAndChangeNothing) {
 // One damaged collection per row: the level is refused with a report that
 // names the file and the fault, and the caller's level stays as it was.
 TEST_F(LevelsTest, DamagedCollectionsAreRefused) {
-  const size_t H = sizeof(TCollectionHeader);  // first record starts here
-  const size_t Q = H + 328;                    // its hint count
+  constexpr size_t H = sizeof(TCollectionHeader);  // first record starts here
+  constexpr size_t Q = H + 328;                    // its hint count
   const struct {
     const char* Fault;
     int32_t Index;
@@ -162,14 +162,14 @@ TEST_F(LevelsTest, DamagedCollectionsAreRefused) {
       {"offset 999999 outside", 1, [](TBytes& b) { Poke<int64_t>(b, 40968 + 8, 999999); }},
       {"offset -8 outside", 0, [](TBytes& b) { Poke<int64_t>(b, 40968, -8); }},
       {"offset 100 outside", 0, [](TBytes& b) { Poke<int64_t>(b, 40968, 100); }},
-      {"width 0 outside", 0, [H](TBytes& b) { Poke<int32_t>(b, H, 0); }},
-      {"width 513 outside", 0, [H](TBytes& b) { Poke<int32_t>(b, H, 513); }},
-      {"height -3 outside", 0, [H](TBytes& b) { Poke<int32_t>(b, H + 4, -3); }},
-      {"hint count -1 does not fit", 0, [Q](TBytes& b) { Poke<int32_t>(b, Q, -1); }},
+      {"width 0 outside", 0, [](TBytes& b) { Poke<int32_t>(b, H, 0); }},
+      {"width 513 outside", 0, [](TBytes& b) { Poke<int32_t>(b, H, 513); }},
+      {"height -3 outside", 0, [](TBytes& b) { Poke<int32_t>(b, H + 4, -3); }},
+      {"hint count -1 does not fit", 0, [](TBytes& b) { Poke<int32_t>(b, Q, -1); }},
       {"hint count 2000000000 does not fit", 0,
-       [Q](TBytes& b) { Poke<int32_t>(b, Q, 2000000000); }},
-      {"hint 0: text length 1000000", 0, [Q](TBytes& b) { Poke<int32_t>(b, Q + 12, 1000000); }},
-      {"hint 0: text length -2", 0, [Q](TBytes& b) { Poke<int32_t>(b, Q + 12, -2); }},
+       [](TBytes& b) { Poke<int32_t>(b, Q, 2000000000); }},
+      {"hint 0: text length 1000000", 0, [](TBytes& b) { Poke<int32_t>(b, Q + 12, 1000000); }},
+      {"hint 0: text length -2", 0, [](TBytes& b) { Poke<int32_t>(b, Q + 12, -2); }},
       {"cells run past the end", 1, [](TBytes& b) { b.pop_back(); }},
       {"runs past the end of the file", 1,
        [](TBytes& b) { Poke<int64_t>(b, 40968 + 8, int64_t(b.size() - 100)); }},

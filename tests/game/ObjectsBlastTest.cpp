@@ -288,6 +288,9 @@ class TCountingQuad : public TSpriteQuad {
   int32_t StateBlock() const override { return Block; }
   void SetTextureFactor(uint32_t) override {}
   void Render() override { ++Renders; }
+  void BeginDraw() override {}
+  void PlaceSpan(float, float, float, float, float, float, float, float) override {}
+  void Shift(float, float) override {}
 };
 
 TEST_F(ObjectsBlastTest, DrawingKeepsRulesAndDraws) {

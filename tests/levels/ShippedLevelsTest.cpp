@@ -122,6 +122,11 @@ int CellCount(const TLevelEntry& e, uint8_t code) {
                            [code](uint16_t w) { return CellCodeOf(w) == code; }));
 }
 
+// The view the tutorial is made for: 1024 x 768 pixels, the panel's 64 rows
+// off the height, 64 pixels a cell at the largest zoom.
+constexpr int PanelHeight = 64, LargestCell = 64;
+constexpr int TutorialMinWidth = 1024 / LargestCell, TutorialMinHeight = (768 - PanelHeight) / LargestCell;
+
 class ShippedLevel : public ::testing::TestWithParam<TShipped> {
  protected:
   void SetUp() override {
@@ -134,10 +139,18 @@ class ShippedLevel : public ::testing::TestWithParam<TShipped> {
 TEST_P(ShippedLevel, SolutionWins) {
   const fs::path keys = fs::path(GetParam().Source).replace_extension(".keys");
   ASSERT_TRUE(fs::exists(keys)) << "every level carries its solution: " << keys;
-  const TRun run =
-      Runner({"--expect", "won", "--events", "--no-grid", GetParam().Source.string(), keys.string()});
+  const TRun run = Runner({"--expect", "won", "--events", GetParam().Source.string(), keys.string()});
   ASSERT_EQ(run.Status, 0) << run.Output;
-  EXPECT_NE(run.Output.find("\noutcome   won at step"), std::string::npos) << run.Output;
+  const size_t outcome = run.Output.find("\noutcome   won at step");
+  ASSERT_NE(outcome, std::string::npos) << run.Output;
+
+  // A level has slack: the solution wins with a Diamond still on the map
+  // (the grid printed last, when the level is won), so one Diamond lost on
+  // the way does not force a restart.
+  const size_t lastGrid = run.Output.rfind("\nstep ", outcome);
+  ASSERT_NE(lastGrid, std::string::npos);
+  const std::string grid = run.Output.substr(lastGrid, outcome - lastGrid);
+  EXPECT_GE(std::count(grid.begin(), grid.end(), '$'), 1) << "no Diamond to spare when the solution wins";
 
   // The objectives shown are the ones the solution meets. A destroyed Jawz
   // pays 100 points, a Lookie 150; the Exit of a level played on its own
@@ -234,6 +247,19 @@ TEST(ShippedCollections, GameFolderHoldsTheCompiledSources) {
   }
 }
 
+// The smallest zoom blows a level up until it fills the view, so a tutorial
+// level smaller than the view at the largest zoom would show only part of
+// itself, enlarged.
+TEST(ShippedCollections, TutorialLevelsFillTheView) {
+  for (const TShipped& s : ShippedLevels()) {
+    if (s.Collection != "Tutorial") continue;
+    TLevelEntry e;
+    ASSERT_EQ(ParseLevelSource(ReadText(s.Source), e), "");
+    EXPECT_GE(e.Level.Header.W, TutorialMinWidth) << s.Source;
+    EXPECT_GE(e.Level.Header.H, TutorialMinHeight) << s.Source;
+  }
+}
+
 // The tutorial points once at each of the four panel zones (zoom, speed,
 // sound, music), so every control is shown to a new player.
 TEST(ShippedCollections, TutorialPointsAtEachPanelZoneOnce) {
@@ -245,6 +271,16 @@ TEST(ShippedCollections, TutorialPointsAtEachPanelZoneOnce) {
     for (const TNewQuestion& q : e.Level.Questions) {
       const size_t marker = q.text.find("##");
       if (marker != std::string::npos && marker + 2 < q.text.size()) ++zones[q.text[marker + 2]];
+      // The zoom is taught where it does something: on a level larger than
+      // the view at the largest zoom (its smallest cell below 64 pixels), on
+      // the tutorial's screen and on a full-HD one.
+      if (marker != std::string::npos && q.text.compare(marker, 3, "##1") == 0) {
+        const TLevelHeader& h = e.Level.Header;
+        for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
+          const int smallest = std::max((width + h.W - 1) / h.W, (height - PanelHeight + h.H - 1) / h.H);
+          EXPECT_LT(smallest, LargestCell) << s.Source << " teaches the zoom but fits " << width << " x " << height;
+        }
+      }
     }
   }
   EXPECT_EQ(zones, (std::map<char, int>{{'1', 1}, {'2', 1}, {'3', 1}, {'4', 1}}));

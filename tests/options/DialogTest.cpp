@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,9 @@
 
 #include "OptionsFixture.h"
 #include "options/MainForm.h"
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -63,7 +67,13 @@ class DialogTest : public OptionsFormTest {
 
 TEST_F(DialogTest, ShowsTheFormAtItsSize) {
   Open();
-  EXPECT_EQ(Dialog->size(), QSize(476, 272));
+  // At least the form's size, grown to its texts, and fixed.
+  EXPECT_GE(Dialog->width(), 476);
+  EXPECT_GE(Dialog->height(), 272);
+  EXPECT_EQ(Dialog->minimumSize(), Dialog->maximumSize());
+  EXPECT_FALSE(Dialog->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(Dialog->windowFlags() & Qt::WindowTitleHint);
+  EXPECT_FALSE(Dialog->windowTitle().isEmpty());
   EXPECT_EQ(W<QComboBox>(TControl::PresetBox)->count(), 6);
   EXPECT_EQ(W<QComboBox>(TControl::PresetBox)->currentText(), "Good Quality");
   EXPECT_EQ(W<QPushButton>(TControl::bRun)->text(), "Run game");
@@ -141,6 +151,7 @@ TEST_F(DialogTest, WindowedShowsTheDesktopOnA1024x768Desktop) {
 
 TEST_F(DialogTest, HintLineFollowsTheMouseAndHelpAnswersOnRun) {
   Open();
+  QCursor::setPos(Dialog->mapToGlobal(QPoint(1, 1)));  // the pointer has moved
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(Dialog->Control(TControl::cbWaitGPU), &enter);
   EXPECT_TRUE(W<QLabel>(TControl::Label2)->text().startsWith("Wait for GPU: instructs"));
@@ -151,6 +162,76 @@ TEST_F(DialogTest, HintLineFollowsTheMouseAndHelpAnswersOnRun) {
   QEvent help(QEvent::WhatsThis);
   QApplication::sendEvent(Dialog->Control(TControl::bRun), &help);
   EXPECT_EQ(Messages, std::vector<std::string>{"11111111"});
+}
+
+TEST_F(DialogTest, HintPanelStartsWithThePresetsHintUntilThePointerMoves) {
+  QCursor::setPos(QPoint(3, 3));
+  Open();
+  const QString preset = DisplayText(ControlInfo(TControl::PresetBox).Hint);
+  EXPECT_EQ(W<QLabel>(TControl::Label2)->text(), preset);
+  // Shown under a pointer that has not moved: entering is no pointing.
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(Dialog->Control(TControl::cbSeparateLevel), &enter);
+  EXPECT_EQ(W<QLabel>(TControl::Label2)->text(), preset);
+  QCursor::setPos(QPoint(4, 3));
+  QApplication::sendEvent(Dialog->Control(TControl::cbSeparateLevel), &enter);
+  EXPECT_TRUE(W<QLabel>(TControl::Label2)->text().startsWith("Load level from separate file:"));
+}
+
+// Every caption, item and hint whole in the platform's default font: each
+// control at least as large as its texts need, and inside its box.
+class DialogFitTest : public DialogTest {
+ protected:
+  void ExpectAllFits(const char* state) {
+    Dialog->grab().save(QString::fromLatin1(WD_BINARY_DIR "/options-%1.png").arg(state));
+    for (const TControlInfo& c : Controls) {
+      QWidget* w = Dialog->Control(c.Id);
+      const std::string where = std::string(state) + " " + c.Name;
+      EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry())) << where;
+      const QFontMetrics fm(w->font());
+      int need = 0, needHeight = 0;
+      if (auto* box = qobject_cast<QComboBox*>(w)) {
+        QComboBox probe;
+        probe.setFont(box->font());
+        probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        for (int i = 0; i < box->count(); ++i) probe.addItem(box->itemText(i));
+        if (box->isEditable()) {
+          probe.addItem(box->lineEdit()->text());
+          EXPECT_GE(box->lineEdit()->width(), fm.horizontalAdvance(box->lineEdit()->text()))
+              << where;
+        }
+        need = probe.sizeHint().width();
+        needHeight = probe.sizeHint().height();
+      } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        need = fm.horizontalAdvance(group->title());
+      } else if (c.Id == TControl::Label2) {
+        for (const TControlInfo& other : Controls) {
+          const QSize text = fm.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop,
+                                             DisplayText(other.Hint))
+                                 .size();
+          EXPECT_GE(W<QLabel>(c.Id)->contentsRect().width(), text.width()) << other.Name;
+          EXPECT_GE(W<QLabel>(c.Id)->contentsRect().height(), text.height()) << other.Name;
+        }
+      } else if (c.Id == TControl::FormatPanel) {
+        need = fm.horizontalAdvance(W<QLabel>(c.Id)->text());
+        EXPECT_GE(W<QLabel>(c.Id)->contentsRect().width(), need) << where;
+      } else {
+        need = w->sizeHint().width();
+        needHeight = w->sizeHint().height();
+      }
+      EXPECT_GE(w->width(), need) << where;
+      EXPECT_GE(w->height(), needHeight) << where;
+    }
+  }
+};
+
+TEST_F(DialogFitTest, EveryTextIsWholeAtTheDefaultFont) {
+  Open();
+  ExpectAllFits("firststart");
+  Pick(TControl::PresetBox, "User choice");
+  Click(TControl::cbWindowed);
+  ASSERT_TRUE(W<QComboBox>(TControl::PixelDepthBox)->isEditable());
+  ExpectAllFits("windowed");
 }
 
 }  // namespace

@@ -21,6 +21,61 @@ TEST_F(OptionsFormTest, FirstStartTakesGoodQualityUnsaved) {
   EXPECT_TRUE(Messages.empty());
 }
 
+// A display without the preset's size gets the nearest it has: the largest
+// not above the target, else the smallest above it; a save then writes a
+// mode of the display with its depth, rate and format.
+TEST_F(OptionsFormTest, FirstStartTakesTheNearestModeTheDisplayHas) {
+  struct TSize {
+    uint32_t W, H;
+  };
+  const struct {
+    std::vector<TSize> Modes;
+    int32_t Preset;  // 2 "Good Quality" is the first start's, 1024x768
+    const char* Want;
+  } cases[] = {
+      {{{1280, 1024}}, 2, "1280x1024"},                       // one larger mode only
+      {{{640, 480}, {800, 600}, {1280, 1024}}, 2, "800x600"},  // the largest not above
+      {{{1024, 600}, {800, 600}}, 2, "800x600"},               // the last listed that fits
+      {{{1920, 1080}, {1280, 720}, {1152, 864}}, 2, "1280x720"},  // above: the fewest pixels
+      {{{1920, 1080}, {1280, 1024}}, 5, "1280x1024"},         // 640x480 wanted
+      {{{1600, 1200}, {1280, 800}, {1024, 768}}, 3, "1024x768"},  // 800x600 wanted
+      {{{1024, 768}}, 2, "1024x768"},                         // an exact fit
+  };
+  for (const auto& c : cases) {
+    TFakeAdapter a;
+    a.Desktop = {c.Modes[0].W, c.Modes[0].H, 60, D3DFMT_X8R8G8B8};
+    for (const TSize& m : c.Modes) a.AddMode(m.W, m.H, 60, D3DFMT_X8R8G8B8);
+    a.Accept(D3DFMT_X8R8G8B8, D3DFMT_X8R8G8B8, 0);
+    std::filesystem::remove(OptionsFileName);
+    TOptionsForm form;
+    form.ShowMessage = Form.ShowMessage;
+    form.SoundTest = Form.SoundTest;
+    ASSERT_TRUE(form.Create(&a)) << c.Want;
+    if (c.Preset != 2) form.ChoosePreset(c.Preset);
+    EXPECT_EQ(form.ModeList.Shown(), c.Want);
+    EXPECT_EQ(form.DepthList.Shown(), "32 bit") << c.Want;
+    EXPECT_EQ(form.RateList.Shown(), "60 Hz") << c.Want;
+    EXPECT_EQ(form.FormatText, "X8R8G8B8") << c.Want;
+    ASSERT_TRUE(form.Save());
+    const TOptionsRec saved = ReadOptionsFile(OptionsFileName);
+    EXPECT_EQ(std::to_string(saved.Width) + "x" + std::to_string(saved.Height), c.Want);
+    EXPECT_EQ(saved.RefreshRate, 60) << c.Want;
+    EXPECT_EQ(saved.Format, D3DFMT_X8R8G8B8) << c.Want;
+  }
+  EXPECT_TRUE(Messages.empty());
+}
+
+// Without a single usable mode the lists stay empty, and a save writes the
+// default size rather than none (also over a settings file that had none).
+TEST_F(OptionsFormTest, NoUsableModeSavesTheDefaultSize) {
+  A.Modes = {{512, 384, 60, D3DFMT_X8R8G8B8}};
+  WriteSettings("Preset 0\r\nWidth 0\r\nHeight 0\r\n");
+  ASSERT_TRUE(Form.Create(&A));
+  EXPECT_TRUE(Form.ModeList.Items.empty());
+  EXPECT_EQ(Form.Gathered().Width, 1024);
+  EXPECT_EQ(Form.Gathered().Height, 768);
+}
+
 TEST_F(OptionsFormTest, SavingClearsTheMarkAndAnyChangeBringsItBack) {
   ASSERT_TRUE(Form.Create(&A));
   ASSERT_TRUE(Form.Save());

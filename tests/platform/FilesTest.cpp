@@ -1,11 +1,18 @@
-// The path resolver against a folder of mixed-case files, and the checks
-// built on it.
+// The path resolver against a folder of mixed-case files, the checks built
+// on it, and the whole-file reader and replacing writer.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/Files.h"
 
@@ -94,6 +101,100 @@ TEST_F(FilesTest, CurrentDirectoryIsTheRealFolderWithoutTrailingSeparator) {
   EXPECT_EQ(CurrentDirectory(), fs::canonical(Root).string());
   fs::current_path("/");
   EXPECT_EQ(CurrentDirectory(), "/");
+}
+
+// ---------------------------------------------------------------------------
+// [SECTION] Whole files
+
+std::string Contents(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The names in a folder, so a test sees any temporary file left behind.
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(FilesTest, ReplacingWritesTheWholeFileAndLeavesNothingBeside) {
+  WriteFileReplacing("savedDATA\\Game.dat", std::string("first"), "Test");
+  EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), "first");
+  fs::permissions(Root / "SavedData" / "Game.dat", fs::perms::owner_read | fs::perms::owner_write);
+  WriteFileReplacing("SavedData\\game.DAT", std::string("second, longer"), "Test");
+  EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), "second, longer");
+  EXPECT_EQ(fs::status(Root / "SavedData" / "Game.dat").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write)
+      << "a replaced file keeps its permission bits";
+  WriteFileReplacing("SavedData\\Empty.dat", std::string(), "Test");
+  EXPECT_EQ(fs::file_size(Root / "SavedData" / "Empty.dat"), 0u);
+  EXPECT_EQ(Names(Root / "SavedData"), (std::vector<std::string>{"Empty.dat", "Game.dat"}));
+}
+
+TEST_F(FilesTest, AFailedReplacementKeepsTheOldFileAndSaysWhoWhatAndWhy) {
+  const std::string old(3000, 'o');
+  { std::ofstream(Root / "SavedData" / "Game.dat", std::ios::binary) << old; }
+  const std::string fresh(5000, 'n');
+  for (int64_t after : {int64_t(0), int64_t(1), int64_t(4096), int64_t(4999)}) {
+    SCOPED_TRACE(after);
+    FileWriteFaultAfter = after;
+    try {
+      WriteFileReplacing("SavedData\\Game.dat", fresh, "uGameDat.SaveStore");
+      ADD_FAILURE() << "the write should fail";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(e.Message, "uGameDat.SaveStore: cannot write \"SavedData\\Game.dat\": writing failed: " +
+                               std::string(std::strerror(ENOSPC)));
+    }
+    FileWriteFaultAfter = -1;
+    EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), old);
+    EXPECT_EQ(Names(Root / "SavedData"), std::vector<std::string>{"Game.dat"});
+  }
+  // A folder that does not exist, and one that refuses new files.
+  EXPECT_THROW(WriteFileReplacing("Missing\\Game.dat", fresh, "Test"), TFileError);
+  if (geteuid() != 0) {
+    fs::permissions(Root / "SavedData", fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_THROW(WriteFileReplacing("SavedData\\Game.dat", fresh, "Test"), TFileError);
+    fs::permissions(Root / "SavedData", fs::perms::owner_all);
+    EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), old);
+    EXPECT_EQ(Names(Root / "SavedData"), std::vector<std::string>{"Game.dat"});
+  }
+}
+
+TEST_F(FilesTest, ReplacingALinkReplacesTheLinkNotTheFileItNames) {
+  // Someone else's file behind a link placed under our file's name stays
+  // untouched.
+  Touch("Victim.txt");
+  fs::create_symlink(Root / "Victim.txt", Root / "SavedData" / "Game.dat");
+  WriteFileReplacing("SavedData\\Game.dat", std::string("ours"), "Test");
+  EXPECT_EQ(Contents(Root / "Victim.txt"), "x");
+  EXPECT_FALSE(fs::is_symlink(Root / "SavedData" / "Game.dat"));
+  EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), "ours");
+}
+
+TEST_F(FilesTest, ReadWholeFileGivesTheBytesOrNamesTheFile) {
+  const std::string bytes("a\0b\r\n\xff", 6);
+  { std::ofstream(Root / "Fonts" / "Comic16.itf", std::ios::binary) << bytes; }
+  const std::vector<uint8_t> read = ReadWholeFile("fonts\\comic16.ITF", "Test");
+  EXPECT_EQ(std::string(read.begin(), read.end()), bytes);
+  struct Case {
+    const char* Path;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {"Fonts\\Missing.itf", "uTex.ReadTGA32: \"Fonts\\Missing.itf\" cannot be opened"},
+      {"Missing\\Comic16.itf", "uTex.ReadTGA32: \"Missing\\Comic16.itf\" cannot be opened"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ReadWholeFile(c.Path, "uTex.ReadTGA32");
+      ADD_FAILURE() << c.Path << " should not be read";
+    } catch (const TFileError& e) {
+      EXPECT_EQ(e.Message, c.Message);
+    }
+  }
+  EXPECT_THROW(ReadWholeFile("Textures", "Test"), TFileError) << "a folder is no file";
 }
 
 }  // namespace

@@ -212,16 +212,18 @@ TEST_F(RenderTest, DamagedJpegIsRefusedAndLeavesNoPicture) {
   EXPECT_FALSE(fs::exists(Dir / "Textures" / "Menu0Back.tga"));
 }
 
-// The real texture table of the game folder, when it has been built.
+// The real texture table of the game folder, when it has been built. The
+// first-start conversion writes beside the shipped pictures, so it runs on
+// a private copy of them: the game folder stays as the build left it.
 TEST_F(RenderTest, GameFolderLoadsGroupsTwoAndThree) {
   const fs::path game = WD_GAME_DIR;
   if (!fs::exists(game / "Textures" / "Cells" / "Bomb1.tga")) GTEST_SKIP() << "no game folder";
-  ProgramDir = game.string();
-  // On a developer machine the shipped JPEGs stay beside their conversions.
-  setenv("WORMDRIFT_DEVELOPER", "1", 1);
+  fs::remove_all(Dir / "Textures");
+  fs::copy(game / "Textures", Dir / "Textures", fs::copy_options::recursive);
   delete Table;
   Table = new TTexArr(0);
-  unsetenv("WORMDRIFT_DEVELOPER");
+  EXPECT_TRUE(fs::exists(Dir / "Textures" / "Menu0Back.tga"));
+  EXPECT_FALSE(fs::exists(Dir / "Textures" / "Menu0Back.jpg"));
   for (uint8_t group : {uint8_t(2), uint8_t(3)}) {
     Table->Group = group;
     Table->InvalidateDeviceObjects();
@@ -235,7 +237,6 @@ TEST_F(RenderTest, GameFolderLoadsGroupsTwoAndThree) {
   EXPECT_EQ(DiamondFrames[35], Table->Tex[44].Texture);
   EXPECT_EQ(JawzFrames[16], Table->Tex[64].Texture);
   EXPECT_EQ(LookieFrames[31], Table->Tex[70].Texture);
-  ProgramDir = Dir.string();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "TempProgramDir.h"
 #include "core/uT.h"
+#include "platform/Files.h"
 #include "game/uLevels.h"
 #include "screens/uGameDat.h"
 
@@ -43,10 +44,10 @@ class GameDatTest : public ::testing::Test {
     Dir = Temp->Path();
     fs::create_directories(Dir / "Collections");
     GameDat = TGameDat_MainRec{};
-    GameDatWriteFaultAfter = -1;
+    FileWriteFaultAfter = -1;
   }
   void TearDown() override {
-    GameDatWriteFaultAfter = -1;
+    FileWriteFaultAfter = -1;
     FreeStore();
     GameDat = TGameDat_MainRec{};
     Temp.reset();
@@ -205,7 +206,7 @@ TEST_F(GameDatTest, DamagedStoresAreKeptAsideAndTheDefaultsStart) {
   AddPlayer("Ann", "Two");
   AddPlayer("Ben", "Two");
   const TBytes good = ReadStore(StorePath());
-  const size_t second = 1052 + 1103 + 2 * 96;  // Ben's block
+  constexpr size_t second = 1052 + 1103 + 2 * 96;  // Ben's block
   const struct {
     const char* Fault;
     std::function<void(TBytes&)> Damage;
@@ -215,12 +216,12 @@ TEST_F(GameDatTest, DamagedStoresAreKeptAsideAndTheDefaultsStart) {
       {"player count 3 does not fit", [](TBytes& b) { Poke<int32_t>(b, 1048, 3); }},
       {"player 1: the block runs past the end", [](TBytes& b) { b.resize(b.size() - 200); }},
       {"player 1: level count 3 does not fit",
-       [second](TBytes& b) { Poke<int32_t>(b, second + 1099, 3); }},
+       [](TBytes& b) { Poke<int32_t>(b, second + 1099, 3); }},
       {"player 0: level count -5 does not fit",
        [](TBytes& b) { Poke<int32_t>(b, 1052 + 1099, -5); }},
       {"player 0: name length 13 over 12", [](TBytes& b) { b[1052] = 13; }},
       {"player 1: collection name length 37 over 36",
-       [second](TBytes& b) { b[second + 1058] = 37; }},
+       [](TBytes& b) { b[second + 1058] = 37; }},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -263,11 +264,11 @@ TEST_F(GameDatTest, AnInterruptedSaveLeavesTheOldStoreIntact) {
   const TBytes before = ReadStore(StorePath());
   for (int64_t after : {int64_t(0), int64_t(500), int64_t(1052 + 1000)}) {
     SCOPED_TRACE(after);
-    GameDatWriteFaultAfter = after;
+    FileWriteFaultAfter = after;
     AddPlayer("Ben", "Two");
     EXPECT_EQ(GameDat.Players.Count, 2);
     EXPECT_FALSE(SaveStore());
-    GameDatWriteFaultAfter = -1;
+    FileWriteFaultAfter = -1;
     EXPECT_EQ(ReadStore(StorePath()), before);
     int files = 0;
     for (const auto& e : fs::directory_iterator(Dir / "SavedData")) {

@@ -1,6 +1,7 @@
 // The generated music: "music.ini" names the three slots the way the sound
 // depot reads it, each module loads in libopenmpt with its channels, lasts
-// long enough, plays on past its end when looped and does not clip; the
+// long enough, plays on past its end when looped (from its restart section)
+// and does not clip; the in-game tune spreads its instruments in stereo; the
 // generators give the same bytes on every run; a bad tune is refused with
 // its line and leaves the previous output alone.
 #include <gtest/gtest.h>
@@ -53,11 +54,12 @@ struct MusicRow {
   const char* Key;
   int Channels;
   double MinSeconds;
+  int LoopsFrom;  // least order index it returns to after its end
 };
 const MusicRow Music[] = {
-    {"intro", 8, 15.0},   // behind the splash: short
-    {"menu", 8, 30.0},
-    {"ingame", 10, 30.0},
+    {"intro", 8, 15.0, 1},     // behind the splash: short; the loop skips the quiet opening
+    {"menu", 8, 30.0, 0},
+    {"ingame", 10, 180.0, 0},  // a long level hears it a few times at most
 };
 
 fs::path ModulePath(const std::string& key) {
@@ -121,6 +123,28 @@ TEST_P(ModuleTest, LoadsLastsLoopsAndDoesNotClip) {
   }
   EXPECT_GT(tail, 0.0) << "silent after the loop point";
   EXPECT_LT(mod->get_current_order(), mod->get_num_orders() - 1) << "it did not return to its restart point";
+  EXPECT_GE(mod->get_current_order(), row.LoopsFrom) << "it loops from its opening";
+}
+
+TEST(InGameMusic, SpreadsItsInstrumentsAcrossLeftAndRight) {
+  // Panned instruments: the left and right channels of one pass correlate
+  // well below the near-mono 0.94 of a tune with every part near the middle.
+  std::ifstream f(ModulePath("ingame"), std::ios::binary);
+  ASSERT_TRUE(f);
+  openmpt::module mod(f);
+  mod.set_repeat_count(0);
+  constexpr int rate = 22050, frames = 4096;
+  std::vector<float> buf(2 * frames);
+  double ll = 0, rr = 0, lr = 0;
+  for (size_t n; (n = mod.read_interleaved_stereo(rate, frames, buf.data())) > 0;)
+    for (size_t i = 0; i < n; ++i) {
+      const double l = buf[2 * i], r = buf[2 * i + 1];
+      ll += l * l;
+      rr += r * r;
+      lr += l * r;
+    }
+  ASSERT_GT(ll * rr, 0.0);
+  EXPECT_LT(lr / std::sqrt(ll * rr), 0.85);
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundMus, ModuleTest, ::testing::ValuesIn(Music),
@@ -189,6 +213,7 @@ const BadTune BadTunes[] = {
     {"NoteOutOfRange", "  1 keys : C8:16", "Bad.tune:6: note out of the module's range C0..B7"},
     {"NoteMisspelt", "  1 keys : H4:16", "unknown instrument \"H4\""},
     {"RestartBeyondOrder", "  1 keys : C4:16\nrestart 1", "restart lies beyond the order"},
+    {"PanOutOfRange", "  1 keys pan 300 : C4:16", "Bad.tune:6: pan 300 is outside 0..255"},
     {"OpenGroup", "  1 keys : [C4:4 E4:4", "a group \"[\" is not closed"},
 };
 

@@ -53,21 +53,25 @@ void Drop(Canvas& c) { DropShape(c.cr, 32, 40, 17, 0); }
 
 void DropFall(Canvas& c) {
   // Two 64 x 128 frames side by side; the drop sits in the lower square
-  // with its speed trail reaching up into the upper one.
-  static const double stretch[6] = {0.15, 0.45, 0.8, 0.8, 0.45, 0.15};
+  // with its speed trail reaching up into the upper one. The first cell of
+  // a fall runs frames 1 to 6, the trail growing as the drop speeds up;
+  // every later cell of the fall shows frame 6, the full streak.
+  static const double stretch[6] = {0.08, 0.22, 0.38, 0.55, 0.75, 1.0};
   int first = c.arg.empty() ? 0 : c.arg[0] - '1';
   for (int half = 0; half < 2; ++half) {
     int k = std::clamp(first + half, 0, 5);
     double ox = half * 64, s = stretch[k];
     cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
     for (int i = 0; i < 3; ++i) {
-      double x = ox + 22 + i * 10, len = 24 + s * 44 - (i == 1 ? 0 : 10);
+      double x = ox + 22 + i * 10, len = 20 + s * 64 - (i == 1 ? 0 : 6 * s + 4);
       cairo_pattern_t* g = cairo_pattern_create_linear(0, 88 - len, 0, 88);
-      Rgb d = P("drop_light");
+      Rgb d = Mix(P("drop_light"), P("drop"), 0.4);
+      const double a = 0.7 * s + 0.2;
       cairo_pattern_add_color_stop_rgba(g, 0, d.r, d.g, d.b, 0);
-      cairo_pattern_add_color_stop_rgba(g, 1, d.r, d.g, d.b, 0.8 * s + 0.2);
+      cairo_pattern_add_color_stop_rgba(g, 0.25, d.r, d.g, d.b, 0.45 * a);
+      cairo_pattern_add_color_stop_rgba(g, 1, d.r, d.g, d.b, a);
       cairo_set_source(c.cr, g);
-      cairo_set_line_width(c.cr, 3);
+      cairo_set_line_width(c.cr, 2 + 1.5 * s);
       cairo_move_to(c.cr, x, 88 - len);
       cairo_line_to(c.cr, x, 88);
       cairo_stroke(c.cr);
@@ -99,7 +103,10 @@ void Diamond(Canvas& c) {
     double z = std::cos((a0 + a1) / 2);  // facing the viewer when > 0
     if (z <= 0) continue;
     double light = 0.35 + 0.65 * std::max(0.0, std::cos((a0 + a1) / 2 + 0.7));
-    Rgb col = Mix(P("diamond_dark"), P("diamond_light"), light);
+    // Mostly the stone's own deep colour; only the facet facing the light
+    // turns pale.
+    Rgb col = light < 0.75 ? Mix(P("diamond_dark"), P("diamond"), light / 0.75)
+                           : Mix(P("diamond"), P("diamond_light"), (light - 0.75) / 0.25 * 0.8);
     // Crown facet.
     cairo_move_to(cr, cx + Rt * x0, top);
     cairo_line_to(cr, cx + Rt * x1, top);
@@ -136,11 +143,12 @@ void Diamond(Canvas& c) {
   cairo_line_to(cr, cx - R, girdle);
   cairo_close_path(cr);
   InkStroke(cr, 2.5);
-  // Sparkles that flare and fade in a loop.
-  double f1 = std::max(0.0, std::sin(2 * kPi * t));
+  // Sparkles that flare and fade in a loop: one always shines brightly, so
+  // the goal of the level catches the eye at the smallest cell size.
+  double f1 = 0.5 + 0.5 * std::sin(2 * kPi * t);
   double f2 = std::max(0.0, std::sin(2 * kPi * (t + 0.5)));
-  Sparkle(cr, 22, 17, 3 + 11 * f1, 1.0);
-  Sparkle(cr, 42, 34, 2 + 7 * f2, 0.9);
+  Sparkle(cr, 21, 16, 8 + 8 * f1, 1.0);
+  Sparkle(cr, 43, 33, 2 + 8 * f2, 0.95);
 }
 
 void Bomb(Canvas& c, bool remote) {
@@ -419,53 +427,44 @@ void Snowflake(Canvas& c) {
 }
 
 void IceWall(Canvas& c) {
-  // Frames 0-8: a 3 x 3 set that joins into one big crystalline block
-  // (row by row, top left first); 9: a block on its own; 10: a frosted one.
-  // Everything is laid out in the whole block's coordinates and each frame
-  // shows its third of it, so neighbouring frames meet without a seam.
+  // Eleven blocks of ice, each whole in itself: the same bevelled rim on all
+  // four sides of every frame, so any frame sits beside any other (levels
+  // use the codes as free wall styles) and a wall of any shape reads as
+  // stacked blocks. The frames differ inside: facets, cracks and tint.
   cairo_t* cr = c.cr;
-  int col = 0, row = 0, span = 1;
-  const bool single = c.frame >= 9;
-  if (!single) {
-    col = c.frame % 3;
-    row = c.frame / 3;
-    span = 3;
-  }
-  const double B = 64.0 * span;
-  const Rgb wl = P("wall_light"), wm = P("wall"), wd = P("wall_dark"), rim = P("wall_rim");
+  const int seed = 3 + c.frame * 7;
+  const Rgb wl = P("wall_light"), wd = P("wall_dark"), rim = P("wall_rim");
+  // A slight tint of its own for each block, never far from the wall colour.
+  const double tint = (Hash(seed, 1) - 0.5) * 0.16;
+  const Rgb wm = tint > 0 ? Mix(P("wall"), wl, tint) : Mix(P("wall"), wd, -tint);
+  const double B = 64.0, in = 1.0, rr = 5;
   cairo_save(cr);
-  cairo_translate(cr, -col * 64.0, -row * 64.0);
-  const double in = 1.5, rr = 10;
   cairo_new_path(cr);
   RoundedRect(cr, in, in, B - 2 * in, B - 2 * in, rr);
   cairo_save(cr);
   cairo_clip_preserve(cr);
-  // Body: deep icy blue, lit from the top left.
   {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, B * 0.8, B);
     Rgb top = Mix(wl, wm, 0.45);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 0.5, wm.r, wm.g, wm.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, wd.r, wd.g, wd.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, Mix(wm, wd, 0.8).r, Mix(wm, wd, 0.8).g, Mix(wm, wd, 0.8).b);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
   }
-  // Crystal facets: a jittered grid, two cells of it per frame, cut into
-  // triangles; each triangle leans its own way and takes the light by how
-  // much it faces the top left. Border points slide only along the border
-  // so the rim stays straight.
-  const int N = 2 * span;
+  // Crystal facets: a jittered 2 x 2 grid cut into triangles; each leans
+  // its own way and takes the light by how much it faces the top left.
+  const int N = 2;
   const double step = B / N;
-  const int seed = single ? 11 + c.frame : 3;
   struct Pt {
     double x, y;
   };
   std::vector<Pt> pts((N + 1) * (N + 1));
   for (int j = 0; j <= N; ++j)
     for (int i = 0; i <= N; ++i) {
-      double jx = (Hash(seed * 31 + i, j) - 0.5) * step * 0.7;
-      double jy = (Hash(seed * 37 + j, i + 91) - 0.5) * step * 0.7;
+      double jx = (Hash(seed * 31 + i, j) - 0.5) * step * 0.8;
+      double jy = (Hash(seed * 37 + j, i + 91) - 0.5) * step * 0.8;
       if (i == 0 || i == N) jx = 0;
       if (j == 0 || j == N) jy = 0;
       pts[j * (N + 1) + i] = {i * step + jx, j * step + jy};
@@ -499,172 +498,190 @@ void IceWall(Canvas& c) {
   for (const Tri& t : tris) {
     path(t);
     if (t.lum > 0)
-      cairo_set_source_rgba(cr, wl.r, wl.g, wl.b, 0.42 * t.lum);
+      cairo_set_source_rgba(cr, wl.r, wl.g, wl.b, 0.4 * t.lum);
     else
-      SetColor(cr, wd, -0.5 * t.lum);
+      SetColor(cr, wd, -0.45 * t.lum);
     cairo_fill(cr);
   }
-  // Facet edges: fine bright lines, crisper towards the light.
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   for (const Tri& t : tris) {
     path(t);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.2);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   }
-  // Bright facet highlights: the facets that face the light most carry a
-  // white sheen on their upper-left edge.
-  for (const Tri& t : tris) {
-    if (t.lum < 0.55) continue;
-    Pt p = t.a, q = t.b;  // the edge nearest the top left
-    double best = 1e9;
-    const Pt v[3] = {t.a, t.b, t.c};
-    for (int k = 0; k < 3; ++k) {
-      const Pt &u = v[k], &w = v[(k + 1) % 3];
-      double m = u.x + u.y + w.x + w.y;
-      if (m < best) best = m, p = u, q = w;
+  // Up to two cracks, each its own: a dark fissure with a bright lip that
+  // wanders from a point near the middle and may branch once.
+  const int cracks = int(Hash(seed, 3) * 2.7);
+  for (int k = 0; k < cracks; ++k) {
+    double x = 18 + Hash(seed + k, 5) * 28, y = 18 + Hash(seed + k, 6) * 28;
+    double a = Hash(seed + k, 7) * 2 * kPi;
+    const int segments = 3 + int(Hash(seed + k, 8) * 3);
+    std::vector<Pt> line{{x, y}};
+    for (int s = 0; s < segments; ++s) {
+      a += (Hash(seed + k, 10 + s) - 0.5) * 1.4;
+      const double len = 5 + Hash(seed + k, 20 + s) * 5;
+      x = std::clamp(x + std::cos(a) * len, 7.0, 57.0);
+      y = std::clamp(y + std::sin(a) * len, 7.0, 57.0);
+      line.push_back({x, y});
     }
-    double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
-    cairo_move_to(cr, p.x + (mx - p.x) * 0.25, p.y + (my - p.y) * 0.25);
-    cairo_line_to(cr, q.x + (mx - q.x) * 0.25, q.y + (my - q.y) * 0.25);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.55 + 0.4 * t.lum);
-    cairo_set_line_width(cr, 2);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_stroke(cr);
-  }
-  // Diagonal glints across each frame's upper left, as light on a polished face.
-  for (int k = 0; k < span; ++k)
-    for (int m = 0; m < span; ++m) {
-      if (Hash(seed + 40 + k, m) < 0.35) continue;
-      double x = k * 64 + 16 + Hash(seed + 60 + k, m) * 18, y = m * 64 + 10 + Hash(seed + 80, k + m) * 14;
-      for (int s = 0; s < 2; ++s) {
-        cairo_move_to(cr, x + s * 7, y);
-        cairo_line_to(cr, x + s * 7 - 10 + s * 3, y + 10 - s * 3);
-        cairo_set_source_rgba(cr, 1, 1, 1, s == 0 ? 0.85 : 0.6);
-        cairo_set_line_width(cr, s == 0 ? 3 : 2);
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        cairo_stroke(cr);
+    const size_t at = 1 + size_t(Hash(seed + k, 30) * double(line.size() - 2));
+    const double side = Hash(seed + k, 31) > 0.5 ? 1.0 : -1.0, ba = a + side * 1.1;
+    const bool branch = Hash(seed + k, 32) > 0.35;
+    for (int pass = 0; pass < 2; ++pass) {
+      const double o = pass * 0.9;
+      cairo_new_path(cr);
+      for (const Pt& p : line) cairo_line_to(cr, p.x + o, p.y + o);
+      if (branch) {
+        const Pt m = line[at];
+        cairo_move_to(cr, m.x + o, m.y + o);
+        cairo_line_to(cr, m.x + std::cos(ba) * 7 + o, m.y + std::sin(ba) * 7 + o);
       }
+      if (pass == 0)
+        SetColor(cr, rim, 0.55);
+      else
+        cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+      cairo_set_line_width(cr, pass == 0 ? 1.6 : 1.0);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke(cr);
     }
+  }
+  // A glint on the upper left, as light on a polished face.
+  if (Hash(seed, 40) > 0.25) {
+    double x = 16 + Hash(seed, 60) * 14, y = 11 + Hash(seed, 80) * 8;
+    for (int s = 0; s < 2; ++s) {
+      cairo_move_to(cr, x + s * 7, y);
+      cairo_line_to(cr, x + s * 7 - 9 + s * 3, y + 9 - s * 3);
+      cairo_set_source_rgba(cr, 1, 1, 1, s == 0 ? 0.85 : 0.6);
+      cairo_set_line_width(cr, s == 0 ? 3 : 2);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_stroke(cr);
+    }
+  }
   if (c.frame == 10) {
-    // Frost: a milky haze, a snow cap along the top and a scatter of flakes.
+    // Frost: a milky haze and a scatter of glitter, rims unchanged.
     cairo_rectangle(cr, 0, 0, B, B);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
     cairo_fill(cr);
-    cairo_new_path(cr);
-    cairo_move_to(cr, 0, 0);
-    cairo_line_to(cr, 0, 12);
-    for (int k = 0; k <= 8; ++k) {
-      double x = k * 8, y = 10 + ((k % 2) ? 5 : 0) + Hash(8, k) * 3;
-      cairo_line_to(cr, x, y);
-    }
-    cairo_line_to(cr, B, 0);
-    cairo_close_path(cr);
-    SetColor(cr, "snow", 0.95);
-    cairo_fill_preserve(cr);
-    SetColor(cr, "snow_shade", 0.9);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
-    for (int k = 0; k < 7; ++k) {
-      double x = 10 + Hash(5, k) * 44, y = 22 + Hash(6, k) * 32;
-      Sparkle(cr, x, y, 3 + Hash(7, k) * 3, 0.95);
-    }
+    for (int k = 0; k < 6; ++k) Sparkle(cr, 12 + Hash(5, k) * 40, 12 + Hash(6, k) * 40, 3 + Hash(7, k) * 3, 0.9);
   }
   cairo_restore(cr);  // the body clip
-  // The rim: a bright bevel on the lit top and left, a deep one on the
-  // bottom and right, and a dark outline so walls stand out from the sky
-  // and the white Clouds at any size.
-  cairo_new_path(cr);
-  RoundedRect(cr, in + 3.5, in + 3.5, B - 2 * in - 7, B - 2 * in - 7, rr - 3);
-  {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, B, B);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(g, 0.45, wl.r, wl.g, wl.b, 0.55);
-    cairo_pattern_add_color_stop_rgba(g, 0.55, wd.r, wd.g, wd.b, 0.5);
-    cairo_pattern_add_color_stop_rgba(g, 1, rim.r, rim.g, rim.b, 0.75);
-    cairo_set_source(cr, g);
-    cairo_set_line_width(cr, 4);
+  // The rim, the same on every frame: a bright bevel on the lit top and
+  // left, a deep one on the bottom and right, and a dark outline so walls
+  // stand out from the sky and the white Clouds at any size.
+  auto bevel = [&](double x0, double y0, double x1, double y1, Rgb col, double a) {
+    cairo_move_to(cr, x0, y0);
+    cairo_line_to(cr, x1, y1);
+    SetColor(cr, col, a);
+    cairo_set_line_width(cr, 3.5);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_stroke(cr);
-    cairo_pattern_destroy(g);
-  }
+  };
+  const double e = in + 2.6, f = B - in - 2.6;
+  bevel(e, e, f, e, Rgb{1, 1, 1}, 0.85);
+  bevel(e, e, e, f, Rgb{1, 1, 1}, 0.7);
+  bevel(f, e + 1.7, f, f, rim, 0.55);
+  bevel(e + 1.7, f, f, f, rim, 0.65);
+  cairo_new_path(cr);
   RoundedRect(cr, in, in, B - 2 * in, B - 2 * in, rr);
   SetColor(cr, rim);
-  cairo_set_line_width(cr, 3);
+  cairo_set_line_width(cr, 2.2);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
 
+// The enemies are seen from above and face right, mirror-symmetric about
+// the line they look along: the game turns them to their heading, so every
+// heading (and every angle of a turn) reads the same way.
+
 void Jawz(Canvas& c) {
-  // Toothy Jawz; frames open the mouth from shut (0) to wide (4).
+  // Toothy Jawz from above: a round body whose jaws at the front open from
+  // shut (frame 0) to wide (4), eyes and brows over them, horns at the back.
   cairo_t* cr = c.cr;
   const double m = c.frame / 4.0;
-  const double cx = 32, cy = 35, r = 24;
-  // Little horns.
+  const double cx = 29, cy = 32, r = 22;
+  // Horns sweeping back.
   for (int s = -1; s <= 1; s += 2) {
-    cairo_move_to(cr, cx + s * 10, cy - 19);
-    cairo_line_to(cr, cx + s * 17, cy - 31);
-    cairo_line_to(cr, cx + s * 19, cy - 15);
+    cairo_move_to(cr, cx - 6, cy + s * 16);
+    cairo_line_to(cr, cx - 21, cy + s * 27);
+    cairo_line_to(cr, cx - 15, cy + s * 9);
     cairo_close_path(cr);
-    LitFill(cr, cx + s * 15, cy - 24, 8, P("teeth"), P("gold_light"), P("gold_dark"));
+    LitFill(cr, cx - 14, cy + s * 18, 8, P("teeth"), P("gold_light"), P("gold_dark"));
     InkStroke(cr, 2);
   }
-  Ball(cr, cx, cy, r, P("jawz_light"), P("jawz"), P("jawz_dark"));
-  // Mouth: a dark oval lined with teeth above and below.
-  const double mw = 17, mh = 3 + 10 * m, my = cy + 7;
-  Ellipse(cr, cx, my, mw, mh);
-  SetColor(cr, "mouth");
-  cairo_fill_preserve(cr);
-  InkStroke(cr, 2);
+  // Body with the mouth cut out of its front.
+  const double half = 0.16 + 0.56 * m;  // half the jaws' opening, radians
+  const double hx = cx;                 // where the jaws meet
+  cairo_new_path(cr);
+  cairo_arc(cr, cx, cy, r, half, 2 * kPi - half);
+  cairo_line_to(cr, hx, cy);
+  cairo_close_path(cr);
+  TopFill(cr, cx, cy, r, P("jawz_light"), P("jawz"), P("jawz_dark"));
+  InkStroke(cr, 2.5);
+  // The open mouth: dark inside, teeth along both jaws.
   cairo_save(cr);
-  Ellipse(cr, cx, my, mw, mh);
-  cairo_clip(cr);
-  const int teeth = 6;
-  for (int k = 0; k < teeth; ++k) {
-    double x0 = cx - mw + k * (2 * mw / teeth), x1 = x0 + 2 * mw / teeth;
-    double tl = 3 + 4 * (1 - std::abs(k - 2.5) / 3);
-    cairo_move_to(cr, x0, my - mh - 1);
-    cairo_line_to(cr, (x0 + x1) / 2, my - mh + tl + 1);
-    cairo_line_to(cr, x1, my - mh - 1);
-    cairo_move_to(cr, x0, my + mh + 1);
-    cairo_line_to(cr, (x0 + x1) / 2, my + mh - tl - 1);
-    cairo_line_to(cr, x1, my + mh + 1);
-  }
+  cairo_new_path(cr);
+  cairo_move_to(cr, hx, cy);
+  cairo_arc(cr, cx, cy, r + 1, -half, half);
+  cairo_close_path(cr);
+  cairo_clip_preserve(cr);
+  SetColor(cr, "mouth");
+  cairo_fill(cr);
+  for (int s = -1; s <= 1; s += 2)
+    for (int k = 0; k < 3; ++k) {
+      // Teeth standing on the jaw at angle s * half, pointing into the mouth.
+      const double a = s * half, ux = std::cos(a), uy = std::sin(a);
+      const double d0 = 6 + k * 5.5, d1 = d0 + 5.5, dm = (d0 + d1) / 2;
+      const double nx = -uy * s, ny = ux * s;  // across the jaw, into the mouth
+      const double tip = 3 + 4 * m;
+      cairo_move_to(cr, hx + ux * d0, cy + uy * d0);
+      cairo_line_to(cr, hx + ux * dm - nx * tip, cy + uy * dm - ny * tip);
+      cairo_line_to(cr, hx + ux * d1, cy + uy * d1);
+      cairo_close_path(cr);
+    }
   SetColor(cr, "teeth");
   cairo_fill_preserve(cr);
-  InkStroke(cr, 1.2);
+  InkStroke(cr, 1.1);
   cairo_restore(cr);
-  // Angry eyes under heavy brows.
+  cairo_new_path(cr);
+  cairo_move_to(cr, hx, cy);
+  cairo_line_to(cr, cx + std::cos(half) * r, cy + std::sin(half) * r);
+  cairo_move_to(cr, hx, cy);
+  cairo_line_to(cr, cx + std::cos(half) * r, cy - std::sin(half) * r);
+  InkStroke(cr, 2.2);
+  Glow(cr, cx - 6, cy, 11, 0.35);
+  // Eyes on top, looking ahead, under heavy brows that meet over the jaws.
   for (int s = -1; s <= 1; s += 2) {
-    double ex = cx + s * 9, ey = cy - 8;
-    Ellipse(cr, ex, ey, 6, 6.5);
+    double ex = cx - 6, ey = cy + s * 10;
+    Ellipse(cr, ex, ey, 6, 5.5);
     SetColor(cr, "eye");
     cairo_fill_preserve(cr);
     InkStroke(cr, 2);
-    cairo_arc(cr, ex + s * -1.5, ey + 1.5, 3, 0, 2 * kPi);
+    cairo_arc(cr, ex + 2.2, ey, 2.8, 0, 2 * kPi);
     SetColor(cr, "pupil");
     cairo_fill(cr);
-    cairo_arc(cr, ex - 0.5, ey + 0.3, 1, 0, 2 * kPi);
+    cairo_arc(cr, ex + 1.4, ey - s * 0.8, 0.9, 0, 2 * kPi);
     SetColor(cr, "eye");
     cairo_fill(cr);
-    cairo_move_to(cr, ex - s * 8, ey - 9);
-    cairo_line_to(cr, ex + s * 6, ey - 4 - 2 * m);
-    InkStroke(cr, 3.5);
+    cairo_move_to(cr, ex - 6, ey + s * 6);
+    cairo_line_to(cr, ex + 7, ey - s * (1.5 + 1.5 * m));
+    InkStroke(cr, 3.2);
   }
-  Gloss(cr, cx - 4, cy - 4, r * 0.9, 0.6);
 }
 
 void Lookie(Canvas& c) {
-  // One-eyed Lookie: a fuzzy violet ball; frames widen its single eye and
-  // swing its antenna.
+  // One-eyed Lookie from above: a fuzzy violet ball with its single eye at
+  // the front, lids opening from frame 0 to 4, an antenna trailing behind.
   cairo_t* cr = c.cr;
   const double t = c.frame / 4.0;
-  const double cx = 32, cy = 36, r = 22;
-  // Antenna.
-  double sway = (t - 0.5) * 10;
-  cairo_move_to(cr, cx, cy - r + 2);
-  cairo_curve_to(cr, cx, cy - r - 6, cx + sway, cy - r - 6, cx + sway, cy - r - 10);
+  const double cx = 30, cy = 32, r = 21;
+  // Antenna: from the middle of the back, swaying as it trails.
+  double sway = (t - 0.5) * 9;
+  cairo_move_to(cr, cx - 10, cy);
+  cairo_curve_to(cr, cx - 18, cy, cx - 22, cy + sway * 0.5, cx - 25, cy + sway);
   InkStroke(cr, 2.5);
-  Ball(cr, cx + sway, cy - r - 11, 3.5, P("gold_light"), P("gold"), P("gold_dark"), 1.8);
+  Ball(cr, cx - 26, cy + sway, 3.5, P("gold_light"), P("gold"), P("gold_dark"), 1.8);
   // Fuzzy scalloped body.
   cairo_new_path(cr);
   const int bumps = 16;
@@ -681,40 +698,48 @@ void Lookie(Canvas& c) {
     }
   }
   cairo_close_path(cr);
-  LitFill(cr, cx, cy, r + 2, P("lookie_light"), P("lookie"), P("lookie_dark"));
+  TopFill(cr, cx, cy, r + 2, P("lookie_light"), P("lookie"), P("lookie_dark"));
   InkStroke(cr, 2.5);
-  // The eye.
-  const double ey = cy - 3, erx = 13, ery = 13;
+  Glow(cr, cx - 8, cy, 10, 0.3);
+  // The eye, at the front, looking ahead.
+  const double ex = cx + 8, er = 12;
   const double open = 0.45 + 0.55 * t;
-  Ellipse(cr, cx, ey, erx, ery);
+  Ellipse(cr, ex, cy, er, er);
   SetColor(cr, "eye");
   cairo_fill_preserve(cr);
   InkStroke(cr, 2.2);
   cairo_save(cr);
-  Ellipse(cr, cx, ey, erx - 1, ery - 1);
+  Ellipse(cr, ex, cy, er - 1, er - 1);
   cairo_clip(cr);
-  double px = cx + (0.5 - t) * 5;
-  cairo_arc(cr, px, ey + 1, 7.5, 0, 2 * kPi);
+  double px = ex + 4.5;
+  cairo_arc(cr, px, cy, 6.5, 0, 2 * kPi);
   SetColor(cr, "iris");
   cairo_fill(cr);
-  cairo_arc(cr, px, ey + 1, 3.2 + 1.2 * (1 - t), 0, 2 * kPi);
+  cairo_arc(cr, px + 0.5, cy, 2.8 + 1.2 * (1 - t), 0, 2 * kPi);
   SetColor(cr, "pupil");
   cairo_fill(cr);
-  cairo_arc(cr, px - 3, ey - 2.5, 2, 0, 2 * kPi);
+  cairo_arc(cr, px - 1.5, cy, 1.6, 0, 2 * kPi);
   SetColor(cr, "eye");
   cairo_fill(cr);
-  // Eyelid from the top.
-  double lid = ey - ery + (1 - open) * 2 * ery;
-  cairo_rectangle(cr, cx - erx - 2, ey - ery - 2, 2 * erx + 4, lid - (ey - ery) + 2);
-  LitFill(cr, cx, cy, r, P("lookie_light"), P("lookie"), P("lookie_dark"));
+  // Lids closing from both sides of the line of sight: what shows of the
+  // eye is an almond that widens with the frame.
+  const double gap = std::max(1.0, open * er);
+  const double R = (er * er + gap * gap) / (2 * gap), off = R - gap;
+  const double half = std::asin(std::min(1.0, er / R));
   cairo_new_path(cr);
-  cairo_move_to(cr, cx - erx, lid);
-  cairo_line_to(cr, cx + erx, lid);
+  cairo_rectangle(cr, ex - er - 2, cy - er - 2, 2 * er + 4, 2 * er + 4);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, ex, cy + off, R, -kPi / 2 - half, -kPi / 2 + half);
+  cairo_arc(cr, ex, cy - off, R, kPi / 2 - half, kPi / 2 + half);
+  cairo_close_path(cr);
+  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  TopFill(cr, cx, cy, r, P("lookie_light"), P("lookie"), P("lookie_dark"));
+  cairo_new_path(cr);
+  cairo_arc(cr, ex, cy + off, R, -kPi / 2 - half, -kPi / 2 + half);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, ex, cy - off, R, kPi / 2 - half, kPi / 2 + half);
   InkStroke(cr, 2);
   cairo_restore(cr);
-  // Small smile.
-  cairo_arc(cr, cx, cy + 9, 6, 0.25 * kPi, 0.75 * kPi);
-  InkStroke(cr, 2);
 }
 
 // Smoke as one lit mass: every puff's shaded underside first (offset to the
@@ -825,14 +850,7 @@ void Explosion(Canvas& c) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
     // Hot core.
-    double core = (1 - t) * 12 + 2;
-    cairo_pattern_t* h = cairo_pattern_create_radial(cx, cy, 0, cx, cy, core);
-    cairo_pattern_add_color_stop_rgba(h, 0, 1, 1, 1, fire);
-    cairo_pattern_add_color_stop_rgba(h, 1, 1, 1, 0.8, 0);
-    cairo_set_source(cr, h);
-    cairo_arc(cr, cx, cy, core, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(h);
+    Glow(cr, cx, cy, (1 - t) * 12 + 2, fire);
   }
   // Sparks: a first ring while the fire grows, then embers that fly on,
   // drop a little and dwindle, still glinting in the last frame.

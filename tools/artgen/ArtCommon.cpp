@@ -57,15 +57,29 @@ Rgb Darker(Rgb c, double t) { return Mix(c, Rgb{0, 0, 0}, t); }
 void SetColor(cairo_t* cr, Rgb c, double a) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 void SetColor(cairo_t* cr, const char* name, double a) { SetColor(cr, Pal()[name], a); }
 
-void LitFill(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark) {
-  cairo_pattern_t* p =
-      cairo_pattern_create_radial(cx - r * 0.4, cy - r * 0.45, r * 0.1, cx, cy, r * 1.15);
+namespace {
+
+// Fills the current path (and keeps it) with a radial gradient from light
+// at the focus through base at mid to dark at the rim.
+void RadialFill(cairo_t* cr, double fx, double fy, double r0, double cx, double cy, double r1, double mid,
+                Rgb light, Rgb base, Rgb dark) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(fx, fy, r0, cx, cy, r1);
   cairo_pattern_add_color_stop_rgb(p, 0.0, light.r, light.g, light.b);
-  cairo_pattern_add_color_stop_rgb(p, 0.45, base.r, base.g, base.b);
+  cairo_pattern_add_color_stop_rgb(p, mid, base.r, base.g, base.b);
   cairo_pattern_add_color_stop_rgb(p, 1.0, dark.r, dark.g, dark.b);
   cairo_set_source(cr, p);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(p);
+}
+
+}  // namespace
+
+void LitFill(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark) {
+  RadialFill(cr, cx - r * 0.4, cy - r * 0.45, r * 0.1, cx, cy, r * 1.15, 0.45, light, base, dark);
+}
+
+void TopFill(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark) {
+  RadialFill(cr, cx, cy, r * 0.1, cx, cy, r * 1.1, 0.5, light, base, dark);
 }
 
 void InkStroke(cairo_t* cr, double width, double alpha) {
@@ -98,15 +112,19 @@ void Gloss(cairo_t* cr, double cx, double cy, double r, double alpha) {
   cairo_fill(cr);
 }
 
+void Glow(cairo_t* cr, double cx, double cy, double r, double alpha) {
+  cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, alpha);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
 void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha) {
   if (r <= 0.2) return;
-  cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r * 0.8);
-  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.8 * alpha);
-  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, glow);
-  cairo_arc(cr, cx, cy, r * 0.8, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glow);
+  Glow(cr, cx, cy, r * 0.8, 0.8 * alpha);
   cairo_move_to(cr, cx, cy - r);
   cairo_curve_to(cr, cx + r * 0.08, cy - r * 0.08, cx + r * 0.08, cy - r * 0.08, cx + r, cy);
   cairo_curve_to(cr, cx + r * 0.08, cy + r * 0.08, cx + r * 0.08, cy + r * 0.08, cx, cy + r);

@@ -51,6 +51,9 @@ void SetColor(cairo_t* cr, const char* name, double a = 1.0);
 // Fills the current path with a lit gradient (light top-left, dark
 // bottom-right inside the given circle) and strokes it with ink.
 void LitFill(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark);
+// The same lit from straight above (light in the middle, dark at the rim):
+// right for pictures the game turns to any heading.
+void TopFill(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark);
 void InkStroke(cairo_t* cr, double width, double alpha = 1.0);
 
 // A shaded outlined ball: the basic body of most cells.
@@ -58,6 +61,8 @@ void Ball(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb 
           double ink = 2.5);
 // A glossy highlight spot, top-left of a body of radius r.
 void Gloss(cairo_t* cr, double cx, double cy, double r, double alpha = 0.85);
+// A soft white glow fading out to radius r.
+void Glow(cairo_t* cr, double cx, double cy, double r, double alpha);
 // A four-pointed sparkle.
 void Sparkle(cairo_t* cr, double cx, double cy, double r, double alpha = 1.0);
 
@@ -77,6 +82,8 @@ constexpr double kPi = 3.14159265358979323846;
 // Drawers of each family; they dispatch on Canvas::arg and Canvas::frame.
 bool DrawCell(const std::string& drawer, Canvas& c);
 bool DrawNibbit(const std::string& drawer, Canvas& c);
+// The game's icon at size x size pixels: Nibbit's head on a sky badge.
+void DrawIcon(cairo_t* cr, int size);
 bool DrawScreen(const std::string& drawer, Canvas& c);
 
 }  // namespace art

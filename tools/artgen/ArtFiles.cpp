@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace art {
 
@@ -48,12 +51,12 @@ bool Prepare(const std::string& path, std::string& error) {
   return true;
 }
 
-bool Commit(const std::string& tmp, const std::string& path, std::string& error) {
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    error = "cannot replace \"" + path + "\": " + ec.message();
-    fs::remove(tmp, ec);
+// Replaces the file whole, so the game folder never holds half a picture.
+bool Commit(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  try {
+    WriteFileReplacing(path, bytes, "artgen");
+  } catch (const TFileError& e) {
+    error = e.Message;
     return false;
   }
   return true;
@@ -84,19 +87,7 @@ bool WriteTGA(const std::string& path, cairo_surface_t* s, AlphaMode mode, std::
   static const char kSignature[] = "TRUEVISION-XFILE.";
   bytes.insert(bytes.end(), 8, 0);
   bytes.insert(bytes.end(), kSignature, kSignature + sizeof kSignature);  // with its zero
-  const std::string tmp = path + ".part";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    error = "cannot write \"" + tmp + "\"";
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok) {
-    error = "write failed for \"" + tmp + "\"";
-    return false;
-  }
-  return Commit(tmp, path, error);
+  return Commit(path, bytes, error);
 }
 
 bool WriteJPEG(const std::string& path, cairo_surface_t* s, const double matte[3], int quality,
@@ -104,17 +95,13 @@ bool WriteJPEG(const std::string& path, cairo_surface_t* s, const double matte[3
   if (!Prepare(path, error)) return false;
   cairo_surface_flush(s);
   const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  const std::string tmp = path + ".part";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    error = "cannot write \"" + tmp + "\"";
-    return false;
-  }
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
   jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
+  unsigned char* encoded = nullptr;
+  unsigned long encodedSize = 0;
+  jpeg_mem_dest(&cinfo, &encoded, &encodedSize);
   cinfo.image_width = w;
   cinfo.image_height = h;
   cinfo.input_components = 3;
@@ -140,20 +127,24 @@ bool WriteJPEG(const std::string& path, cairo_surface_t* s, const double matte[3
   }
   jpeg_finish_compress(&cinfo);
   jpeg_destroy_compress(&cinfo);
-  if (std::fclose(f) != 0) {
-    error = "write failed for \"" + tmp + "\"";
-    return false;
-  }
-  return Commit(tmp, path, error);
+  const std::vector<uint8_t> bytes(encoded, encoded + encodedSize);
+  std::free(encoded);
+  return Commit(path, bytes, error);
 }
 
 bool WritePNG(const std::string& path, cairo_surface_t* s, std::string& error) {
   if (!Prepare(path, error)) return false;
-  if (cairo_surface_write_to_png(s, path.c_str()) != CAIRO_STATUS_SUCCESS) {
-    error = "cannot write \"" + path + "\"";
+  std::vector<uint8_t> bytes;
+  auto append = [](void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<uint8_t>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+  };
+  if (cairo_surface_write_to_png_stream(s, append, &bytes) != CAIRO_STATUS_SUCCESS) {
+    error = "cannot encode \"" + path + "\"";
     return false;
   }
-  return true;
+  return Commit(path, bytes, error);
 }
 
 }  // namespace art

@@ -502,6 +502,28 @@ void Single(Canvas& c) {
 
 }  // namespace
 
+void DrawIcon(cairo_t* cr, int size) {
+  cairo_save(cr);
+  cairo_scale(cr, size / 64.0, size / 64.0);
+  // A round badge of sky, light from the top left.
+  cairo_arc(cr, 32, 32, 30, 0, 2 * kPi);
+  cairo_pattern_t* sky = cairo_pattern_create_linear(16, 4, 48, 62);
+  const Rgb top = P("sky_top"), bottom = P("sky_bottom");
+  cairo_pattern_add_color_stop_rgb(sky, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(sky, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, sky);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(sky);
+  InkStroke(cr, 3);
+  // Nibbit's head, big and happy, filling the badge.
+  Pose p = Front();
+  p.head = {32, 34};
+  p.headR = 22;
+  p.cheeks = true;
+  Head(cr, p);
+  cairo_restore(cr);
+}
+
 bool DrawNibbit(const std::string& drawer, Canvas& c) {
   if (drawer == "nibsheet") Sheet(c);
   else if (drawer == "nibbit") Single(c);

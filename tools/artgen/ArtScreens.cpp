@@ -213,6 +213,22 @@ void Button(Canvas& c) {
   cairo_new_path(cr);
   RoundedRect(cr, 1.5, 1.5, w - 4, h - 5, r);
   InkStroke(cr, 2.2);
+  if (c.arg == "game") {
+    // The in-game menu's captions sit left of the centre: a round socket
+    // with a glass bead balances the pill on its right.
+    const double sx = w - 32, sy = (h - 3) / 2 + 0.5, sr = 11;
+    cairo_arc(cr, sx, sy, sr, 0, 2 * kPi);
+    VGradient(cr, sy - sr, sy + sr, Darker(dark, 0.45), Mix(base, dark, 0.3));
+    cairo_new_path(cr);
+    cairo_arc(cr, sx, sy, sr, 0, 2 * kPi);
+    InkStroke(cr, 1.8, 0.8);
+    cairo_arc(cr, sx, sy, sr + 1.2, 0.15 * kPi, 0.85 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    Ball(cr, sx, sy, 6.5, Rgb{1, 1, 1}, light, base, 1.4);
+    Gloss(cr, sx, sy, 6.5, 0.9);
+  }
   // Cloud puffs on the ends make it belong to the sky.
   for (int s = 0; s < 2; ++s) {
     double x = s ? w - 14 : 10;
@@ -264,7 +280,7 @@ void TextCursor(Canvas& c) {
 
 void Pimpa(Canvas& c) {
   // The skill marker: a small glossy diamond-blue bead.
-  Ball(c.cr, 8, 8, 6.3, P("diamond_light"), P("drop"), P("drop_dark"), 1.6);
+  Ball(c.cr, 8, 8, 6.3, P("drop_light"), P("drop"), P("drop_dark"), 1.6);
   Gloss(c.cr, 8, 8, 6.3, 0.9);
 }
 
@@ -375,6 +391,38 @@ void Panel(Canvas& c) {
       // Counter icons (drawn over by the markers), counters, clock, score, heart.
       Well(cr, 5, 4, 32, 32, 16, 0.55);
       Well(cr, 5, 32, 32, 32, 16, 0.55);
+      // Faint icons in the marker wells name the counters beside them: a
+      // Diamond on the Diamond row, a Mine on the Mine row.
+      auto icon = [&](const char* drawer, int frames, double cx, double cy) {
+        cairo_push_group(cr);
+        cairo_translate(cr, cx - 13, cy - 13.5);
+        cairo_scale(cr, 26.0 / 64, 26.0 / 64);
+        Canvas d;
+        d.cr = cr;
+        d.w = d.h = 64;
+        d.frames = frames;
+        DrawCell(drawer, d);
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, 0.45);
+      };
+      icon("diamond", 15, 21, 20);
+      // The Mine as a pictogram: the cell's picture does not read at this size.
+      cairo_push_group(cr);
+      for (int k = 0; k < 8; ++k) {
+        double a = kPi * k / 4 + kPi / 8;
+        cairo_move_to(cr, 21 + std::cos(a) * 6, 48 + std::sin(a) * 6);
+        cairo_line_to(cr, 21 + std::cos(a) * 11.5, 48 + std::sin(a) * 11.5);
+      }
+      SetColor(cr, "metal_light");
+      cairo_set_line_width(cr, 2.6);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_stroke(cr);
+      Ball(cr, 21, 48, 7.5, P("bomb_light"), P("bomb"), Darker(P("bomb"), 0.5), 1.5);
+      cairo_arc(cr, 21, 48, 2.6, 0, 2 * kPi);
+      SetColor(cr, "red");
+      cairo_fill(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, 0.6);
       Well(cr, 30, 5, 56, 27, 8);
       Well(cr, 30, 34, 56, 27, 8);
       Well(cr, 104, 5, 124, 27, 8);
@@ -742,17 +790,26 @@ void MenuSky(Canvas& c) {
 }
 
 void MenuScene(cairo_t* cr, double w, double h) {
-  // Transparent sky (the drifting sky plane shows through) framed by cloud
-  // banks; a few friendly things rest on the clouds.
+  // Transparent sky above (the drifting sky plane shows through the menu
+  // background's gradient) framed by cloud banks; a few friendly things
+  // rest on the clouds, clear of every menu panel (the widest, the level
+  // selection's, spans x 198-826 at 1024 x 768).
+  //
+  // From the gradient's lower edge down (world y -0.63, 81.5 % of the
+  // height) nothing lies behind the picture, so it is opaque there: it
+  // starts in the gradient's own opaque white and shades into the clouds.
+  const double floorY = std::floor(h * (1 + 0.63) / 2) - 1;
+  cairo_rectangle(cr, 0, floorY, w, h - floorY);
+  VGradient(cr, floorY, h, P("cloud"), Mix(P("cloud"), P("cloud_shade"), 0.6));
+  cairo_new_path(cr);
   CloudMass(cr, -60, h - 230, 420, 200, 0.1, 1, true);
   CloudMass(cr, w - 380, h - 240, 440, 210, 0.6, 1, true);
   CloudMass(cr, 200, h - 150, 640, 190, 0.35, 1, true);
   CloudMass(cr, -80, -60, 300, 150, 0.8, 0.95, true);
   CloudMass(cr, w - 240, -50, 320, 140, 0.2, 0.95, true);
-  // A diamond and a droplet on the banks, a sun peeking in the corner.
   cairo_save(cr);
-  cairo_translate(cr, 150, h - 230);
-  cairo_scale(cr, 1.4, 1.4);
+  cairo_translate(cr, w * 0.098, h - 262);
+  cairo_scale(cr, 1.3, 1.3);
   Canvas d;
   d.cr = cr;
   d.w = d.h = 64;
@@ -761,7 +818,7 @@ void MenuScene(cairo_t* cr, double w, double h) {
   DrawCell("diamond", d);
   cairo_restore(cr);
   cairo_save(cr);
-  cairo_translate(cr, w - 210, h - 250);
+  cairo_translate(cr, w - 182, h - 250);
   cairo_scale(cr, 1.3, 1.3);
   d.frames = 1;
   d.frame = 0;

@@ -3,6 +3,7 @@
 //
 //   artgen --data <data/art> --out <game folder> [--sheets <folder>] [--stamp <file>]
 //          [--preview <name part>[,<name part>...] <file.png>] [--scene <file.png>]
+//          [--menuscene <file.png>] [--icons <folder>]
 //
 // Deterministic: pictures are drawn in list order from fixed parameters, no
 // clocks, no randomness; two runs give identical bytes.
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "tools/artgen/ArtCommon.h"
 #include "tools/artgen/ArtFiles.h"
 
@@ -219,9 +221,13 @@ bool WriteSheet(const std::string& file, const std::string& title,
   return ok;
 }
 
-// A test scene for judging the level's look: the sky gradient with a 3 x 3
-// Ice Wall block, a lone wall, Clouds and Droplets beside them at 64 pixels
-// per cell, and a small map of the same at 8 pixels per cell.
+// A test scene for judging the level's look at the sizes the view draws
+// it: one small level at 64, 32 and 18 pixels per cell on the sky (walls
+// of every shape with the codes levels use as free styles, a lone wall,
+// Diamonds beside Droplets, Ice, Snowflakes and the Exit), the enemies at
+// their four headings and in a turn, turned as the game turns them, the
+// Droplet's fall frames in order, the explosion, and the in-game menu and
+// counter panel with captions placed as the game places them.
 bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::string& error) {
   auto find = [&](const std::string& base) -> cairo_surface_t* {
     for (const Drawn& d : drawn)
@@ -229,7 +235,12 @@ bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::s
         return d.surface;
     return nullptr;
   };
-  const int W = 1000, H = 420 + 150;
+  auto named = [&](const char* fmt, int n) {
+    char name[48];
+    std::snprintf(name, sizeof name, fmt, n);
+    return find(name);
+  };
+  const int W = 1240, H = 1110;
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
   cairo_t* cr = cairo_create(sheet);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, H);
@@ -239,57 +250,150 @@ bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::s
   cairo_set_source(cr, g);
   cairo_paint(cr);
   cairo_pattern_destroy(g);
-  auto put = [&](cairo_surface_t* s, double x, double y, double cell) {
+  // A picture of w x h cells with its top-left corner at (x, y), turned
+  // counter-clockwise by angle about its centre, as the sprite quad does.
+  auto put = [&](cairo_surface_t* s, double x, double y, double cell, double angle = 0, double w = 1,
+                 double h = 1, double u0 = 0, double u1 = 1) {
     if (!s) return;
+    const double sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
     cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, cell / 64.0, cell / 64.0);
-    cairo_set_source_surface(cr, s, 0, 0);
+    cairo_translate(cr, x + w * cell / 2, y + h * cell / 2);
+    cairo_rotate(cr, -angle);
+    cairo_rectangle(cr, -w * cell / 2, -h * cell / 2, w * cell, h * cell);
+    cairo_clip(cr);
+    cairo_translate(cr, -w * cell / 2, -h * cell / 2);
+    cairo_scale(cr, w * cell / (sw * (u1 - u0)), h * cell / sh);
+    cairo_set_source_surface(cr, s, -sw * u0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_paint(cr);
     cairo_restore(cr);
   };
-  auto wall = [&](int n) {
-    char name[40];
-    std::snprintf(name, sizeof name, "HardBlock - %.2d.tga", n);
-    return find(name);
-  };
-  auto cloud = [&](int n) {
-    char name[40];
-    std::snprintf(name, sizeof name, "NewCloud_%.2d copy.tga", n);
-    return find(name);
-  };
-  // The map: W wall block, w lone wall, f frosted, c Cloud, d Droplet, . sky.
+  // The level: 0-9, a wall of that code (80 + n); c Cloud; d Droplet;
+  // * Diamond; s Snowflake; e Exit; q Question Mark; b Bomb; J, L enemies
+  // heading right; . sky.
   const char* map[] = {
-      "WWW.cc.wf.", "WWW.cdc.w.", "WWWcccccw.", ".d.ccWWWc.", "cc.ccWWWc.", "cccc.WWW..",
+      "000000000000000", "0cc*c.ccc.*dcc0", "0c11c.c22.cd*c0", "0c1.*s.2.3c.cc0",
+      "0cc.d*c2*3c*ds0", "0q.44.J..3cc*e0", "0cc44*.3.L.dcb0", "000000000000000",
   };
-  auto cellPic = [&](int r, int col) -> cairo_surface_t* {
-    char ch = map[r][col];
-    if (ch == 'W') {
-      int r0 = r, c0 = col;
-      while (r0 > 0 && map[r0 - 1][col] == 'W' && (r - r0) < 2) --r0;
-      while (c0 > 0 && map[r][c0 - 1] == 'W' && (col - c0) < 2) --c0;
-      return wall(((r - r0) % 3) * 3 + (col - c0) % 3);
+  const int rows = 8, cols = 15;
+  auto cellPic = [&](char ch, int r, int col) -> cairo_surface_t* {
+    if (ch >= '0' && ch <= '9') return named("HardBlock - %.2d.tga", ch - '0');
+    switch (ch) {
+      case 'c': return named("NewCloud_%.2d copy.tga", 1 + (r * 7 + col * 3) % 17);
+      case 'd': return find("Cells/Drop.tga");
+      case '*': return named("Diam - %.2d copy.tga", 1 + (r * 5 + col) % 15);
+      case 's': return named("SoftBlock - %.2d.tga", col % 3);
+      case 'e': return find("Exit - 00.tga");
+      case 'q': return named("Question - %.2d.tga", 1 + col % 15);
+      case 'b': return find("Cells/Bomb1.tga");
+      case 'J': return named("Enemy1 - %.2d.tga", 2);
+      case 'L': return named("Enemy2 - %.2d.tga", 2);
     }
-    if (ch == 'w') return wall(9);
-    if (ch == 'f') return wall(10);
-    if (ch == 'c') return cloud(1 + (r * 7 + col * 3) % 17);
-    if (ch == 'd') return find("Cells/Drop.tga");
     return nullptr;
   };
-  for (int r = 0; r < 6; ++r)
-    for (int col = 0; col < 10; ++col) {
-      put(cellPic(r, col), 10 + col * 64, 10 + r * 64, 64);
-      put(cellPic(r, col), 680 + col * 8, 10 + r * 8, 8);
-      put(cellPic(r, col), 680 + col * 24, 80 + r * 24, 24);
+  auto level = [&](double x0, double y0, double cell) {
+    for (int r = 0; r < rows; ++r)
+      for (int col = 0; col < cols; ++col)
+        put(cellPic(map[r][col], r, col), x0 + col * cell, y0 + r * cell, cell);
+  };
+  level(10, 10, 64);
+  level(10, 530, 32);
+  level(500, 530, 18);
+  // The enemies at headings right, up, left, down and half-way through a
+  // turn, at 64 and 18 pixels.
+  const double angles[] = {0, kPi / 2, kPi, 3 * kPi / 2, kPi / 4};
+  for (int k = 0; k < 5; ++k)
+    for (int e = 0; e < 2; ++e) {
+      cairo_surface_t* s = named(e ? "Enemy2 - %.2d.tga" : "Enemy1 - %.2d.tga", (k * 2) % 5);
+      put(s, 980 + e * 120, 10 + k * 84, 64, angles[k]);
+      put(s, 1060 + e * 120, 30 + k * 84, 18, angles[k]);
     }
-  // The explosion in order, on the sky and over a Cloud.
+  // A Droplet's fall: the first cell's six frames, then the frame of every
+  // later cell, each on two cells (the trail above the Droplet).
+  const char* falls[] = {"Drop@12.tga", "Drop@34.tga", "Drop@56.tga"};
+  for (int v = 0; v < 7; ++v) {
+    int f = v < 6 ? v : 5;
+    put(find(falls[f / 2]), 500 + v * 70, 700, 64, 0, 1, 2, (f % 2) * 0.5, (f % 2) * 0.5 + 0.5);
+  }
+  // Three cells of a long fall, stacked as the game draws them.
+  for (int k = 0; k < 3; ++k) put(find("Drop@56.tga"), 1000, 700 + k * 64, 64, 0, 1, 2, 0.5, 1);
+  // The explosion in order over a Cloud.
   for (int n = 0; n < 14; ++n) {
-    char name[40];
-    std::snprintf(name, sizeof name, "Explo - %.2d.tga", n);
-    put(cloud(3), 10 + n * 70, H - 74, 64);
-    put(find(name), 10 + n * 70, H - 74, 64);
-    put(find(name), 10 + n * 70, H - 146, 64);
+    put(named("NewCloud_%.2d copy.tga", 3), 500 + n * 34, 900, 32);
+    put(named("Explo - %.2d.tga", n), 500 + n * 34, 900, 32);
+  }
+  // The in-game menu with its captions (the game's font is Comic Neue Bold
+  // 24, centred 22 pixels left of and 2 below each button's centre), and
+  // the counter panel with the first Diamond and Mine frames as markers.
+  cairo_surface_t* menu = find("Game/Menu.tga");
+  cairo_surface_t* button = find("Buttons/GameButton.tga");
+  if (menu && button) {
+    const double mx = 10, my = 800;
+    put(menu, mx, my, 267, 0, 1, 252.0 / 267.0);
+    const char* captions[] = {"Restart", "Continue", "Objectives", "Exit to menu"};
+    const int ys[] = {22, 76, 129, 183};
+    for (int k = 0; k < 4; ++k) {
+      put(button, mx + 20, my + ys[k], 227, 0, 1, 47.0 / 227.0);
+      Text(cr, captions[k], mx + 20 + 113.5 - 22, my + ys[k] + 23.5 + 2, 24, Rgb{1, 1, 1},
+           Pal()["ink"], 2.4, "Comic Neue");
+    }
+  }
+  if (cairo_surface_t* left = find("Game/Panel_Left.tga")) {
+    put(left, 500, 960, 296, 0, 1, 64.0 / 296.0);
+    // The markers as the game draws them over it, for the look of both.
+    put(named("Diam - %.2d copy.tga", 1), 521 - 12, 960 + 20 - 12, 24);
+    put(named("TimeBomb_%.2d.tga", 1), 521 - 12, 960 + 48 - 12, 24);
+    put(left, 820, 960, 296, 0, 1, 64.0 / 296.0);
+  }
+  cairo_destroy(cr);
+  bool ok = WritePNG(file, sheet, error);
+  cairo_surface_destroy(sheet);
+  return ok;
+}
+
+// The menu background as the menus show it at 1024 x 768: the sky, the
+// gradient down to row 626 (white, clear at the top), the picture over
+// both, and the outlines of the main menu's and the level selection's
+// panels, so that what peeks out beside a panel can be judged.
+bool WriteMenuScene(const std::string& file, const std::vector<Drawn>& drawn, std::string& error) {
+  cairo_surface_t* back = nullptr;
+  for (const Drawn& d : drawn)
+    if (d.drawer == "menuback") back = d.surface;
+  if (!back) {
+    error = "no menu background drawn";
+    return false;
+  }
+  const int W = 1024, H = 768, gradientRows = 626;
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, W, H);
+  cairo_t* cr = cairo_create(sheet);
+  // Behind everything a dark red, so any hole in the picture below the
+  // sky and the gradient shows at once.
+  cairo_set_source_rgb(cr, 0.6, 0.1, 0.1);
+  cairo_paint(cr);
+  Rgb sky = Mix(Pal()["sky_top"], Pal()["sky_bottom"], 0.35);
+  cairo_rectangle(cr, 0, 0, W, gradientRows);
+  cairo_set_source_rgb(cr, sky.r, sky.g, sky.b);
+  cairo_fill(cr);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, gradientRows);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.1);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 1);
+  cairo_rectangle(cr, 0, 0, W, gradientRows);
+  cairo_set_source(cr, g);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  cairo_set_source_surface(cr, back, 0, 0);
+  cairo_paint(cr);
+  struct Box {
+    double w, h;
+  };
+  for (Box b : {Box{267, 390}, Box{628, 440}, Box{404, 470}}) {
+    double x = (W - b.w) / 2, y = (H - b.h) / 2;
+    cairo_rectangle(cr, x + 0.5, y + 0.5, b.w - 1, b.h - 1);
+    cairo_set_source_rgba(cr, 0.2, 0.3, 0.6, 0.35);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 0.1, 0.1, 0.3, 0.9);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
   }
   cairo_destroy(cr);
   bool ok = WritePNG(file, sheet, error);
@@ -305,7 +409,8 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string dataDir, outDir, sheetDir, stamp, previewPattern, previewFile, sceneFile;
+  std::string dataDir, outDir, sheetDir, stamp, previewPattern, previewFile, sceneFile, menuFile,
+      iconDir;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&](std::string& into) {
@@ -316,10 +421,12 @@ int main(int argc, char** argv) {
     bool ok = (a == "--data" && next(dataDir)) || (a == "--out" && next(outDir)) ||
               (a == "--sheets" && next(sheetDir)) || (a == "--stamp" && next(stamp)) ||
               (a == "--preview" && next(previewPattern) && next(previewFile)) ||
-              (a == "--scene" && next(sceneFile));
+              (a == "--scene" && next(sceneFile)) || (a == "--menuscene" && next(menuFile)) ||
+              (a == "--icons" && next(iconDir));
     if (!ok)
       return Fail("usage: artgen --data <data/art> --out <game folder> [--sheets <folder>] "
-                  "[--stamp <file>] [--preview <name part> <file.png>] [--scene <file.png>]");
+                  "[--stamp <file>] [--preview <name part> <file.png>] [--scene <file.png>] "
+                  "[--menuscene <file.png>] [--icons <folder>]");
   }
   if (dataDir.empty() || outDir.empty()) return Fail("--data and --out are required");
 
@@ -390,11 +497,12 @@ int main(int argc, char** argv) {
       return Fail(error);
   }
   if (!sceneFile.empty() && !WriteScene(sceneFile, drawn, error)) return Fail(error);
+  if (!menuFile.empty() && !WriteMenuScene(menuFile, drawn, error)) return Fail(error);
   for (Drawn& d : drawn) cairo_surface_destroy(d.surface);
 
   // The splash screen's publisher file belongs with the pictures it names.
   {
-    std::ofstream ini(outDir + "/Wormdrift.ini", std::ios::binary);
+    std::ostringstream ini;
     auto hex = [&](const char* name) {
       Rgb c = palette[name];
       char buf[8];
@@ -405,7 +513,24 @@ int main(int argc, char** argv) {
     ini << "PublisherCount 1\r\n";
     ini << "DeveloperLogoBGColor " << hex("dev_bg") << "\r\n";
     ini << "Publisher1LogoBGColor " << hex("pub_bg") << "\r\n";
-    if (!ini) return Fail("cannot write \"" + outDir + "/Wormdrift.ini\"");
+    try {
+      WriteFileReplacing(outDir + "/Wormdrift.ini", ini.str(), "artgen");
+    } catch (const TFileError& e) {
+      return Fail(e.Message);
+    }
+  }
+  if (!iconDir.empty()) {
+    // The desktop's icon at the sizes its themes use.
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+      cairo_t* cr = cairo_create(s);
+      DrawIcon(cr, size);
+      cairo_destroy(cr);
+      const std::string file = iconDir + "/wormdrift-" + std::to_string(size) + ".png";
+      const cairo_status_t status = cairo_surface_write_to_png(s, file.c_str());
+      cairo_surface_destroy(s);
+      if (status != CAIRO_STATUS_SUCCESS) return Fail("cannot write \"" + file + "\"");
+    }
   }
   if (!stamp.empty()) {
     std::ofstream st(stamp);

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <numeric>
+#include <vector>
+
+#include "platform/Files.h"
 
 namespace fontgen {
 
@@ -103,17 +106,10 @@ std::vector<uint8_t> BuildTga(int width, int height, const std::vector<uint8_t>&
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  const std::string tmp = path + ".part";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) {
-    error = "cannot create \"" + tmp + "\"";
-    return false;
-  }
-  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = (std::fclose(f) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    error = "cannot write \"" + path + "\"";
+  try {
+    WriteFileReplacing(path, bytes, "fontgen");
+  } catch (const TFileError& e) {
+    error = e.Message;
     return false;
   }
   return true;

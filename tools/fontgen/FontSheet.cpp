@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
+
+#include "platform/Files.h"
 
 namespace fontgen {
 
@@ -89,21 +92,23 @@ void Enlarge(Image& dst, const Image& src, int sx, int sy, int sw, int sh, int f
     }
 }
 
+void AppendPng(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + size);
+}
+
+void FlushPng(png_structp) {}
+
 bool WritePng(const std::string& path, const Image& img, std::string& error) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) {
-    error = "cannot create \"" + path + "\"";
-    return false;
-  }
+  std::vector<uint8_t> bytes;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    error = "cannot write \"" + path + "\"";
+    error = "cannot encode \"" + path + "\"";
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &bytes, AppendPng, FlushPng);
   png_set_IHDR(png, info, static_cast<png_uint_32>(img.W), static_cast<png_uint_32>(img.H), 8, PNG_COLOR_TYPE_RGBA,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -111,7 +116,13 @@ bool WritePng(const std::string& path, const Image& img, std::string& error) {
     png_write_row(png, const_cast<png_bytep>(&img.Rgba[static_cast<size_t>(y) * img.W * 4]));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  try {
+    WriteFileReplacing(path, bytes, "fontgen");
+  } catch (const TFileError& e) {
+    error = e.Message;
+    return false;
+  }
+  return true;
 }
 
 // The character list cut into lines of at most perLine characters.

@@ -16,11 +16,13 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/uLevels.h"
+#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -39,17 +41,11 @@ std::string ReadAll(const fs::path& path) {
 }
 
 void WriteAll(const fs::path& path, const void* data, size_t size) {
-  fs::path temp = path;
-  temp += ".part";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    if (!file) throw TFault{temp.string() + ": cannot be created"};
-    file.write(static_cast<const char*>(data), std::streamsize(size));
-    if (!file.flush()) throw TFault{temp.string() + ": cannot be written"};
+  try {
+    WriteFileReplacing(path.string(), std::span(static_cast<const uint8_t*>(data), size), "levelc");
+  } catch (const TFileError& e) {
+    throw TFault{e.Message};
   }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) throw TFault{path.string() + ": cannot be replaced: " + ec.message()};
 }
 
 TLevelEntry ParseFile(const fs::path& path) {

@@ -183,13 +183,18 @@ struct Builder {
     return p.Cells[size_t(row * Channels + ch)];
   }
 
-  void Put(int row, int ch, uint8_t note, uint8_t instr, int vol) {
+  // pan -1 keeps the sample's own panning; 0-255 sets it for this note.
+  void Put(int row, int ch, uint8_t note, uint8_t instr, int vol, int pan = -1) {
     xm::Cell& c = At(row, ch);
     if (!c.Empty())
       Fail("channel " + std::to_string(ch + 1) + " row " + std::to_string(row) + " is already written by another line");
     c.Note = note;
     c.Instr = instr;
     if (vol >= 0) c.Vol = uint8_t(0x10 + vol);
+    if (pan >= 0 && note != xm::KeyOff) {
+      c.Effect = 0x08;  // set panning
+      c.Param = uint8_t(pan);
+    }
   }
 
   int Instrument(const std::string& name) const {
@@ -200,8 +205,12 @@ struct Builder {
 
   int Channel(const std::string& s) const { return Number(s, 1, Channels, "channel") - 1; }
 
-  // Options after the instrument: "v40", "low C4", "step 2", "seq 0,1,2".
-  struct Options { int Vol = -1; int Low = 60; int Step = 1; std::vector<int> Seq; };
+  // Options after the instrument: "v40", "low C4", "step 2", "seq 0,1,2",
+  // "pan 40,128,215" (one value for every channel, or one per channel).
+  struct Options {
+    int Vol = -1; int Low = 60; int Step = 1; std::vector<int> Seq; std::vector<int> Pan;
+    int PanOf(size_t k) const { return Pan.empty() ? -1 : Pan[k % Pan.size()]; }
+  };
   Options ReadOptions(const std::vector<std::string>& w, size_t from) const {
     Options o;
     for (size_t i = from; i < w.size(); ++i) {
@@ -215,6 +224,9 @@ struct Builder {
       } else if (w[i] == "seq" && i + 1 < w.size()) {
         std::stringstream ss(w[++i]);
         for (std::string part; std::getline(ss, part, ',');) o.Seq.push_back(Number(part, 0, 15, "sequence index"));
+      } else if (w[i] == "pan" && i + 1 < w.size()) {
+        std::stringstream ss(w[++i]);
+        for (std::string part; std::getline(ss, part, ',');) o.Pan.push_back(Number(part, 0, 255, "pan"));
       } else {
         Fail("unknown option \"" + w[i] + "\"");
       }
@@ -238,8 +250,8 @@ struct Builder {
         Put(row, ch, xm::KeyOff, 0, -1);
       } else if (t.Name != "_") {
         const int midi = MidiOf(t.Name);
-        if (midi >= 0) Put(row, ch, XmNote(midi), uint8_t(instr), vol);
-        else Put(row, ch, XmNote(60), uint8_t(Instrument(t.Name)), vol);  // a drum named by its instrument
+        if (midi >= 0) Put(row, ch, XmNote(midi), uint8_t(instr), vol, o.PanOf(0));
+        else Put(row, ch, XmNote(60), uint8_t(Instrument(t.Name)), vol, o.PanOf(0));  // a drum named by its instrument
       }
       row += t.Rows;
     }
@@ -256,7 +268,7 @@ struct Builder {
       } else if (t.Name != "_") {
         const auto [root, tones] = ChordOf(t.Name);
         const std::vector<int> v = Voice(root, tones, chans.size(), o.Low);
-        for (size_t k = 0; k < chans.size(); ++k) Put(row, chans[k], XmNote(v[k]), uint8_t(instr), vol);
+        for (size_t k = 0; k < chans.size(); ++k) Put(row, chans[k], XmNote(v[k]), uint8_t(instr), vol, o.PanOf(k));
       }
       row += t.Rows;
     }
@@ -283,7 +295,7 @@ struct Builder {
       for (int r = row; r < row + t.Rows && !notes.empty(); ++r) {
         if (r % o.Step != 0 || (t.Name == "r")) continue;
         const size_t idx = o.Seq.empty() ? count : size_t(o.Seq[count % o.Seq.size()]);
-        Put(r, ch, XmNote(notes[idx % notes.size()]), uint8_t(instr), vol);
+        Put(r, ch, XmNote(notes[idx % notes.size()]), uint8_t(instr), vol, o.PanOf(0));
         ++count;
       }
       row += t.Rows;
@@ -382,8 +394,13 @@ bool Parse(const std::string& text, const std::string& fileName, xm::Module& out
   try {
     for (std::string line; std::getline(in, line);) {
       ++lineNo;
-      const size_t hash = line.find('#');
-      if (hash != std::string::npos) line.erase(hash);
+      // A comment starts with "#" at the line's start or after a space, so
+      // that a sharp such as F#4 stays a note.
+      for (size_t hash = line.find('#'); hash != std::string::npos; hash = line.find('#', hash + 1))
+        if (hash == 0 || line[hash - 1] == ' ' || line[hash - 1] == '\t') {
+          line.erase(hash);
+          break;
+        }
       while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
       b.Line(line);

@@ -14,24 +14,23 @@
 #include <vector>
 
 #include "Tune.h"
+#include "platform/Files.h"
 #include "Xm.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Writes through a temporary file and a rename, so a reader never sees half a file.
+// Replaces the file whole, so a reader never sees half a file; the reason
+// of a failure goes to standard error.
 bool WriteWhole(const fs::path& path, const std::string& bytes) {
-  const fs::path tmp = path.string() + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), std::streamsize(bytes.size()));
-    if (!f.flush()) return false;
+  try {
+    WriteFileReplacing(path.string(), bytes, "musicgen");
+  } catch (const TFileError& e) {
+    std::fprintf(stderr, "%s\n", e.Message.c_str());
+    return false;
   }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  return !ec;
+  return true;
 }
 
 }  // namespace

@@ -25,7 +25,10 @@
 #include "game/uLevels.h"
 #include "game/uLevelSession.h"
 #include "game/uMap.h"
+#include "game/uMapWin.h"
+#include "render/uV.h"
 #include "tools/runner/KeyScript.h"
+#include "tools/runner/LevelPicture.h"
 
 namespace fs = std::filesystem;
 
@@ -48,6 +51,10 @@ struct TArgs {
   bool Events = false;
   float Damage = 1.0f;
   std::string Expect;  // won, lost, playing
+  std::string Png;     // picture to write
+  int64_t PngAt = 0;   // at this step
+  int32_t CellPixels = 64;
+  std::string GameDir = WD_GAME_DIR;
 };
 
 int Usage() {
@@ -65,7 +72,12 @@ int Usage() {
       "  --no-grid       print no grid at all (not even at the start and the end)\n"
       "  --events        print what the level tells the game screen, step by step\n"
       "  --damage F      damage factor of the skill: 0.5 easy, 1 normal, 2 hard (default 1)\n"
-      "  --expect WHAT   exit 1 unless the outcome is won, lost or playing\n";
+      "  --expect WHAT   exit 1 unless the outcome is won, lost or playing\n"
+      "  --png FILE      write a PNG of the level as the game draws it (1024 x 768; needs a display,\n"
+      "                  e.g. xvfb-run -a runner ...)\n"
+      "  --at STEP       the step of the picture (default 0, the start)\n"
+      "  --cell-pixels N the view's zoom: 8 to 64 display pixels per cell (default 64)\n"
+      "  --game-dir DIR  the game folder the pictures are read from (default: the build's)\n";
   return 2;
 }
 
@@ -120,7 +132,13 @@ TArgs ParseArgs(int argc, char** argv) {
       a.Expect = value();
       if (a.Expect != "won" && a.Expect != "lost" && a.Expect != "playing")
         throw TFault{"--expect takes won, lost or playing"};
-    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw TFault{"unknown option " + arg};
+    } else if (arg == "--png") a.Png = value();
+    else if (arg == "--at") a.PngAt = ToNumber(value(), arg);
+    else if (arg == "--cell-pixels") {
+      a.CellPixels = int32_t(ToNumber(value(), arg));
+      if (a.CellPixels < 8 || a.CellPixels > 64) throw TFault{"--cell-pixels takes 8 to 64"};
+    } else if (arg == "--game-dir") a.GameDir = value();
+    else if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw TFault{"unknown option " + arg};
     else rest.push_back(arg);
   }
   if (!a.Replay.empty()) {
@@ -196,6 +214,9 @@ class TRunnerHost : public THeadlessGame {
  public:
   bool Tell = false;
   int64_t Step = 0;
+
+  TMaster* DrawingScreen() override { return LevelPictureScreen(); }
+  TSpriteQuad* AppendSharedQuad() override { return LevelPictureQuad(); }
 
   void AddScore(int32_t points) override {
     THeadlessGame::AddScore(points);
@@ -363,6 +384,21 @@ int Run(const TArgs& args) {
     keyboard->StateSource = [&](uint8_t state[256]) { TKeyScript::FillState(script.KeysAt(keyboard->StepNo), state); };
   }
 
+  // The display the view is worked out for; with --png also drawn.
+  InitPixelTables(Options.Width, Options.Height);
+  if (!args.Png.empty()) {
+    const std::string fault = OpenLevelPicture(args.GameDir);
+    if (!fault.empty()) throw TFault{"--png: " + fault};
+  }
+  bool pictured = false;
+  auto picture = [&](TMap& m, int64_t step) {
+    if (args.Png.empty() || pictured) return;
+    const std::string fault = WriteLevelPicture(m, args.Png);
+    if (!fault.empty()) throw TFault{"--png: " + fault};
+    pictured = true;
+    std::cout << "picture   " << args.Png << " at step " << step << ", " << args.CellPixels << " pixels a cell\n";
+  };
+
   // The game screen's part: the level's index sets the Exit's bonus.
   TRunnerHost host;
   host.Damage = args.Damage;
@@ -382,6 +418,9 @@ int Run(const TArgs& args) {
           args.Replay.empty() ? script.TotalSteps() : (recording.Changes.empty() ? 0 : recording.Changes.back().Step);
       limit = scripted + 2000;
     }
+    TargetCellSize = CellSizeOfPixels(args.CellPixels);
+    InitView();
+    if (args.PngAt == 0) picture(session->Map(), 0);
     if (args.Grid) PrintGrid(0, host, player);
     int64_t step = 0;
     while (host.Outcomes.empty() && step < limit) {
@@ -390,7 +429,10 @@ int Run(const TArgs& args) {
       session->Step();
       const bool show = args.Show.count(step) || (args.ShowEvery > 0 && step % args.ShowEvery == 0);
       if (args.Grid && show && host.Outcomes.empty()) PrintGrid(step, host, player);
+      if (step == args.PngAt) picture(session->Map(), step);
     }
+    // The level ended first: the picture of its last step.
+    picture(session->Map(), step);
     if (args.Grid) PrintGrid(step, host, player);
     std::string outcome = "playing";
     if (!host.Outcomes.empty()) outcome = host.Outcomes.front() == 1 ? "won" : "lost";
@@ -410,6 +452,7 @@ int Run(const TArgs& args) {
     }
   }
   session.reset();
+  CloseLevelPicture();
   FreeInput();
   std::cout.flush();
   return exitCode;
@@ -418,6 +461,13 @@ int Run(const TArgs& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--png") != 0) continue;
+    const std::string fault = HandOverToPictures(argv);
+    if (fault.empty()) break;
+    std::cerr << "runner: --png: " << fault << "\n";
+    return 2;
+  }
   try {
     return Run(ParseArgs(argc, argv));
   } catch (const TFault& fault) {

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "platform/Files.h"
 
 namespace synth {
 
@@ -136,6 +138,34 @@ inline void Normalise(Buffer& b, double peak) {
 
 inline double DbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
+// Active loudness: the RMS, in dB of full scale, over the 10 ms windows that
+// are no more than 20 dB below the loudest window, so that neither a long
+// quiet tail nor a single spike sets a sound's level. Values are in [-1, 1].
+inline double ActiveRmsDb(const std::vector<double>& s, int rate) {
+  const size_t win = size_t(std::max(1, rate / 100));
+  std::vector<double> energy;
+  for (size_t at = 0; at + win <= s.size(); at += win) {
+    double e = 0;
+    for (size_t i = at; i < at + win; ++i) e += s[i] * s[i];
+    energy.push_back(e / double(win));
+  }
+  if (energy.empty()) return -200.0;
+  const double loudest = *std::max_element(energy.begin(), energy.end());
+  double sum = 0;
+  size_t used = 0;
+  for (double e : energy)
+    if (e >= loudest * 0.01) sum += e, ++used;
+  return sum > 0 ? 10.0 * std::log10(sum / double(used)) : -200.0;
+}
+
+// Scales to the given active loudness (see ActiveRmsDb).
+inline void NormaliseLoudness(Buffer& b, double activeRmsDb) {
+  const double now = ActiveRmsDb(b.S, b.Rate);
+  if (now <= -200.0) return;
+  const double g = DbToGain(activeRmsDb - now);
+  for (double& v : b.S) v *= g;
+}
+
 // 16-bit values, rounded, saturated (normalising keeps them in range).
 inline std::vector<int16_t> ToPcm16(const Buffer& b) {
   std::vector<int16_t> out(b.Size());
@@ -162,12 +192,16 @@ inline std::string WavBytes(const std::vector<int16_t>& pcm, int rate) {
   return s;
 }
 
-// Writes the whole file or reports false; the caller names the file.
+// Replaces the whole file or reports false (with the reason on standard
+// error); the caller names the file.
 inline bool WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f.write(bytes.data(), std::streamsize(bytes.size()));
-  return bool(f.flush());
+  try {
+    WriteFileReplacing(path, bytes, "soundgen");
+  } catch (const TFileError& e) {
+    std::fprintf(stderr, "%s\n", e.Message.c_str());
+    return false;
+  }
+  return true;
 }
 
 // Equal temperament, A4 = 440 Hz; midi 60 is C4.

@@ -1,8 +1,9 @@
 // soundgen: synthesises the game's sound samples ("\Sound\Wav\*.wav") as
 // 16-bit PCM mono WAV files. One recipe per file, in the table at the end;
 // each is built from noise, oscillators and filters of Synth.h, has its DC
-// removed, is faded in and out (no click at either end) and normalised to
-// the peak its row gives, which also sets the balance between the sounds.
+// removed, is faded in and out (no click at either end) and scaled to the
+// active loudness (Synth.h's ActiveRmsDb) of its role in the game, which sets
+// the balance between the sounds; peaks are only checked for headroom.
 //
 // Usage: soundgen OUTPUT_FOLDER
 // The output is the same bytes on every run.
@@ -32,12 +33,13 @@ struct Osc {
 // [SECTION] Building blocks
 // ---------------------------------------------------------------------------
 
-// One bite: a crunchy band of noise with crackling grains and a soft low
-// "munch" under it.
-void AddBite(Buffer& b, Noise& n, double at, double gain, double band, double munchHz) {
+// One bite: a crunchy band of noise with crackling grains, a soft low
+// "munch" under it and a short pitched "nom" (toneHz 0 for none), so that a
+// thousand bites sound like a little tune rather than hiss.
+void AddBite(Buffer& b, Noise& n, double at, double gain, double band, double munchHz, double toneHz = 0) {
   Biquad bp = Biquad::BandPass(b.Rate, band, 1.1);
   Biquad grainBp = Biquad::BandPass(b.Rate, band * 1.8, 2.0);
-  Osc munch;
+  Osc munch, nom, nom2;
   const size_t from = size_t(at * b.Rate);
   for (size_t i = from; i < b.Size(); ++i) {
     const double t = b.T(i) - at;
@@ -45,8 +47,12 @@ void AddBite(Buffer& b, Noise& n, double at, double gain, double band, double mu
     const double env = Hit(t, 0.003, 0.022);
     double grain = 0;
     if (n.Unit() < 0.25 * ExpDecay(t, 0.03)) grain = n.Next();
-    const double v = bp.Run(n.Next()) * env * 1.4 + grainBp.Run(grain) * 2.0 +
-                     0.5 * munch.Sine(munchHz * (1.0 - 0.3 * t / 0.12), b.Rate) * Hit(t, 0.004, 0.03);
+    double v = bp.Run(n.Next()) * env * 1.4 + grainBp.Run(grain) * 2.0 +
+               0.5 * munch.Sine(munchHz * (1.0 - 0.3 * t / 0.12), b.Rate) * Hit(t, 0.004, 0.03);
+    if (toneHz > 0) {
+      const double f = toneHz * (1.0 - 0.06 * t / 0.12);
+      v += (0.55 * nom.Sine(f, b.Rate) + 0.18 * nom2.Sine(2 * f, b.Rate)) * Hit(t, 0.003, 0.035);
+    }
     b.S[i] += gain * v;
   }
 }
@@ -137,15 +143,16 @@ void AddVoice(Buffer& b, Noise& n, double at, double len, double f0From, double 
 Buffer Eat(int rate, int variant) {
   Buffer b(rate, 0.34);
   Noise n(10 + variant);
+  // The noms step down a pentatonic scale (D5 B4 A4; E5 D5 B4 A4).
   if (variant == 0) {
-    AddBite(b, n, 0.000, 1.0, 1700, 150);
-    AddBite(b, n, 0.110, 0.8, 1500, 135);
-    AddBite(b, n, 0.205, 0.55, 1800, 125);
+    AddBite(b, n, 0.000, 1.0, 1700, 150, 587.3);
+    AddBite(b, n, 0.110, 0.8, 1500, 135, 493.9);
+    AddBite(b, n, 0.205, 0.55, 1800, 125, 440.0);
   } else {
-    AddBite(b, n, 0.000, 0.9, 1350, 140);
-    AddBite(b, n, 0.085, 1.0, 1600, 150);
-    AddBite(b, n, 0.170, 0.6, 1250, 130);
-    AddBite(b, n, 0.240, 0.4, 1450, 120);
+    AddBite(b, n, 0.000, 0.9, 1350, 140, 659.3);
+    AddBite(b, n, 0.085, 1.0, 1600, 150, 587.3);
+    AddBite(b, n, 0.170, 0.6, 1250, 130, 493.9);
+    AddBite(b, n, 0.240, 0.4, 1450, 120, 440.0);
   }
   return b;
 }
@@ -163,22 +170,28 @@ Buffer Step(int rate) {
 }
 
 Buffer Explode(int rate) {
+  // A low boom (a sine dropping from a punch at 150 Hz to 55 Hz, with its
+  // second and third harmonics for small speakers) under a burst of noise that darkens
+  // as it dies, a rumbling tail and a few crackles. The noise is kept modest
+  // so that the boom carries the weight and four at once leave headroom.
   Buffer b(rate, 1.7);
   Noise n(30);
   Biquad body = Biquad::LowPass(rate, 3000, 0.8);
   Biquad rumble = Biquad::LowPass(rate, 160, 0.9);
   Biquad crackle = Biquad::BandPass(rate, 2600, 1.2);
-  Osc sub;
+  Osc sub, sub2, sub3;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
     body.Retune(rate, 180 + 3200 * ExpDecay(t, 0.12), 0.8);
-    const double boom = sub.Sine(32 + 70 * ExpDecay(t, 0.35), rate) * Hit(t, 0.004, 0.42);
-    const double noise = body.Run(n.Next()) * Hit(t, 0.002, 0.3) * 1.6;
-    const double tail = rumble.Run(n.Next()) * Hit(t, 0.05, 0.6) * 3.0;
+    const double f = 55 + 95 * ExpDecay(t, 0.09);
+    const double env = Hit(t, 0.004, 0.55);
+    const double boom = (sub.Sine(f, rate) + 0.5 * sub2.Sine(2 * f, rate) + 0.2 * sub3.Sine(3 * f, rate)) * env;
+    const double noise = body.Run(n.Next()) * Hit(t, 0.002, 0.2) * 0.55;
+    const double tail = rumble.Run(n.Next()) * Hit(t, 0.05, 0.6) * 1.8;
     double grain = 0;
     if (n.Unit() < 0.08 * ExpDecay(t, 0.2)) grain = n.Next();
-    const double v = 1.1 * boom + noise + tail + crackle.Run(grain) * 1.5;
-    b.S[i] = Soft(1.4 * v);
+    const double v = 1.5 * boom + noise + tail + crackle.Run(grain) * 1.0;
+    b.S[i] = Soft(2.4 * v);
   }
   return b;
 }
@@ -194,16 +207,21 @@ Buffer EatDiamond(int rate) {
   return b;
 }
 
-// A key tap with a little water drop in it: it serves typing and a Droplet's landing.
+// A wet "plip" that still works as a key tick: a crisp tick at the onset,
+// then a drop's bubble whose pitch rises quickly, all in 70 ms. It serves
+// typing and a Droplet's landing.
 Buffer Typing(int rate) {
-  Buffer b(rate, 0.09);
+  Buffer b(rate, 0.07);
   Noise n(50);
-  Biquad hp = Biquad::HighPass(rate, 2200, 0.8);
-  Osc tock, drip;
+  Biquad hp = Biquad::HighPass(rate, 2500, 0.8);
+  Osc tock, plip, plip2;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
-    b.S[i] = 0.7 * hp.Run(n.Next()) * Hit(t, 0.0005, 0.005) + 0.6 * tock.Sine(1650, rate) * Hit(t, 0.0005, 0.012) +
-             0.45 * drip.Sine(650 + 900 * std::min(1.0, t / 0.03), rate) * Hit(t - 0.004, 0.002, 0.018);
+    const double tick = 0.6 * hp.Run(n.Next()) * Hit(t, 0.0004, 0.003) + 0.35 * tock.Sine(2400, rate) * Hit(t, 0.0004, 0.004);
+    const double u = t - 0.004;
+    const double f = 850 * std::pow(2.6, std::min(1.0, std::max(0.0, u) / 0.025));
+    const double drop = (plip.Sine(f, rate) + 0.2 * plip2.Sine(1.5 * f, rate)) * Hit(u, 0.0015, 0.016);
+    b.S[i] = tick + 0.8 * drop;
   }
   return b;
 }
@@ -226,19 +244,23 @@ Buffer FallDiamond(int rate) {
 }
 
 Buffer Push(int rate) {
+  // A scrape over a wooden knock and a low creak that bends down in pitch.
   Buffer b(rate, 0.36);
   Noise n(80);
   Biquad bp = Biquad::BandPass(rate, 380, 2.0);
   Biquad grit = Biquad::BandPass(rate, 1400, 1.5);
   Biquad lp = Biquad::LowPass(rate, 300, 0.8);
   double rough = 0;
-  Osc grunt;
+  Osc grunt, knock, knock2, creak;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
     rough = 0.995 * rough + 0.005 * std::abs(n.Next()) * 2.0;  // an uneven scrape
     const double env = Window(t, 0, 0.36, 0.03, 0.14);
-    b.S[i] = env * (bp.Run(n.Next()) * 2.5 * (0.4 + rough) + 0.5 * grit.Run(n.Next()) * rough +
-                    0.5 * lp.Run(std::sin(grunt.Phase) > 0 ? 1.0 : -1.0));
+    const double wood = (knock.Sine(196, rate) + 0.4 * knock2.Sine(196 * 2.76, rate)) * Hit(t, 0.002, 0.05);
+    const double bend = creak.Sine(233 * (1.0 - 0.12 * t / 0.36), rate);
+    b.S[i] = env * (bp.Run(n.Next()) * 1.8 * (0.4 + rough) + 0.4 * grit.Run(n.Next()) * rough +
+                    0.4 * lp.Run(std::sin(grunt.Phase) > 0 ? 1.0 : -1.0) + 0.3 * (bend + 0.3 * bend * bend * bend)) +
+             0.9 * wood;
     grunt.Sine(82, rate);
   }
   return b;
@@ -247,12 +269,12 @@ Buffer Push(int rate) {
 Buffer StayEat(int rate) {
   Buffer b(rate, 0.26);
   Noise n(90);
-  AddBite(b, n, 0.0, 1.0, 1500, 145);
+  AddBite(b, n, 0.0, 1.0, 1500, 145, 523.3);  // C5
   Osc gulp;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i) - 0.11;
     if (t < 0) continue;
-    b.S[i] += 0.6 * gulp.Sine(320 - 1500 * std::min(t, 0.1), rate) * Window(t, 0, 0.1, 0.01, 0.05);
+    b.S[i] += 0.8 * gulp.Sine(392 - 1500 * std::min(t, 0.1), rate) * Window(t, 0, 0.1, 0.01, 0.05);
   }
   return b;
 }
@@ -262,12 +284,15 @@ Buffer Piping(int rate) {
   Noise n(100);
   Biquad sweep = Biquad::BandPass(rate, 300, 3.0);
   Biquad body = Biquad::BandPass(rate, 520, 14.0);
+  Osc whistle;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
     const double f = t < 0.35 ? 250 * std::pow(1800.0 / 250.0, t / 0.35) : 1800 * std::pow(500.0 / 1800.0, (t - 0.35) / 0.43);
     sweep.Retune(rate, f, 3.0);
     const double x = n.Next();
-    b.S[i] = Window(t, 0, 0.78, 0.15, 0.38) * (sweep.Run(x) * 1.5 + body.Run(x) * 2.0);
+    // A slide whistle riding the rush of air, an octave under its sweep.
+    const double w = whistle.Sine(0.5 * f * (1.0 + 0.012 * std::sin(TwoPi * 7 * t)), rate);
+    b.S[i] = Window(t, 0, 0.78, 0.15, 0.38) * (sweep.Run(x) * 1.2 + body.Run(x) * 1.6 + 0.22 * w);
   }
   return b;
 }
@@ -308,13 +333,22 @@ Buffer Lightning(int rate) {
   Biquad bp = Biquad::BandPass(rate, 3200, 0.9);
   Biquad hp = Biquad::HighPass(rate, 900, 0.7);
   Biquad rumble = Biquad::LowPass(rate, 140, 0.8);
+  double zapPhase = 0;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
     double spark = 0;
     if (n.Unit() < 0.12 * ExpDecay(t, 0.12)) spark = n.Next() * 3.0;
     const double buzz = std::sin(TwoPi * 100 * t) > 0.6 ? 0.15 : -0.15;  // a mains-like hum under the sparks
-    b.S[i] = bp.Run(spark) + hp.Run(n.Next() * Hit(t, 0.001, 0.02)) * 0.8 + buzz * Hit(t, 0.005, 0.06) +
-             2.5 * rumble.Run(n.Next()) * Hit(t, 0.08, 0.3);
+    // The warning's pitched part: an electric zap that falls from 1.4 kHz
+    // and holds as a fluttering buzz on A3, a reedy tone under the crackle
+    // that the ear picks out at once.
+    const double zf = 220 + 1180 * ExpDecay(t, 0.04);
+    zapPhase += TwoPi * zf / rate;
+    const double flutter = 0.75 + 0.25 * std::sin(TwoPi * 14 * t);
+    const double zap = Soft(2.5 * std::sin(zapPhase)) * Hit(t, 0.002, 0.22) * flutter;
+    // Saturated as a whole, so the sparks' spikes do not set its level.
+    b.S[i] = Soft(1.6 * (bp.Run(spark) + hp.Run(n.Next() * Hit(t, 0.001, 0.02)) * 0.8 + buzz * Hit(t, 0.005, 0.06) +
+                         2.5 * rumble.Run(n.Next()) * Hit(t, 0.08, 0.3) + 0.5 * zap));
   }
   return b;
 }
@@ -355,17 +389,35 @@ Buffer Cry(int rate) {
 
 // A propeller drone. The game plays it at 16000 Hz, about 0.73 times its own
 // speed, so the engine's 125 Hz and the blades' 30 Hz come out near 90 and 22.
+// The game restarts it every 16 steps while the plane is near, so it is
+// steady from its first milliseconds and repeats every 0.2 s exactly (25
+// engine and 6 blade cycles, the air a 0.2 s loop of noise): a restart
+// joins the drone without a swell or a seam.
 Buffer Plane(int rate) {
   Buffer b(rate, 1.4);
+  const size_t loop = size_t(rate / 5);
   Noise n(150);
-  Biquad lp = Biquad::LowPass(rate, 1500, 0.7);
-  Biquad air = Biquad::LowPass(rate, 700, 0.7);
+  std::vector<double> air(loop);
+  for (double& v : air) v = n.Next();
+  // Filter the noise loop circularly: three passes, keep the settled last.
+  Biquad lp = Biquad::LowPass(rate, 700, 0.7);
+  std::vector<double> settled(loop);
+  for (int pass = 0; pass < 3; ++pass)
+    for (size_t i = 0; i < loop; ++i) settled[i] = lp.Run(air[i]);
+  Biquad tone = Biquad::LowPass(rate, 1500, 0.7);
+  std::vector<double> saw(loop);
+  for (int pass = 0; pass < 3; ++pass)
+    for (size_t i = 0; i < loop; ++i) {
+      const double t = double(i) / rate;
+      double v = 0;
+      for (int h = 1; h <= 20; ++h) v += std::sin(TwoPi * 125 * h * t) / h;
+      saw[i] = tone.Run(v);
+    }
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
-    double saw = 0;
-    for (int h = 1; h <= 20; ++h) saw += std::sin(TwoPi * 125 * h * t) / h;
-    const double blades = 0.55 + 0.45 * std::sin(TwoPi * 30 * t);
-    b.S[i] = Window(t, 0, 1.4, 0.06, 0.45) * (lp.Run(saw) * blades + 0.6 * air.Run(n.Next()));
+    const size_t k = i % loop;
+    const double blades = 0.55 + 0.45 * std::sin(TwoPi * 30 * double(k) / rate);
+    b.S[i] = Window(t, -1.0, 1.4, 0.001, 0.45) * (saw[k] * blades + 0.6 * settled[k]);
   }
   return b;
 }
@@ -375,37 +427,43 @@ Buffer Plane(int rate) {
 // ---------------------------------------------------------------------------
 
 struct SoundRow {
-  const char* File;    // name in "\Sound\Wav"
-  int Rate;            // samples per second
-  double PeakDb;       // normalised peak
+  const char* File;        // name in "\Sound\Wav"
+  int Rate;                // samples per second
+  double LoudnessDb;       // active loudness of its role (ActiveRmsDb)
   double FadeIn, FadeOut;  // seconds
   std::function<Buffer(int)> Make;
 };
 
+// Loudness by role, quietest first: what sounds a thousand times in a level
+// (steps, bites, landings) stays in the background; pushing a little above;
+// a Diamond eaten above pushing; warnings (lightning, getting hurt) and the
+// Exit's fanfares stand out; the explosion is the loudest, but its peak
+// leaves room for four at once. The syllables are played by the game at
+// 0.15 of the effect volume, so their files are the loudest.
 const SoundRow Sounds[] = {
-    {"Eat4.wav", 44100, -3.0, 0.001, 0.02, [](int r) { return Eat(r, 0); }},         // eating a Cloud
-    {"Eat5.wav", 44100, -3.0, 0.001, 0.02, [](int r) { return Eat(r, 1); }},         // eating a Cloud
-    {"Step2.wav", 44100, -9.0, 0.002, 0.02, Step},                                   // a step into empty space
-    {"Explode.wav", 44100, -0.5, 0.001, 0.2, Explode},                               // an explosion
-    {"EatDiam.wav", 44100, -3.0, 0.0005, 0.1, EatDiamond},                          // eating a Diamond
-    {"Typing.wav", 44100, -5.0, 0.0005, 0.01, Typing},                               // a Droplet landing, typing
-    {"FallLoud.wav", 44100, -1.5, 0.001, 0.05, FallLoud},                            // a heavy landing
-    {"FallDiam.wav", 44100, -3.0, 0.001, 0.05, FallDiamond},                         // a Diamond landing
-    {"Push3.wav", 44100, -4.0, 0.003, 0.05, Push},                                   // pushing
-    {"StayEat.wav", 44100, -3.0, 0.001, 0.02, StayEat},                              // eating without moving
-    {"Piping.wav", 44100, -4.0, 0.01, 0.05, Piping},                                 // through a pipe
-    {"Scare4.wav", 44100, -5.0, 0.005, 0.05, Scare},                                 // a scare
-    {"Exit0.wav", 44100, -2.0, 0.002, 0.1, ExitEnter},                               // entering the Exit
-    {"Exit1.wav", 44100, -2.0, 0.002, 0.15, ExitLeave},                              // leaving through the Exit
-    {"Bug1.wav", 44100, -2.0, 0.001, 0.1, Lightning},                                // lightning
-    {"ButClick.wav", 44100, -5.0, 0.0003, 0.01, [](int r) { return Click(r, 1000, 0.3, 0.05); }},   // a button
-    {"ButClick2.wav", 44100, -7.0, 0.0003, 0.01, [](int r) { return Click(r, 1800, 0.15, 0.04); }}, // a list choice
-    {"Word0.wav", 22050, -3.0, 0.002, 0.02, [](int r) { return Word(r, 0); }},       // reading aloud
-    {"Word1.wav", 22050, -3.0, 0.002, 0.02, [](int r) { return Word(r, 1); }},
-    {"Word2.wav", 22050, -3.0, 0.002, 0.02, [](int r) { return Word(r, 2); }},
-    {"Word3.wav", 22050, -3.0, 0.002, 0.02, [](int r) { return Word(r, 3); }},
-    {"Cry1.wav", 22050, -2.0, 0.003, 0.05, Cry},                                     // Nibbit hurt
-    {"PlaneSound.wav", 22050, -4.0, 0.01, 0.05, Plane},                              // a plane passing
+    {"Eat4.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 0); }},         // eating a Cloud
+    {"Eat5.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 1); }},         // eating a Cloud
+    {"Step2.wav", 44100, -27.0, 0.002, 0.02, Step},                                   // a step into empty space
+    {"Explode.wav", 44100, -17.8, 0.001, 0.2, Explode},                               // an explosion
+    {"EatDiam.wav", 44100, -19.0, 0.0005, 0.1, EatDiamond},                          // eating a Diamond
+    {"Typing.wav", 44100, -23.0, 0.0005, 0.01, Typing},                               // a Droplet landing, typing
+    {"FallLoud.wav", 44100, -20.0, 0.001, 0.05, FallLoud},                            // a heavy landing
+    {"FallDiam.wav", 44100, -21.0, 0.001, 0.05, FallDiamond},                         // a Diamond landing
+    {"Push3.wav", 44100, -22.0, 0.003, 0.05, Push},                                   // pushing
+    {"StayEat.wav", 44100, -23.0, 0.001, 0.02, StayEat},                              // eating without moving
+    {"Piping.wav", 44100, -21.0, 0.01, 0.05, Piping},                                 // through a pipe
+    {"Scare4.wav", 44100, -21.0, 0.005, 0.05, Scare},                                 // a scare
+    {"Exit0.wav", 44100, -18.0, 0.002, 0.1, ExitEnter},                               // entering the Exit
+    {"Exit1.wav", 44100, -18.0, 0.002, 0.15, ExitLeave},                              // leaving through the Exit
+    {"Bug1.wav", 44100, -18.0, 0.001, 0.1, Lightning},                                // lightning: a warning
+    {"ButClick.wav", 44100, -21.0, 0.0003, 0.01, [](int r) { return Click(r, 1000, 0.3, 0.05); }},   // a button
+    {"ButClick2.wav", 44100, -23.0, 0.0003, 0.01, [](int r) { return Click(r, 1800, 0.15, 0.04); }}, // a list choice
+    {"Word0.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 0); }},       // reading aloud
+    {"Word1.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 1); }},
+    {"Word2.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 2); }},
+    {"Word3.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 3); }},
+    {"Cry1.wav", 22050, -17.0, 0.003, 0.05, Cry},                                     // Nibbit hurt: a warning
+    {"PlaneSound.wav", 22050, -22.0, 0.002, 0.05, Plane},                             // a plane passing
 };
 
 }  // namespace
@@ -426,7 +484,12 @@ int main(int argc, char** argv) {
     Buffer b = row.Make(row.Rate);
     RemoveDC(b);
     Fade(b, row.FadeIn, row.FadeOut);
-    Normalise(b, DbToGain(row.PeakDb));
+    NormaliseLoudness(b, row.LoudnessDb);
+    if (Peak(b) > DbToGain(-0.3)) {
+      std::fprintf(stderr, "soundgen: %s peaks at %.1f dBFS at its loudness; soften its recipe\n", row.File,
+                   20 * std::log10(Peak(b)));
+      return 1;
+    }
     const std::filesystem::path path = dir / row.File;
     if (!WriteFile(path.string(), WavBytes(ToPcm16(b), row.Rate))) {
       std::fprintf(stderr, "soundgen: cannot write \"%s\"\n", path.c_str());

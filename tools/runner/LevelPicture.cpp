@@ -1,0 +1,30 @@
+// LevelPicture: see the header.
+#include "tools/runner/LevelPicture.h"
+
+#include <memory>
+
+#include "screens/uMapPicture.h"
+
+namespace {
+std::unique_ptr<TMapPicture> Picture;
+constexpr int32_t PictureWidth = 1024, PictureHeight = 768;
+}  // namespace
+
+std::string HandOverToPictures(char** /*argv*/) { return ""; }
+
+std::string OpenLevelPicture(const std::string& gameDir) {
+  Picture = std::make_unique<TMapPicture>();
+  const std::string fault = Picture->Open(PictureWidth, PictureHeight, gameDir);
+  if (!fault.empty()) Picture.reset();
+  return fault;
+}
+
+TMaster* LevelPictureScreen() { return Picture ? &Picture->Screen : nullptr; }
+
+TSpriteQuad* LevelPictureQuad() { return Picture ? Picture->AppendSharedQuad() : nullptr; }
+
+std::string WriteLevelPicture(TMap& map, const std::string& path) {
+  return Picture ? Picture->WritePicture(map, path) : "no picture open";
+}
+
+void CloseLevelPicture() { Picture.reset(); }
