@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "config/uOptions.h"
 #include "game/fixtures/PlayFixture.h"
 
 namespace {
@@ -26,7 +25,7 @@ class TPlainScanMap : public TMap {
  protected:
   void Lightning() override {
     if (!MapPlayer) return;
-    const TScanReach reach = LightningReach(Options.Width, Options.Height, LightningCellSize());
+    const TScanReach reach = LightningScanReach();
     const int32_t px = MapPlayer->x0, py = MapPlayer->y0;
     const int32_t left = MaxInt(0, px - reach.Columns), right = MinInt(MapWidth - 1, px + reach.Columns);
     const int32_t top = MaxInt(0, py - reach.Rows), bottom = MinInt(MapHeight - 1, py + reach.Rows);
@@ -59,7 +58,6 @@ struct TCase {
   bool GravityOn;
   uint32_t LevelSeed, KeySeed;
   int32_t Steps;
-  int32_t DisplayW, DisplayH;  // the window's reach follows the display size
   int32_t Thunder;             // percent of Thunderclouds among the cells
 };
 
@@ -126,15 +124,6 @@ struct TTrace {
 
 class LightningScanTest : public PlayFixture {
  protected:
-  void SetUp() override {
-    PlayFixture::SetUp();
-    SavedOptions = Options;
-  }
-  void TearDown() override {
-    Options = SavedOptions;
-    PlayFixture::TearDown();
-  }
-
   // Played as the level session plays it, with the map of either scan.
   TTrace Play(const TCase& c, bool plain) {
     const TLevelEntry entry = Generate(c);
@@ -182,25 +171,21 @@ class LightningScanTest : public PlayFixture {
           return;
         }
   }
-
-  TOptionsRec SavedOptions;
 };
 
 TEST_F(LightningScanTest, SetScanPlaysEveryStepAsThePlainScan) {
   const TCase cases[] = {
-      // name                     W    H  gravity level key  steps  display    thunder
-      {"small, all in reach",    24,  16, true,  1,    2,   1500, 1024, 768, 40},
-      {"wide, cut left and right", 300, 40, false, 3, 4,   2000, 1024, 768, 35},
-      {"tall, cut top and bottom", 40, 260, true, 5,    6,   2000, 1024, 768, 35},
-      {"big, narrow display",   200, 150, false, 7,    8,   2000, 400, 800,  30},
-      {"big, wide display",     220, 180, true,  9,   10,   1000, 1600, 600, 45},
-      {"whole grid",            512, 512, false, 11,  12,     60, 1024, 768, 30},
-      {"three rows",             64,   3, true,  13,  14,   1000, 1024, 768, 50},
+      // name                       W    H  gravity level key  steps thunder
+      {"small, all in reach",      24,  16, true,  1,    2,   1500, 40},
+      {"wide, cut left and right", 300, 40, false, 3,    4,   2000, 35},
+      {"tall, cut top and bottom", 40, 260, true,  5,    6,   2000, 35},
+      {"big, gravity off",        200, 150, false, 7,    8,   2000, 30},
+      {"big, gravity on",         220, 180, true,  9,   10,   1000, 45},
+      {"whole grid",              512, 512, false, 11,  12,     60, 30},
+      {"three rows",               64,   3, true,  13,  14,   1000, 50},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    Options.Width = c.DisplayW;
-    Options.Height = c.DisplayH;
     const TTrace set = Play(c, false);
     const TTrace plain = Play(c, true);
     ASSERT_EQ(set.Grids.size(), size_t(c.Steps));
