@@ -23,6 +23,9 @@
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
 #include "screens/uW_Game.h"
+#include "screens/uW_Menu1.h"
+#include "screens/uW_Menu2.h"
+#include "screens/uW_Menu3.h"
 
 TGroup* Root = nullptr;
 
@@ -60,9 +63,6 @@ TBasic* Placeholder() {
   return new TW_Placeholder(Name);
 }
 constexpr char HelpName[] = "Help";
-constexpr char ChoosePlayerName[] = "Choose player";
-constexpr char LevelsName[] = "Level selection";
-constexpr char NewPlayerName[] = "New player";
 
 // Every screen by its code, in code order.
 constexpr TScreenRow ScreenRows[] = {
@@ -70,15 +70,14 @@ constexpr TScreenRow ScreenRows[] = {
     {ScreenAbout, TexGroupSplash, Make<TW_About>},
     {ScreenHelp, TexGroupGame, Placeholder<HelpName>},  // TW_Help, first page 1
     {ScreenMainMenu, TexGroupMenus, Make<TW_Menu0>},
-    {ScreenChoosePlayer, TexGroupMenus, Placeholder<ChoosePlayerName>},  // TW_Menu1
-    {ScreenLevels, TexGroupMenus, Placeholder<LevelsName>},              // TW_Menu2
-    {ScreenNewPlayer, TexGroupMenus, Placeholder<NewPlayerName>},        // TW_Menu3
+    {ScreenChoosePlayer, TexGroupMenus, Make<TW_Menu1>},
+    {ScreenLevels, TexGroupMenus, Make<TW_Menu2>},
+    {ScreenNewPlayer, TexGroupMenus, Make<TW_Menu3>},
     {ScreenGame, TexGroupGame, Make<TW_Game>},
 };
 
 // Every placeholder a row may still use.
-constexpr TBasic* (*PlaceholderMakers[])() = {Placeholder<HelpName>, Placeholder<ChoosePlayerName>,
-                                             Placeholder<LevelsName>, Placeholder<NewPlayerName>};
+constexpr TBasic* (*PlaceholderMakers[])() = {Placeholder<HelpName>};
 
 constexpr bool ScreenRowsMatchCodes() {
   for (size_t i = 0; i < std::size(ScreenRows); ++i) {

@@ -10,6 +10,8 @@ std::unique_ptr<TMapPicture> Picture;
 constexpr int32_t PictureWidth = 1024, PictureHeight = 768;
 }  // namespace
 
+std::string HandOverToPictures(char** /*argv*/) { return ""; }
+
 std::string OpenLevelPicture(const std::string& gameDir) {
   Picture = std::make_unique<TMapPicture>();
   const std::string fault = Picture->Open(PictureWidth, PictureHeight, gameDir);

@@ -1,6 +1,8 @@
 // LevelPicture: the runner's picture of the level as the game draws it
-// (--png). Everything graphical of the runner is behind these functions,
-// so a runner without --png never opens a display.
+// (--png). Everything graphical of the runner is behind these functions:
+// runner-png has them (LevelPicture.cpp), the headless runner only hands a
+// run with --png over to runner-png (PictureHandOver.cpp), so it never
+// loads a window, graphics or audio library.
 #pragma once
 
 #include <string>
@@ -8,6 +10,12 @@
 class TMap;
 class TMaster;
 class TSpriteQuad;
+
+// Called first when the arguments ask for a picture: runner-png returns ""
+// and draws; the headless runner starts runner-png from its own folder in
+// its place with the same arguments and returns only when that fails, with
+// the reason.
+std::string HandOverToPictures(char** argv);
 
 // Opens the drawing (before the map is built): a 1024 x 768 picture with
 // the pictures of gameDir. An empty result means ready.

@@ -467,6 +467,13 @@ int Run(const TArgs& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--png") != 0) continue;
+    const std::string fault = HandOverToPictures(argv);
+    if (fault.empty()) break;
+    std::cerr << "runner: --png: " << fault << "\n";
+    return 2;
+  }
   try {
     return Run(ParseArgs(argc, argv));
   } catch (const TFault& fault) {
