@@ -6,16 +6,17 @@
 
 #include "core/uFrame.h"
 #include "core/uInput.h"
+#include "platform/Desktop.h"
 #include "tests/fuzz/FuzzFile.h"
 
 // The frame's globals and platform calls the input unit names, none of
 // them reached by the reader.
 TKeySet KeysDown;
 uint32_t StepCounter = 0;
-void GetPlatformKeyboardState(uint8_t state[256]) {
+void ReadDesktopKeyboard(uint8_t state[256]) {
   for (int i = 0; i < 256; ++i) state[i] = 0;
 }
-void SetPlatformCursorVisible(bool) {}
+void SetDesktopCursorVisible(bool) {}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TKeyRecording recording;
