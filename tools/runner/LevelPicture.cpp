@@ -21,8 +21,8 @@ TMaster* LevelPictureScreen() { return Picture ? &Picture->Screen : nullptr; }
 
 TSpriteQuad* LevelPictureQuad() { return Picture ? Picture->AppendSharedQuad() : nullptr; }
 
-std::string WriteLevelPicture(TMap& map, const std::string& path) {
-  return Picture ? Picture->WritePicture(map, path) : "no picture open";
+std::string WriteLevelPicture(TMap& map, const std::string& path, TBasic* behind) {
+  return Picture ? Picture->WritePicture(map, path, behind) : "no picture open";
 }
 
 void CloseLevelPicture() { Picture.reset(); }

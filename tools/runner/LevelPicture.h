@@ -5,6 +5,7 @@
 
 #include <string>
 
+class TBasic;
 class TMap;
 class TMaster;
 class TSpriteQuad;
@@ -15,6 +16,7 @@ std::string OpenLevelPicture(const std::string& gameDir);
 // What the game screen hands the map: none while no picture is open.
 TMaster* LevelPictureScreen();
 TSpriteQuad* LevelPictureQuad();
-// The map as drawn now, written as a PNG; an empty result means written.
-std::string WriteLevelPicture(TMap& map, const std::string& path);
+// The map as drawn now (over behind, when given), written as a PNG; an
+// empty result means written.
+std::string WriteLevelPicture(TMap& map, const std::string& path, TBasic* behind = nullptr);
 void CloseLevelPicture();
