@@ -16,6 +16,7 @@
 #include "render/uV.h"
 #include "render/uVec.h"
 #include "menus/uW_About.h"
+#include "menus/uW_Help.h"
 #include "menus/uW_Menu.h"
 #include "menus/uW_Menu0.h"
 #include "menus/uW_Placeholder.h"
@@ -58,7 +59,6 @@ template <const char* Name>
 TBasic* Placeholder() {
   return new TW_Placeholder(Name);
 }
-constexpr char HelpName[] = "Help";
 constexpr char ChoosePlayerName[] = "Choose player";
 constexpr char LevelsName[] = "Level selection";
 constexpr char NewPlayerName[] = "New player";
@@ -68,7 +68,7 @@ constexpr char GameName[] = "The game";
 constexpr TScreenRow ScreenRows[] = {
     {ScreenSplash, TexGroupSplash, Make<TW_Tarvik>},
     {ScreenAbout, TexGroupSplash, Make<TW_About>},
-    {ScreenHelp, TexGroupGame, Placeholder<HelpName>},  // TW_Help, first page 1
+    {ScreenHelp, TexGroupGame, Make<TW_Help>},
     {ScreenMainMenu, TexGroupMenus, Make<TW_Menu0>},
     {ScreenChoosePlayer, TexGroupMenus, Placeholder<ChoosePlayerName>},  // TW_Menu1
     {ScreenLevels, TexGroupMenus, Placeholder<LevelsName>},              // TW_Menu2

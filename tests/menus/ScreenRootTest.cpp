@@ -128,8 +128,14 @@ TEST_F(ScreenRootTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
     Step(2);
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(KeyFocus, Screen());
-    // Any key returns to the main menu.
-    Press(32);
+    // Any key returns to the main menu; Help returns with Escape, once
+    // its Cancel button's press has run.
+    if (c.Code == ScreenHelp) {
+      Press(27);
+      Step(8);
+    } else {
+      Press(32);
+    }
     EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu) << c.Button;
   }
 }
