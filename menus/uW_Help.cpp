@@ -13,6 +13,7 @@
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "menus/uW_Menu0.h"
 #include "render/uDebug.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
@@ -194,14 +195,7 @@ void TButtonMaster_Help::OnPress(int32_t index) {
 
 TButtonMaster_Cancel::TButtonMaster_Cancel(int32_t originX, int32_t originY)
     : TButtonMaster(originX, originY) {
-  // The looks and timing of the main menu.
-  Looks[bsNormal] = {FontMenu0, 1, 0, 5};
-  Looks[bsActive] = {FontMenu1, -4, 0, 5};
-  Looks[bsPressed] = {FontMenu1, -4, 4, 9};
-  Looks[bsDisabled] = {FontMenu2, 0, 0, 5};
-  HasCaptions = 1;
-  PressSteps = 8;
-  ReleaseAt = 4;
+  UseMainMenuLooks(*this);
   CreateButton(0, 0, 0, 153, 47, SlotMenu1Button, "Cancel");
   SetButtonActive(0);
 }
