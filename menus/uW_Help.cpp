@@ -32,6 +32,8 @@ constexpr uint32_t PageColor = 0xFFEEF1FF;
 constexpr uint32_t FrameInk = 0xFF65798A;
 constexpr int32_t Square = 64, SquarePitch = 68, SquareInset = 6;
 constexpr int32_t PicLeft = 22, PicTop = 20;
+// The menus' rate, whatever the level's speed: a scroll takes 16 steps.
+constexpr int32_t HelpStepsPerSecond = 60;
 
 struct THelpText {
   const char* Title;
@@ -368,6 +370,7 @@ void TW_Help::Close() {
   }
   if (Dead) return;
   Dead = 1;
+  if (GameStepRate > 0) SetStepRate(GameStepRate);
   if (ResumeGame) ResumeGame();
   if (Game) {
     Game->Visible = 1;
@@ -544,6 +547,8 @@ TW_Help* OpenHelpOverGame(TMaster& game, std::function<void()> resume) {
   auto* help = new TW_Help(TW_Help::OverGame);
   help->Game = &game;
   help->ResumeGame = std::move(resume);
+  help->GameStepRate = StepsPerSecond;
+  SetStepRate(HelpStepsPerSecond);
   Root->Add(help);
   if (Root->StatsLabel) Root->MoveToEnd(Root->StatsLabel);
   if (SoundDepot) SoundDepot->PlayMusic(MusicMenu, 0, MusicPlayFlags);

@@ -101,6 +101,9 @@ class TW_Help : public TW_Menu {
   // and the in-game music.
   TMaster* Game = nullptr;
   std::function<void()> ResumeGame;
+  // Help runs at the menus' 60 steps a second; the level's own rate comes
+  // back with it.
+  int32_t GameStepRate = 0;
 
   explicit TW_Help(uint8_t mode = FromMenu);
   ~TW_Help() override;
@@ -132,6 +135,7 @@ class TW_Help : public TW_Menu {
 extern TW_Help* HelpScreen;
 
 // F1 in a level: hides the game screen, plays the help click, lays a help
-// screen over it on the screen root and starts the menu music. resume runs
-// when the help screen closes (before the game gets its focus back).
+// screen over it on the screen root at 60 steps a second and starts the
+// menu music. resume runs when the help screen closes, after the level's
+// step rate is back and before the game gets its focus.
 TW_Help* OpenHelpOverGame(TMaster& game, std::function<void()> resume);

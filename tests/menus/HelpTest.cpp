@@ -145,8 +145,10 @@ TEST_F(HelpTest, OverTheGameItReturnsToTheHiddenGameScreen) {
   TW_Win* game = Screen();
   ASSERT_NE(game, nullptr);
   Options.SoundEnabled = 1;  // the depot then keeps track of its music
+  App->SetStepRate(300);
   int resumed = 0;
   TW_Help* help = OpenHelpOverGame(*game, [&] { ++resumed; });
+  EXPECT_EQ(StepsPerSecond, 60) << "Help scrolls at the menus' pace";
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->Mode, TW_Help::OverGame);
   EXPECT_EQ(game->Visible, 0);
@@ -160,6 +162,7 @@ TEST_F(HelpTest, OverTheGameItReturnsToTheHiddenGameScreen) {
   EXPECT_EQ(Screen(), game);
   EXPECT_EQ(HelpScreen, nullptr);
   EXPECT_EQ(resumed, 1);
+  EXPECT_EQ(StepsPerSecond, 300) << "the level's pace again";
   EXPECT_EQ(game->Visible, 1);
   EXPECT_EQ(KeyFocus, game);
   EXPECT_EQ(MouseFocus, game);
