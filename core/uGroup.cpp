@@ -23,6 +23,7 @@
 #include "menus/uW_Tarvik.h"
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
+#include "screens/uW_Game.h"
 
 TGroup* Root = nullptr;
 
@@ -62,7 +63,6 @@ TBasic* Placeholder() {
 constexpr char ChoosePlayerName[] = "Choose player";
 constexpr char LevelsName[] = "Level selection";
 constexpr char NewPlayerName[] = "New player";
-constexpr char GameName[] = "The game";
 
 // Every screen by its code, in code order.
 constexpr TScreenRow ScreenRows[] = {
@@ -73,8 +73,12 @@ constexpr TScreenRow ScreenRows[] = {
     {ScreenChoosePlayer, TexGroupMenus, Placeholder<ChoosePlayerName>},  // TW_Menu1
     {ScreenLevels, TexGroupMenus, Placeholder<LevelsName>},              // TW_Menu2
     {ScreenNewPlayer, TexGroupMenus, Placeholder<NewPlayerName>},        // TW_Menu3
-    {ScreenGame, TexGroupGame, Placeholder<GameName>},                   // TW_Game
+    {ScreenGame, TexGroupGame, Make<TW_Game>},
 };
+
+// Every placeholder a row may still use.
+constexpr TBasic* (*PlaceholderMakers[])() = {Placeholder<ChoosePlayerName>, Placeholder<LevelsName>,
+                                             Placeholder<NewPlayerName>};
 
 constexpr bool ScreenRowsMatchCodes() {
   for (size_t i = 0; i < std::size(ScreenRows); ++i) {
@@ -94,6 +98,14 @@ constexpr int32_t MenuStepsPerSecond = 60;
 const TScreenRow* FindScreenRow(uint8_t code) {
   if (code < 1 || code > std::size(ScreenRows)) return nullptr;
   return &ScreenRows[code - 1];
+}
+
+bool ScreenBuilt(uint8_t code) {
+  const TScreenRow* row = FindScreenRow(code);
+  if (!row) return false;
+  for (auto* make : PlaceholderMakers)
+    if (row->Create == make) return false;
+  return true;
 }
 
 TGroup::TGroup(TPlatformWindow* window) {

@@ -31,6 +31,8 @@ struct TScreenRow {
 };
 // The row of a code, or none for a code outside 1 to 8.
 const TScreenRow* FindScreenRow(uint8_t code);
+// True when code opens its real screen rather than a placeholder.
+bool ScreenBuilt(uint8_t code);
 
 class TGroup : public TMaster {
  public:

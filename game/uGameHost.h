@@ -39,6 +39,9 @@ class TGameHost {
   // created; the rules never read the store themselves.
   std::string CollectionPath;
   int32_t LevelIndex = 0;
+  // The top-left pixel of the right panel once the screen placed it (the
+  // hints' highlights are relative to it); -1 before, or headless.
+  int32_t PanelRightX = -1, PanelRightY = -1;
 
   virtual ~TGameHost() = default;
   virtual void AddScore(int32_t points) = 0;

@@ -11,11 +11,13 @@
 #include "game/uGameObjects.h"
 #include "game/uGameHost.h"
 #include "game/uMap.h"
+#include "render/uFonts.h"
 
 namespace {
 
-// The right panel of the game screen is 208 x 64 pixels at the bottom-right
-// corner; a hint's "##n" blinks one of its four zones.
+// The right panel of the game screen sits at the bottom-right corner (208 x
+// 64 pixels when no screen says where); a hint's "##n" blinks one of its
+// four zones.
 constexpr int32_t PanelRightWidth = 208;
 constexpr int32_t PanelRightHeight = 64;
 constexpr TPanelZone PanelZones[4] = {
@@ -405,8 +407,10 @@ void TPlayer::ShowQuestion() {
     const char n = marker + 2 < text.size() ? text[marker + 2] : '\0';
     if (n >= '1' && n <= '4' && CurrentGame) {
       const TPanelZone& z = PanelZones[n - '1'];
-      const int32_t rx = Options.Width - PanelRightWidth;
-      const int32_t ry = Options.Height - PanelRightHeight;
+      const int32_t rx = CurrentGame->PanelRightX >= 0 ? CurrentGame->PanelRightX
+                                                       : Options.Width - PanelRightWidth;
+      const int32_t ry = CurrentGame->PanelRightY >= 0 ? CurrentGame->PanelRightY
+                                                       : Options.Height - PanelRightHeight;
       CurrentGame->BlinkRect(rx + z.X, ry + z.Y, z.Height, z.Width);
     }
     text.erase(marker, std::min<size_t>(3, text.size() - marker));
@@ -480,6 +484,7 @@ void TPlayer::Hurt(TGameObject* source, float amount) {
   if (CurrentGame) CurrentGame->EndGame(2);
   Explosion(x0, y0, 0, BlastPlain);
   if (CurrentGame)
-    CurrentGame->ShowMapLabel("You failed this level", StepsPerSecond, nullptr, StepsPerSecond, PosY,
+    CurrentGame->ShowMapLabel("You failed this level", StepsPerSecond, FontYellowMyriad21,
+                              StepsPerSecond, PosY,
                               PosX);
 }

@@ -194,12 +194,10 @@ void TMap::BeforeStep() {
   }
 }
 
-float LightningCellSize() {
-  if (CellSize > 0) return CellSize;
-  // No view yet (headless): the view's start size, 64 pixels a cell; world
-  // units are 2 per display height.
-  const float height = Options.Height > 0 ? float(Options.Height) : 768.f;
-  return 64.f * 2.f / height;
+TScanReach LightningScanReach() {
+  // World units are 2 per display height.
+  constexpr int32_t width = 1024, height = 768;
+  return LightningReach(width, height, 64.f * 2.f / float(height));
 }
 
 TScanReach LightningReach(int32_t displayWidth, int32_t displayHeight, float cellSize) {
@@ -211,7 +209,7 @@ TScanReach LightningReach(int32_t displayWidth, int32_t displayHeight, float cel
 // cloud, rows top to bottom, each left to right.
 void TMap::Lightning() {
   if (!MapPlayer) return;
-  const TScanReach reach = LightningReach(Options.Width, Options.Height, LightningCellSize());
+  const TScanReach reach = LightningScanReach();
   const int32_t px = MapPlayer->x0, py = MapPlayer->y0;
   const int32_t left = MaxInt(0, px - reach.Columns), right = MinInt(MapWidth - 1, px + reach.Columns);
   const int32_t top = MaxInt(0, py - reach.Rows), bottom = MinInt(MapHeight - 1, py + reach.Rows);

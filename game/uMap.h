@@ -81,11 +81,13 @@ class TMap : public TMaster {
 struct TScanReach {
   int32_t Columns = 0, Rows = 0;
 };
-// The lightning scan's reach: half the display in cells at the current
-// cell size (the view's start size, 64 pixels a cell, while there is no
-// view).
-float LightningCellSize();
 TScanReach LightningReach(int32_t displayWidth, int32_t displayHeight, float cellSize);
+// The reach the scan uses: that of a 1024 x 768 display at the view's start
+// size, 64 pixels a cell (85 columns, 64 rows either side of Nibbit),
+// whatever the real display and zoom. Lightning is part of the rules (it
+// hurts and draws from Random), so where it may strike must not depend on
+// a setting or the zoom, or a recorded key log would not replay.
+TScanReach LightningScanReach();
 
 // The drawing angle value of a burst of blood without direction.
 constexpr float NoBloodAngle = 999;

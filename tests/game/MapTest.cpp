@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "config/uOptions.h"
+#include "render/uV.h"
 #include "game/fixtures/PlayFixture.h"
 
 namespace {
@@ -149,6 +150,43 @@ TEST_F(MapTest, FreedEnemiesPayOnlyWhileTheGameScreenIsThere) {
   LoadRows({"00000", "0@ L0", "00000"});
   CloseMap();
   EXPECT_EQ(Host.Awards, std::vector<int32_t>{100});
+}
+
+}  // namespace
+
+namespace {
+
+// Lightning strikes by the rules' generator, so where it may strike must not
+// follow the display or the zoom: a level far wider than any view plays the
+// same draws whatever both are.
+TEST_F(MapTest, LightningReachDoesNotFollowTheDisplayOrTheZoom) {
+  const TOptionsRec saved = Options;
+  const float savedCellSize = CellSize;
+  std::string clouds(118, '~');
+  std::vector<std::string> rows = {std::string(120, '0')};
+  for (int i = 0; i < 6; ++i) rows.push_back("0" + clouds + "0");
+  rows.push_back("0@" + std::string(117, ' ') + "0");
+  rows.push_back(std::string(120, '0'));
+  struct TCase {
+    int32_t Width, Height;
+    float CellSize;  // world units; 0: no view yet
+  };
+  const TCase cases[] = {{1024, 768, 0}, {1024, 768, 2.f * 16 / 768}, {800, 600, 2.f * 64 / 600},
+                         {1920, 1080, 2.f * 8 / 1080}, {640, 480, 2.f * 128 / 480}};
+  std::vector<uint32_t> seeds;
+  for (const TCase& c : cases) {
+    Options.Width = c.Width;
+    Options.Height = c.Height;
+    CellSize = c.CellSize;
+    LoadRows(rows);
+    Step(300);
+    seeds.push_back(RandSeed);
+  }
+  Options = saved;
+  CellSize = savedCellSize;
+  for (size_t i = 1; i < seeds.size(); ++i) EXPECT_EQ(seeds[i], seeds[0]) << "case " << i;
+  EXPECT_EQ(LightningScanReach().Columns, 85);
+  EXPECT_EQ(LightningScanReach().Rows, 64);
 }
 
 }  // namespace

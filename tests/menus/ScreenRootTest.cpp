@@ -10,6 +10,7 @@
 #include "menus/uW_Placeholder.h"
 #include "render/uTex.h"
 #include "render/uTexLabels.h"
+#include "screens/uW_Game.h"
 
 namespace {
 
@@ -57,14 +58,14 @@ TEST_F(ScreenRootTest, SwitchingBetweenMenusKeepsTheBackgroundAndLeavingThemFree
   EXPECT_EQ(Root->CurrentGroup, 2);
 
   // 8 from a menu: the background goes, group 3 is loaded, the step rate
-  // is left to the game.
+  // is left to the game, which sets its speed (the store's 0.5: level 4).
   App->SetStepRate(70);
   Open(ScreenGame);
   EXPECT_EQ(Root->MenuBackground, nullptr);
   EXPECT_EQ(Root->CurrentGroup, 3);
   EXPECT_EQ(TexArr->Group, 3);
   EXPECT_EQ(SlotTexture(400), nullptr);
-  EXPECT_EQ(StepsPerSecond, 70);
+  EXPECT_EQ(StepsPerSecond, StepsPerSecondOfLevel(4));
 
   // 4 from the game: group 2 again, a new background, 60 steps a second.
   Open(ScreenMainMenu);
@@ -114,7 +115,10 @@ TEST_F(ScreenRootTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
     int32_t Button;
     uint8_t Code;
   };
-  const TCase cases[] = {{TButtonMaster0::StartGame, ScreenLevels},
+  // Until the level selection exists "Start game" plays the current level
+  // (here none: the game screen says so and any key leads back).
+  const uint8_t start = ScreenBuilt(ScreenLevels) ? uint8_t(ScreenLevels) : uint8_t(ScreenGame);
+  const TCase cases[] = {{TButtonMaster0::StartGame, start},
                          {TButtonMaster0::ChoosePlayer, ScreenChoosePlayer},
                          {TButtonMaster0::NewPlayer, ScreenNewPlayer},
                          {TButtonMaster0::Help, ScreenHelp},

@@ -1,0 +1,305 @@
+// uW_Game: TW_Game, the screen on which one level is played, and the
+// widgets it places on itself. The screen starts the level through the
+// level session's steps (so the runner plays exactly the same), owns the
+// sky behind the level (its first child), the map, the head-up display
+// along the bottom (time, score, Mines, Diamonds, the heart, four level
+// controls), the pause overlay, the in-game menu and the text panels, and
+// opens Help over the level with F1; it turns the rules' points into the
+// score by the player's skill and records the result in the player store.
+// Widgets: TVolumeControl (sound, music, zoom, speed), TFishka (the counter
+// markers), THart with its TFadeLabel percentage, TMapFadeLabel (floating
+// map labels), TBlinkRect (a panel highlight), TPauseRect, TMenu with
+// TGameButtonMaster, TFadeTextPanel (objectives and hints).
+// Depends on: uW_Menu, uButtons (the toolkit), game (the map, its view,
+// the level session, the host interface), render (pictures, labels),
+// screens/uGameDat (the player store), screens/uSound, screens/uSky,
+// menus/uW_Help (F1), core/uGroup (the next screen), core/uApp (the frame
+// timers), core/uInput (the key log).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/uGameHost.h"
+#include "menus/uButtons.h"
+#include "menus/uW_Menu.h"
+#include "render/uTexLabels.h"
+#include "render/uVisual.h"
+
+class TMap;
+class TSky;
+class TW_Game;
+struct TGameDat_PlayerRec;
+
+// Set from the current player's skill by each game screen; they stay until
+// the next one is created. ScoreFactor scales AddScore, DamageFactor the
+// damage Nibbit takes.
+extern float ScoreFactor;
+extern float DamageFactor;
+
+// Outcomes of EndGame, Finish and SaveResult.
+constexpr int32_t OutcomeAbandoned = 0;
+constexpr int32_t OutcomeWon = 1;
+constexpr int32_t OutcomeLost = 2;
+// Steps a finished level keeps running before its result is recorded.
+constexpr int32_t EndCountdownSteps = 120;
+// The band at the bottom of the display that the panels cover, pixels.
+constexpr int32_t GamePanelBand = 64;
+
+// The game screen while one exists.
+TW_Game* CurrentGameScreen();
+
+// What SaveResult does to a player record, without the clock or the disk:
+// outcome, the attempt's scaled score and its elapsed time (days).
+void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, double elapsed);
+// Makes the record cover a collection that now has levelCount levels (new
+// levels unknown) and keeps CurrentLevel inside it; false when the record
+// had to change.
+bool FitCollectionRecord(TGameDat_PlayerRec& player, int32_t levelCount);
+// Lines of text no wider than maxWidth world units in font (broken at
+// spaces; a word longer than a line stays whole).
+std::string WrapText(const TIndexedTextureFont* font, const std::string& text, float spacing,
+                     float maxWidth);
+
+//-----------------------------------------------------------------------------
+// [SECTION] Widgets
+//-----------------------------------------------------------------------------
+
+class TVolumeControl : public TMaster {
+ public:
+  static constexpr uint8_t KindSound = 0, KindMusic = 1, KindZoom = 2, KindSpeed = 3;
+  int32_t Level = -1;
+  uint8_t Kind = 0;
+  int32_t Steps = 8;
+  int32_t SpriteWidth = 64, SpriteHeight = 16;
+  TTexRect* Sprite = nullptr;
+
+  TVolumeControl(int32_t x, uint8_t kind, int32_t steps, int32_t y);
+  // Accepted within 0..8 (sound, music) or 1..8 (zoom, speed); false when
+  // ignored.
+  bool SetLevel(int32_t n);
+  // A click at world point (x, y); ignored outside the sprite.
+  void Click(float y, float x);
+  // The lowest level of the kind.
+  int32_t LowestLevel() const { return Kind == KindZoom || Kind == KindSpeed ? 1 : 0; }
+  std::string ClassName() const override { return "TVolumeControl"; }
+};
+
+// The smallest whole cell size in pixels at which a map of w x h cells
+// fills the view of a W x H display.
+int32_t MinimumCellPixels(int32_t mapW, int32_t mapH, int32_t displayW, int32_t displayH);
+// Steps per second of speed level n (1..8).
+int32_t StepsPerSecondOfLevel(int32_t n);
+
+class TFishka : public TTexRect {
+ public:
+  static constexpr uint8_t RowDiamonds = 0, RowBombs = 1;
+  static constexpr uint8_t KindExitOpen = 0, KindChanged = 1;
+  int32_t CenterX = 21, CenterY = 0;
+  int32_t Size = 32;
+  uint8_t Row = 0;
+  uint8_t Kind = 0;
+  int32_t Duration = 0;
+  D3DCOLORVALUE ColorFrom{}, ColorTo{};
+  uint32_t CycleColor = 0xFFFFFFFF;
+
+  TFishka(uint8_t row, uint8_t kind);
+  void Step() override;
+  void PrepareRender() override;
+  std::string ClassName() const override { return "TFishka"; }
+
+ private:
+  void Show();
+};
+
+class TFadeLabel : public TTexLabelEx {
+ public:
+  int32_t Delay = 0;
+  int32_t FadeLength = 0;
+  int32_t FadeTime = 0;
+
+  // Emptied when the label goes (the heart's reference to its percentage).
+  TFadeLabel** Holder = nullptr;
+
+  TFadeLabel(const TTexLabelExParams& params, int32_t fadeLength, int32_t delay);
+  ~TFadeLabel() override;
+  void SkipToFade() { Age = Delay; }
+  void Step() override;
+  void PrepareRender() override;
+  std::string ClassName() const override { return "TFadeLabel"; }
+};
+
+class THart : public TTexRect {
+ public:
+  float HeartScale = 0.85f;
+  float TargetScale = 0.9f;
+  int32_t Percent = 100;
+  TFadeLabel* PercentLabel = nullptr;
+
+  THart();
+  ~THart() override;
+  void SetHealth(float h);
+  void Step() override;
+  void PrepareRender() override;
+  std::string ClassName() const override { return "THart"; }
+};
+
+class TMapFadeLabel : public TMapTexLabel {
+ public:
+  TMapFadeLabel(TIndexedTextureFont* font, const std::string& text);
+  void Step() override;
+  std::string ClassName() const override { return "TMapFadeLabel"; }
+};
+
+class TBlinkRect : public TColorRect {
+ public:
+  static constexpr int32_t LifeSteps = 300;
+  TBlinkRect(int32_t x, int32_t y, int32_t height, int32_t width);
+  void Step() override;
+  std::string ClassName() const override { return "TBlinkRect"; }
+};
+
+class TPauseRect : public TMaster {
+ public:
+  float Alpha = 0;
+  uint8_t Closing = 0;
+  TColorRect* Shade = nullptr;
+  TTexLabelEx* Caption = nullptr;
+
+  TPauseRect();
+  ~TPauseRect() override;
+  bool KeyEvent(uint16_t key) override;
+  void MouseEvent() override {}
+  void BeforeStep() override;
+  std::string ClassName() const override { return "TPauseRect"; }
+};
+
+class TGameButtonMaster : public TButtonMaster {
+ public:
+  static constexpr int32_t Restart = 0, Continue = 1, Objectives = 2, ExitToMenu = 3;
+  TGameButtonMaster(int32_t originX, int32_t originY);
+  bool KeyEvent(uint16_t key) override;
+  void OnClick(int32_t index) override;
+  std::string ClassName() const override { return "TGameButtonMaster"; }
+};
+
+class TMenu : public TMaster {
+ public:
+  TTexRect256* Image = nullptr;
+  TGameButtonMaster* Buttons = nullptr;
+
+  // full: all four buttons (Esc); otherwise "Continue" and "Objectives"
+  // disabled (after a loss).
+  explicit TMenu(bool full);
+  ~TMenu() override;
+  std::string ClassName() const override { return "TMenu"; }
+};
+
+class TFadeTextPanel : public TMaster {
+ public:
+  int32_t Duration = 0;
+  int32_t FadeLength = 60;
+  float FadeFactor = 1;
+  TTexLabelEx* Label = nullptr;
+  TColorRect* Inner = nullptr;
+  TColorRect* Outer = nullptr;
+  uint8_t Fading = 0;
+  uint32_t InnerColorTop = 0xB0999999, InnerColorBottom = 0xFFFFFFFF, OuterColor = 0x80000000;
+  int32_t NudgeX = 0, NudgeY = 0;
+  float MapX = 0, MapY = 0;
+  float WidthCells = 0, HeightCells = 0;
+
+  TFadeTextPanel(const std::string& text, int32_t duration);
+  ~TFadeTextPanel() override;
+  virtual void Place();
+  virtual void StartFade();
+  bool KeyEvent(uint16_t key) override;
+  void BeforeStep() override;
+  void Render() override;
+  std::string ClassName() const override { return "TFadeTextPanel"; }
+};
+
+//-----------------------------------------------------------------------------
+// [SECTION] The game screen
+//-----------------------------------------------------------------------------
+
+class TW_Game : public TW_Win, public TGameHost {
+ public:
+  uint8_t GameOver = 0;
+  int32_t Countdown = 0;
+  int32_t Score = 0;
+  int32_t PendingPoints = 0;
+  double StartTime = 0;
+  TTexRect256* PanelLeft = nullptr;
+  TTexRect256* PanelRight = nullptr;
+  TTexRect* PanelCenter = nullptr;
+  TTexLabelEx* TimeLabel = nullptr;
+  TTexLabelEx* ScoreLabel = nullptr;
+  TTexLabelEx* BombsLabel = nullptr;
+  TTexLabelEx* DiamondsLabel = nullptr;
+  TTexLabelEx* TitleLabel = nullptr;
+  // Everything behind the level: the first child.
+  TSky* Sky = nullptr;
+  TMap* Map = nullptr;
+  TVolumeControl* SoundControl = nullptr;
+  TVolumeControl* MusicControl = nullptr;
+  TVolumeControl* ZoomControl = nullptr;
+  TVolumeControl* SpeedControl = nullptr;
+  TFadeTextPanel* TextPanel = nullptr;
+  THart* Heart = nullptr;
+  int32_t Outcome = 0;
+  uint8_t MapFrozen = 0;
+  TPauseRect* PauseOverlay = nullptr;
+  TMenu* Menu = nullptr;
+  uint8_t RestartRequested = 0;
+  // The level could not be started: a message instead of the level.
+  TTexLabelEx* LoadMessage = nullptr;
+  // False under SeparateLevel or without a player: nothing is recorded.
+  bool Records = false;
+  // An attempt is recorded once (a loss, then "Restart", is one attempt).
+  bool ResultSaved = false;
+
+  TW_Game();
+  ~TW_Game() override;
+
+  bool KeyEvent(uint16_t key) override;
+  void MouseEvent() override;
+  void Step() override;
+  void Render() override;
+  void BeforeStep() override;
+  void ShowTextPanel(const std::string& text, int32_t duration) override;
+  virtual void Finish(int32_t outcome);
+  // Also holds the key log: it counts the steps the map takes.
+  virtual void SetMapFrozen(uint8_t flag);
+  virtual void ShowPause();
+  virtual void ShowObjectives();
+  virtual void SaveResult(int32_t outcome);
+  void EndGame(int32_t outcome) override;
+  // A pressed button of the in-game menu.
+  void MenuAction(int32_t button);
+
+  void SetBombs(int32_t n) override;
+  void SetDiamondsLeft(int32_t n) override;
+  void AddScore(int32_t points) override;
+  void ShowMapLabel(const std::string& text, int32_t delay, TIndexedTextureFont* font, int32_t fade,
+                    float y, float x) override;
+  void BlinkRect(int32_t x, int32_t y, int32_t height, int32_t width) override;
+  float DamageFactor() const override { return ::DamageFactor; }
+  void SetHeartHealth(float health) override;
+  TMaster* DrawingScreen() override { return this; }
+  TSpriteQuad* AppendSharedQuad() override;
+
+  // Days since an arbitrary origin, from the millisecond tick count.
+  static double GameClock();
+  // Where the screen goes after a win or "Exit to menu": the level
+  // selection, or the main menu while there is none.
+  static uint8_t LevelsScreen();
+
+  std::string ClassName() const override { return "TW_Game"; }
+
+ private:
+  void BuildPanels();
+  void BuildLabels(const std::string& levelName);
+  void BuildControls();
+  void ShowLoadFailure(const std::string& reason);
+};

@@ -1,0 +1,291 @@
+// End-to-end: a level in the real window. A game folder with one player on
+// the tutorial; "Start game" from the main menu; the first tutorial level
+// played by its solution through the automation hook, with a pause and the
+// in-game menu on the way; the result on disk and the recorded key log
+// replayed by the runner to the same win. Then a loss on a stand-alone
+// level and the reduced menu. Screenshots stay in build/e2e/game/.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "E2EHelpers.h"
+
+namespace {
+
+// The game runs at speed level 8 in these runs: 300 steps a second, exactly
+// five steps a frame of the scripted clock.
+constexpr int StepsPerFrame = 5;
+
+void PutBytes(std::string& out, const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
+template <typename T>
+void Put(std::string& out, T v) {
+  PutBytes(out, &v, sizeof v);
+}
+void PutName(std::string& out, const std::string& s, size_t n) {
+  out.push_back(char(s.size()));
+  out += s;
+  out.append(n - s.size(), '\0');
+}
+
+// "SavedData\Game.dat": the settings at speed 8, and one player on the
+// collection with levels levels (level 0 current), unless levels is 0.
+std::string StoreImage(const std::string& collection, int32_t levels) {
+  std::string d;
+  Put<int32_t>(d, 1);
+  Put<int32_t>(d, 0);
+  Put<float>(d, 0.5f);
+  Put<float>(d, 0.5f);
+  Put<float>(d, 1.0f);  // zoom 8
+  Put<float>(d, 1.0f);  // speed 8
+  d.append(1024, '\0');
+  Put<int32_t>(d, levels > 0 ? 1 : 0);
+  if (levels == 0) return d;
+  PutName(d, "Tester", 12);
+  Put<double>(d, 0);
+  Put<int32_t>(d, 0);
+  Put<int32_t>(d, 0);
+  Put<uint8_t>(d, 1);  // normal skill: the score is the rules' own
+  Put<int32_t>(d, 0);
+  d.append(1024, '\0');
+  PutName(d, collection, 36);
+  Put<int32_t>(d, 1);
+  Put<int32_t>(d, levels);
+  for (int32_t i = 0; i < levels; ++i) {
+    std::string level(96, '\0');
+    level[0] = char(i == 0 ? 2 : 0);
+    d += level;
+  }
+  return d;
+}
+
+struct TLevelRecord {
+  uint8_t Status = 0;
+  int32_t Attempts = 0, BestScore = 0;
+};
+struct TPlayerRecord {
+  int32_t GamesPlayed = 0, TotalScore = 0, CurrentLevel = 0;
+  std::vector<TLevelRecord> Levels;
+};
+bool ReadPlayer(const std::string& d, TPlayerRecord& p) {
+  if (d.size() < 1052 + 1103) return false;
+  const char* b = d.data() + 1052;
+  std::memcpy(&p.GamesPlayed, b + 21, 4);
+  std::memcpy(&p.TotalScore, b + 25, 4);
+  std::memcpy(&p.CurrentLevel, b + 30, 4);
+  int32_t n = 0;
+  std::memcpy(&n, b + 1099, 4);
+  if (n < 0 || d.size() < 1052 + 1103 + 96 * size_t(n)) return false;
+  for (int32_t i = 0; i < n; ++i) {
+    const char* l = b + 1103 + 96 * i;
+    TLevelRecord r;
+    r.Status = uint8_t(l[0]);
+    std::memcpy(&r.Attempts, l + 16, 4);
+    std::memcpy(&r.BestScore, l + 20, 4);
+    p.Levels.push_back(r);
+  }
+  return true;
+}
+
+// A runner key script as automation lines from frame on; returns the frame
+// after the last. A held key of n steps (whole cells of 18) is held for
+// n / 5 frames, which lands inside the same number of moves; a wait is
+// rounded up.
+int ScriptFromKeys(const std::string& keys, int frame, std::string& out) {
+  static const std::pair<char, const char*> names[] = {
+      {'R', "Right"}, {'L', "Left"}, {'U', "Up"}, {'D', "Down"}, {'S', "Space"}, {'C', "Ctrl"}};
+  std::istringstream lines(keys);
+  std::string line;
+  std::vector<std::string> words;
+  while (std::getline(lines, line)) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream w(line);
+    std::string word;
+    while (w >> word) words.push_back(word);
+  }
+  const std::regex item("([A-Za-z.]+)([0-9]*)");
+  for (size_t i = 0; i < words.size(); ++i) {
+    std::smatch m;
+    if (!std::regex_match(words[i], m, item)) ADD_FAILURE() << words[i];
+    const std::string held = m[1];
+    const int steps = std::stoi(m[2].length() ? std::string(m[2]) : words.at(++i));
+    if (held == ".") {
+      frame += (steps + StepsPerFrame - 1) / StepsPerFrame + 1;
+      continue;
+    }
+    for (char c : held)
+      for (const auto& [k, name] : names)
+        if (std::toupper(c) == k) out += std::to_string(frame) + " key " + name + " down\n";
+    frame += steps / StepsPerFrame;
+    for (char c : held)
+      for (const auto& [k, name] : names)
+        if (std::toupper(c) == k) out += std::to_string(frame) + " key " + name + " up\n";
+    ++frame;
+  }
+  return frame;
+}
+
+// The lines of a script sorted by their frames (stable).
+std::string InFrameOrder(const std::string& script) {
+  std::vector<std::pair<int, std::string>> lines;
+  std::istringstream in(script);
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty()) lines.emplace_back(std::stoi(line), line);
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (const auto& l : lines) out += l.second + "\n";
+  return out;
+}
+
+// Runs a program in dir and returns what it printed.
+std::string RunIn(const fs::path& dir, const std::string& command) {
+  const std::string line = "cd '" + dir.string() + "' && " + command + " 2>&1";
+  std::string out;
+  if (FILE* p = popen(line.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+bool Bright(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 200 && ((rgb >> 8) & 0xFF) > 200 && (rgb & 0xFF) > 200; }
+int CountIn(const TImage& shot, int l, int t, int r, int b, bool (*kind)(uint32_t)) {
+  int n = 0;
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < r; ++x) n += kind(shot.Pixel(x, y)) ? 1 : 0;
+  return n;
+}
+double MeanLuma(const TImage& shot) {
+  double sum = 0;
+  for (int y = 0; y < shot.Height; y += 4)
+    for (int x = 0; x < shot.Width; x += 4) {
+      const uint32_t p = shot.Pixel(x, y);
+      sum += ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    }
+  return sum / ((shot.Height / 4.0) * (shot.Width / 4.0) * 3);
+}
+
+const char* Options1024 = "Windowed             1\r\nWidth                1024\r\nHeight               768\r\n";
+
+TEST(GameE2E, TheFirstTutorialLevelWonFromTheMainMenuAndReplayed) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const fs::path dir = MakeGameFolder("game");
+  WriteFile(dir / "Options.txt", Options1024);
+  const std::string cln = ReadFile(dir / "Collections" / "Tutorial.cln");
+  ASSERT_GE(cln.size(), 4u);
+  int32_t levels = 0;
+  std::memcpy(&levels, cln.data(), 4);
+  ASSERT_GT(levels, 1);
+  fs::create_directories(dir / "SavedData");
+  WriteFile(dir / "SavedData" / "Game.dat", StoreImage("Tutorial.cln", levels));
+  std::string keys;
+  for (const auto& e : fs::directory_iterator(fs::path(WD_SOURCE_DIR) / "data/levels/Tutorial"))
+    if (e.path().filename().string().rfind("01-", 0) == 0 && e.path().extension() == ".keys")
+      keys = ReadFile(e.path());
+  ASSERT_FALSE(keys.empty());
+
+  std::string script =
+      "30 key Space press\n"
+      "110 key Space press\n"
+      "260 key Space press\n"   // the main menu, "Start game" selected
+      "300 key Enter press\n"   // the game screen opens ten frames later
+      "330 screenshot objectives.png\n"
+      "340 key P press\n"
+      "350 screenshot pause.png\n"
+      "355 key P press\n"
+      "365 key Esc press\n"
+      "375 screenshot menu-full.png\n"
+      "380 key Esc press\n";  // "Continue"
+  const int end = ScriptFromKeys(keys, 400, script);
+  script += "430 screenshot running.png\n";
+  // Won 42 steps after the Exit, recorded 120 steps later: 33 frames.
+  script += std::to_string(end + 60) + " screenshot after.png\n";
+  script += std::to_string(end + 70) + " key Q press\n";
+  ASSERT_EQ(RunGame(dir, InFrameOrder(script)), 0) << ReadFile(dir / "stderr.txt");
+
+  // The result, on disk: passed with its best score, the next level current.
+  TPlayerRecord p;
+  ASSERT_TRUE(ReadPlayer(ReadFile(dir / "SavedData" / "Game.dat"), p));
+  ASSERT_EQ(int32_t(p.Levels.size()), levels);
+  EXPECT_EQ(p.Levels[0].Status, 1);
+  EXPECT_EQ(p.Levels[0].Attempts, 1);
+  EXPECT_GT(p.Levels[0].BestScore, 0);
+  EXPECT_EQ(p.TotalScore, p.Levels[0].BestScore);
+  EXPECT_EQ(p.GamesPlayed, 1);
+  EXPECT_EQ(p.CurrentLevel, 1);
+  EXPECT_EQ(p.Levels[1].Status, 2);
+
+  // The attempt's key log replays to the same win with the same score.
+  ASSERT_TRUE(fs::exists(dir / "KeyArray.dat"));
+  const std::string replay =
+      RunIn(dir, (fs::path(WD_BINARY_DIR) / "tools/runner/runner").string() +
+                     " --replay KeyArray.dat --no-grid --expect won");
+  EXPECT_NE(replay.find("outcome   won"), std::string::npos) << replay;
+  std::smatch score;
+  ASSERT_TRUE(std::regex_search(replay, score, std::regex("score +([0-9]+)"))) << replay;
+  EXPECT_EQ(std::stoi(score[1]), p.Levels[0].BestScore) << replay;
+
+  // Looked at: the objectives panel (light) near Nibbit, the pause darkens
+  // the screen, the menu's light buttons in the centre.
+  TImage objectives, pause, menu, running;
+  ASSERT_TRUE(LoadPng(dir / "objectives.png", objectives));
+  ASSERT_TRUE(LoadPng(dir / "pause.png", pause));
+  ASSERT_TRUE(LoadPng(dir / "menu-full.png", menu));
+  ASSERT_TRUE(LoadPng(dir / "running.png", running));
+  EXPECT_LT(MeanLuma(pause), MeanLuma(objectives) - 20);
+  EXPECT_LT(MeanLuma(menu), MeanLuma(objectives) - 20);
+  EXPECT_TRUE(LoadPng(dir / "after.png", running));
+  const std::string said = ReadFile(dir / "stderr.txt");
+  EXPECT_EQ(said.find("rror"), std::string::npos) << said;
+}
+
+TEST(GameE2E, ALossOnAStandAloneLevelOffersTheReducedMenu) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const fs::path dir = MakeGameFolder("game-loss");
+  WriteFile(dir / "Options.txt", std::string(Options1024) + "SeparateLevel        1\r\n");
+  // Two Jawz in a small room: walking right into them costs all health.
+  WriteFile(dir / "jaws.lvl",
+            "name \"Jaws\"\nsize 10 x 5\nobjectives jawz\ndiamonds 1\njawz 2\nmap\n"
+            "0000000000\n0@     J 0\n0      $X0\n0  J     0\n0000000000\nend\n");
+  fs::create_directories(dir / "Levels");
+  const std::string made = RunIn(dir, (fs::path(WD_BINARY_DIR) / "tools/levelc/levelc").string() +
+                                          " level jaws.lvl Levels/Jaws.lev");
+  ASSERT_TRUE(fs::exists(dir / "Levels" / "Jaws.lev")) << made;
+  WriteFile(dir / "Levels" / "Last.txt", (dir / "Levels" / "Jaws.lev").string() + "\r\n");
+  fs::create_directories(dir / "SavedData");
+  WriteFile(dir / "SavedData" / "Game.dat", StoreImage("", 0));
+  // Lost at step 169 of "R 300", recorded 120 steps later.
+  ASSERT_EQ(RunGame(dir,
+                    "20 key Right down\n"
+                    "58 screenshot failed.png\n"
+                    "80 key Right up\n"
+                    "120 screenshot menu-reduced.png\n"
+                    "125 key Esc press\n"  // "Restart" selected: nothing
+                    "140 screenshot menu-reduced-esc.png\n"
+                    "150 key Down press\n"
+                    "155 key Down press\n"
+                    "160 key Enter press\n"  // "Exit to menu"
+                    "200 screenshot left.png\n"
+                    "210 key Q press\n"),
+            0)
+      << ReadFile(dir / "stderr.txt");
+  TImage reduced, afterEsc;
+  ASSERT_TRUE(LoadPng(dir / "menu-reduced.png", reduced));
+  ASSERT_TRUE(LoadPng(dir / "menu-reduced-esc.png", afterEsc));
+  // The menu stays as it was after Escape.
+  EXPECT_EQ(CountIn(reduced, 380, 250, 644, 520, Bright), CountIn(afterEsc, 380, 250, 644, 520, Bright));
+  // Nothing was recorded: no player.
+  EXPECT_EQ(ReadFile(dir / "SavedData" / "Game.dat").size(), 1052u);
+}
+
+}  // namespace
