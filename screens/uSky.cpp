@@ -65,6 +65,14 @@ void PlayerCentre(float& x, float& y) {
   }
 }
 
+// Whether every container above node draws: a plane under a hidden game
+// screen (Help over the level) is not heard either.
+bool Shown(const TBasic& node) {
+  for (const TMaster* m = node.Owner; m; m = m->Owner)
+    if (!m->Visible) return false;
+  return true;
+}
+
 uint32_t ToARGB(const D3DCOLORVALUE& c) {
   auto ch = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
   return ColorRGBA(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
@@ -233,7 +241,7 @@ void TPlane::Step() {
     float px = 0, py = 0;
     PlayerCentre(px, py);
     const float d = PointDistance(MapX, MapY, px, py);
-    if (d < 10 && SoundDepot)
+    if (d < 10 && SoundDepot && Shown(*this))
       SoundDepot->PlayEx(SamplePlane, 16000, 0, SoundDepot->EffectVolume((10 - d) / 10));
   }
 }
