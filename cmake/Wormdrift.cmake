@@ -32,6 +32,20 @@ set(WD_GAME_LIBS "$<LINK_GROUP:RESCAN,wd_frame,wd_screens>")
 # What headless programs (runner, level compiler, benchmark) link.
 set(WD_RULES_LIBS wd_game)
 
+# A headless program loads only the shared libraries its code calls: the
+# rules reach the window system only through platform/Desktop, so SDL,
+# OpenGL, the audio and the window libraries stay out (the headless check
+# in tools/ holds them to it). With STATIC_RUNTIME the C++ runtime is linked
+# in as well, which halves the start-up of a short run; not for a program
+# that also loads a C++ library of the system (it would get two runtimes).
+function(wd_headless target)
+  cmake_parse_arguments(ARG "STATIC_RUNTIME" "" "" ${ARGN})
+  target_link_options(${target} PRIVATE LINKER:--as-needed)
+  if(ARG_STATIC_RUNTIME)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+endfunction()
+
 # One static library from sources of a folder (not its subfolders): the
 # files SOURCES names (units without ".cpp"), else every .cpp but those
 # EXCLUDE names. The library's folder and units are recorded for the

@@ -226,20 +226,3 @@ void DumpAdapterInfo(const std::string& fileName, IDirect3D8* d3d) {
   out.flush();
   if (!out) throw TFileError{"Cannot write the adapter survey to \"" + fileName + "\""};
 }
-
-// ---------------------------------------------------------------------------
-// [SECTION] The options tool's Direct3D object
-
-const char* const CreateD3DFailedText =
-    "Direct3D8 interface creation failed\rPlease, install DirectX 8.1 or higher";
-
-IDirect3D8* CreateD3D(const std::function<void(const std::string&)>& show) {
-  IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
-  if (!d3d) {
-    if (show)
-      show(CreateD3DFailedText);
-    else
-      ShowMessageBox(CreateD3DFailedText);
-  }
-  return d3d;
-}

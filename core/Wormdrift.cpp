@@ -44,6 +44,8 @@ int RunGame() {
 }  // namespace
 
 int main() {
+  // Message boxes from the very start, before the window.
+  UseWindowSystem();
   try {
     return RunGame();
   } catch (const TFileError& e) {

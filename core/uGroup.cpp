@@ -19,11 +19,13 @@
 #include "menus/uW_Help.h"
 #include "menus/uW_Menu.h"
 #include "menus/uW_Menu0.h"
-#include "menus/uW_Placeholder.h"
 #include "menus/uW_Tarvik.h"
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
 #include "screens/uW_Game.h"
+#include "screens/uW_Menu1.h"
+#include "screens/uW_Menu2.h"
+#include "screens/uW_Menu3.h"
 
 TGroup* Root = nullptr;
 
@@ -55,30 +57,17 @@ TBasic* Make() {
   return new T();
 }
 
-// A screen that is not built yet: a placeholder that names it.
-template <const char* Name>
-TBasic* Placeholder() {
-  return new TW_Placeholder(Name);
-}
-constexpr char ChoosePlayerName[] = "Choose player";
-constexpr char LevelsName[] = "Level selection";
-constexpr char NewPlayerName[] = "New player";
-
 // Every screen by its code, in code order.
 constexpr TScreenRow ScreenRows[] = {
     {ScreenSplash, TexGroupSplash, Make<TW_Tarvik>},
     {ScreenAbout, TexGroupSplash, Make<TW_About>},
     {ScreenHelp, TexGroupGame, Make<TW_Help>},
     {ScreenMainMenu, TexGroupMenus, Make<TW_Menu0>},
-    {ScreenChoosePlayer, TexGroupMenus, Placeholder<ChoosePlayerName>},  // TW_Menu1
-    {ScreenLevels, TexGroupMenus, Placeholder<LevelsName>},              // TW_Menu2
-    {ScreenNewPlayer, TexGroupMenus, Placeholder<NewPlayerName>},        // TW_Menu3
+    {ScreenChoosePlayer, TexGroupMenus, Make<TW_Menu1>},
+    {ScreenLevels, TexGroupMenus, Make<TW_Menu2>},
+    {ScreenNewPlayer, TexGroupMenus, Make<TW_Menu3>},
     {ScreenGame, TexGroupGame, Make<TW_Game>},
 };
-
-// Every placeholder a row may still use.
-constexpr TBasic* (*PlaceholderMakers[])() = {Placeholder<ChoosePlayerName>, Placeholder<LevelsName>,
-                                             Placeholder<NewPlayerName>};
 
 constexpr bool ScreenRowsMatchCodes() {
   for (size_t i = 0; i < std::size(ScreenRows); ++i) {
@@ -100,13 +89,7 @@ const TScreenRow* FindScreenRow(uint8_t code) {
   return &ScreenRows[code - 1];
 }
 
-bool ScreenBuilt(uint8_t code) {
-  const TScreenRow* row = FindScreenRow(code);
-  if (!row) return false;
-  for (auto* make : PlaceholderMakers)
-    if (row->Create == make) return false;
-  return true;
-}
+bool ScreenBuilt(uint8_t code) { return FindScreenRow(code) != nullptr; }
 
 TGroup::TGroup(TPlatformWindow* window) {
   Root = this;

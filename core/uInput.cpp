@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "core/uT.h"
-#include "platform/Events.h"
+#include "platform/Desktop.h"
+#include "platform/Events.h"  // the message numbers only
 #include "platform/Files.h"
-#include "platform/Window.h"
 
 TKeyChange KeyLog[KeyLogCapacity];
 TMyKB* Keyboard = nullptr;
@@ -19,7 +19,7 @@ TMyKB::TMyKB(TPlatformWindow* /*window*/, int32_t& result, const std::string& fi
   // The platform's keyboard state needs no device of its own to open.
   result = 0;
   LogFileName = fileName;
-  StateSource = [](uint8_t state[256]) { GetPlatformKeyboardState(state); };
+  StateSource = [](uint8_t state[256]) { ReadDesktopKeyboard(state); };
   Recording = 0;
 }
 
@@ -119,7 +119,7 @@ void TMyKB::Poll() {
   if (StateSource)
     StateSource(state);
   else
-    GetPlatformKeyboardState(state);
+    ReadDesktopKeyboard(state);
   for (int k = 0; k < 256; ++k) {
     if (state[k] == RawKeys[k]) continue;
     const uint8_t s = (state[k] & 0x80) ? 1 : 0;
@@ -198,6 +198,6 @@ bool AnyKeyDown() { return KeysDown.any(); }
 
 void SetCursorVisible(uint8_t flag) {
   if (flag == CursorShown) return;
-  SetPlatformCursorVisible(flag == 1);
+  SetDesktopCursorVisible(flag == 1);
   CursorShown = flag;
 }

@@ -1,7 +1,7 @@
 // uInput: the per-step keyboard Nibbit reads (DirectInput scan codes, polled
 // once per step while a level is played, with its log of key changes and
 // "KeyArray.dat"), the mouse object the window procedure keeps up to date,
-// and helpers on the held-key set of the frame. Depends on: platform/Events
+// and helpers on the held-key set of the frame. Depends on: platform/Desktop
 // (the keyboard state), uFrame (KeysDown, StepCounter), uT. The player the
 // key log names is told to it (NameLog); it never reads the player store.
 #pragma once

@@ -16,8 +16,6 @@
 #include "render/uTex.h"
 #include "render/uVec.h"
 
-TCells* CellBatch = nullptr;
-
 namespace {
 
 struct TUV {

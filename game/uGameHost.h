@@ -17,6 +17,7 @@
 #include <vector>
 
 class TIndexedTextureFont;
+struct TMapDrawing;
 class TMaster;
 class TSpriteQuad;
 
@@ -155,4 +156,9 @@ class TSpriteQuad {
                          float vb) = 0;
   // Moves all four corners by (dx, dy) world units.
   virtual void Shift(float dx, float dy) = 0;
+  // The map's drawing when this is the quad of a screen that draws the map
+  // (the game's quad hands out uMapDraw's); none for a quad that only
+  // records the objects' draws. Through it the rules name no drawing code,
+  // so a program that never draws links none.
+  virtual const TMapDrawing* MapDrawing() const { return nullptr; }
 };

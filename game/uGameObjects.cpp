@@ -16,11 +16,12 @@
 // [SECTION] Cell kinds and level grid
 //-----------------------------------------------------------------------------
 
-TMapCell MapCells[MapMaxSize][MapMaxSize];
+TMapGrid MapCells;
 int32_t MapWidth = 0;
 int32_t MapHeight = 0;
 uint8_t Gravity = 0;
 TKindSet ChangedKinds;
+TCellSet Thunderclouds;
 
 int32_t GetIndexCell(uint8_t code) {
   int32_t kind = KindOfCode(code);
@@ -117,7 +118,7 @@ void ClearOwnCell(TMoving& self, int32_t x, int32_t y) {
   TMapCell& cell = MapCells[x][y];
   if (cell.cObject != &self) return;
   SetCellImage(x, y, 0);
-  cell.cType = 0;
+  SetCellType(x, y, 0);
   cell.cObject = nullptr;
   cell.cDirect = DirNone;
   WakeAround(x, y, self.Direct);
@@ -262,7 +263,7 @@ bool TMoving::TryToMove(int32_t dx, int32_t dy) {
 
 void TMoving::EnterCell(int32_t x, int32_t y) {
   if (!InGrid(x, y)) return;
-  MapCells[x][y].cType = CellCode;
+  SetCellType(x, y, CellCode);
   MapCells[x][y].cObject = this;
 }
 
@@ -270,7 +271,7 @@ void TMoving::LeaveCell(int32_t x, int32_t y) {
   if (!InGrid(x, y)) return;
   TMapCell& cell = MapCells[x][y];
   if (cell.cObject != this) return;  // someone else holds it now
-  cell.cType = 0;
+  SetCellType(x, y, 0);
   cell.cObject = nullptr;
   cell.cDirect = DirNone;
   WakeAround(x, y, Direct);
@@ -281,7 +282,7 @@ void TMoving::PlaceReflection() {
   TMapCell& cell = MapCells[x0][y0];
   if (cell.cObject == nullptr || cell.cObject == this) {
     SetCellImage(x0, y0, CellCode);
-    cell.cType = CellCode;
+    SetCellType(x0, y0, CellCode);
     cell.cObject = nullptr;
     return;
   }
@@ -603,7 +604,7 @@ void TSliding::Smash(uint8_t kind) {
   }
   // A Bomb, Remote Bomb or Mine at rest: its cell blows up, and this thing,
   // in the blast area, with it.
-  below.cType = 0;
+  SetCellType(x0, y0 + 1, 0);
   Explosion(x0, y0 + 1, 0, kind);
 }
 
@@ -748,7 +749,7 @@ TBomb3::TBomb3(int32_t x, int32_t y) : TMoving(x, y, CellMine) {
 void TBomb3::DoStand() {
   TMapCell& cell = MapCells[x0][y0];
   if (cell.cObject != this && MapPlayer && !(MapPlayer->x1 == x0 && MapPlayer->y1 == y0)) {
-    cell.cType = CellMine;
+    SetCellType(x0, y0, CellMine);
     cell.cObject = this;
   }
   if (StepsLeft != 0) return;
@@ -928,7 +929,7 @@ void TTimer::DoStand() {
   if (InField(TimerX, TimerY)) {
     // Whatever settled here meanwhile is wiped before the blast.
     SetCellImage(TimerX, TimerY, 0);
-    MapCells[TimerX][TimerY].cType = 0;
+    SetCellType(TimerX, TimerY, 0);
   }
   if (Kind == BlastPlain || Kind == BlastLookie) Explosion(TimerX, TimerY, 0, Kind);
   Dead = 1;
@@ -948,7 +949,7 @@ TEated::TEated(int32_t x, int32_t y, int32_t towardX, int32_t towardY, float shi
   Squeeze = squeeze;
   Code = code;
   SetCellImage(x, y, 0);
-  MapCells[x][y].cType = 0;  // free for the rules at once
+  SetCellType(x, y, 0);  // free for the rules at once
   SetState(StateRest, 15);
 }
 
@@ -1003,7 +1004,7 @@ void TEated::DoStand() {
     default:
       break;
   }
-  if (!MapCells[AtX][AtY].cObject) MapCells[AtX][AtY].cType = 0;
+  if (!MapCells[AtX][AtY].cObject) SetCellType(AtX, AtY, 0);
   WakeAround(AtX, AtY, DirNone);
   Die();
 }

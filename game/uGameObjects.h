@@ -22,6 +22,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -178,18 +179,39 @@ constexpr bool IsPipeKind(uint8_t c) { return (c >= 120 && c <= 122) || (c >= 13
 constexpr bool IsGravPipeKind(uint8_t c) { return c >= 130 && c <= 132; }
 constexpr bool IsBlastProof(uint8_t c) { return c >= 80 && c <= 99; }
 
-// One cell of the grid.
+// One cell of the grid (24 bytes: the pointers first, no padding between).
 struct TMapCell {
-  uint8_t cImage = 0;  // code of the static picture; change only via SetCellImage
-  uint8_t cType = 0;   // code of what the cell holds, for the rules
   TGameObject* cObject = nullptr;   // registered object (both cells while moving)
   TGameObject* cOverlay = nullptr;  // drawn instead of the static picture
   int32_t cPhase = 0;               // animation phase offset 0..999
+  uint8_t cImage = 0;  // code of the static picture; change only via SetCellImage
+  uint8_t cType = 0;   // code of what the cell holds, for the rules; change via SetCellType
   uint8_t cDirect = DirNone;        // orientation 0..3, 4 none
 };
 
-// The grid, indexed [x][y], y down. Lives for the whole run.
-extern TMapCell MapCells[MapMaxSize][MapMaxSize];
+// The grid, indexed [x][y], y down, stored row by row: the cells a row of
+// objects reads one after another (they are created and stepped along
+// rows) share cache lines and pages.
+class TMapGrid {
+ public:
+  template <typename TCell>
+  class TColumn {
+   public:
+    explicit TColumn(TCell* top) : Top(top) {}
+    TCell& operator[](int32_t y) const { return Top[size_t(y) * MapMaxSize]; }
+
+   private:
+    TCell* Top;
+  };
+  TColumn<TMapCell> operator[](int32_t x) { return TColumn<TMapCell>(&Cells[size_t(x)]); }
+  TColumn<const TMapCell> operator[](int32_t x) const { return TColumn<const TMapCell>(&Cells[size_t(x)]); }
+
+ private:
+  TMapCell Cells[size_t(MapMaxSize) * MapMaxSize];
+};
+
+// Lives for the whole run.
+extern TMapGrid MapCells;
 extern int32_t MapWidth;
 extern int32_t MapHeight;
 // 1: Nibbit falls when unsupported. From the level header; flipped by
@@ -208,6 +230,72 @@ inline bool InField(int32_t x, int32_t y) {
 // converted first, so an invalid code is reported but still stored), then
 // stores code. x, y within 0..511.
 void SetCellImage(int32_t x, int32_t y, uint8_t code);
+
+// A set of cells of the grid, one bit a cell with one bit a row on top, so
+// that a walk over a window of it costs its members, not its cells.
+class TCellSet {
+ public:
+  void Clear() {
+    Bits = {};
+    Rows = {};
+  }
+  void Insert(int32_t x, int32_t y) {
+    Bits[size_t(y)][size_t(x >> 6)] |= Bit(x);
+    Rows[size_t(y >> 6)] |= Bit(y);
+  }
+  void Erase(int32_t x, int32_t y) {
+    TRow& row = Bits[size_t(y)];
+    row[size_t(x >> 6)] &= ~Bit(x);
+    for (uint64_t word : row)
+      if (word) return;
+    Rows[size_t(y >> 6)] &= ~Bit(y);
+  }
+  bool Contains(int32_t x, int32_t y) const { return (Bits[size_t(y)][size_t(x >> 6)] & Bit(x)) != 0; }
+  // visit(x, y) for every member in columns left..right of rows top..bottom
+  // (inclusive, within the grid): rows top to bottom, each left to right.
+  // The set is read as the walk goes, so visit may change it.
+  template <typename TVisit>
+  void ForEachIn(int32_t left, int32_t top, int32_t right, int32_t bottom, TVisit&& visit) const {
+    if (left > right) return;
+    for (int32_t y = NextIn(Rows, top, bottom); y >= 0; y = NextIn(Rows, y + 1, bottom))
+      for (int32_t x = NextIn(Bits[size_t(y)], left, right); x >= 0; x = NextIn(Bits[size_t(y)], x + 1, right))
+        visit(x, y);
+  }
+
+ private:
+  static constexpr int32_t Words = MapMaxSize / 64;
+  using TRow = std::array<uint64_t, Words>;
+  static constexpr uint64_t Bit(int32_t i) { return uint64_t(1) << (i & 63); }
+  // The first set bit from..last of bits, or -1.
+  static int32_t NextIn(const TRow& bits, int32_t from, int32_t last) {
+    while (from <= last) {
+      const uint64_t word = bits[size_t(from >> 6)] & (~uint64_t(0) << (from & 63));
+      if (word) {
+        const int32_t found = (from & ~63) + std::countr_zero(word);
+        return found <= last ? found : -1;
+      }
+      from = (from | 63) + 1;
+    }
+    return -1;
+  }
+  std::array<TRow, MapMaxSize> Bits{};  // by row, then column
+  TRow Rows{};                          // rows with a member
+};
+
+// The level's Thunderclouds (cType 11), for the lightning scan. Kept by
+// SetCellType; the level load starts it afresh.
+extern TCellSet Thunderclouds;
+
+// The one way the rules change a cell's cType, so that the grid's indexes
+// stay true. x, y within 0..511.
+inline void SetCellType(int32_t x, int32_t y, uint8_t code) {
+  TMapCell& cell = MapCells[x][y];
+  if (cell.cType == CellThundercloud && code != CellThundercloud)
+    Thunderclouds.Erase(x, y);
+  else if (code == CellThundercloud && cell.cType != CellThundercloud)
+    Thunderclouds.Insert(x, y);
+  cell.cType = code;
+}
 
 // Whether a thing at rest at (x, y) starts to fall: no object there, a
 // falling kind, and an empty cell below. Reads cType only.
@@ -280,8 +368,8 @@ class TGameObject : public TBasic {
  public:
   uint8_t State = 0;
   uint8_t OldState = 0;
+  uint8_t MyType = 0;     // beside the states: no padding, smaller objects
   int32_t StepsLeft = 0;  // counts down to 0 in the current state
-  uint8_t MyType = 0;
   float PosX = 0, PosY = 0;    // drawing position, cells
   float StepX = 0, StepY = 0;  // added to PosX, PosY per step of a move
   float Progress = 0;          // fraction of the state done

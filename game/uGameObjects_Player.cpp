@@ -239,7 +239,7 @@ bool TPlayer::TryToMove(int32_t dx, int32_t dy) {
         return true;
       }
       StepIn(dx, dy);
-      cell.cType = CellExit;  // stays an Exit while he walks in
+      SetCellType(tx, ty, CellExit);  // stays an Exit while he walks in
       return true;
     default:
       if (IsPipeKind(cell.cType)) return PassPipe(dx, dy);
@@ -257,7 +257,7 @@ void TPlayer::DoMove() {
     RemoveFromMap();
     x0 = x1;
     y0 = y1;
-    MapCells[x0][y0].cType = CellExit;
+    SetCellType(x0, y0, CellExit);
     SetCellImage(x0, y0, CellExit);
     EnterExit();
     return;
@@ -381,7 +381,7 @@ void TPlayer::DoMine() {
   MapCells[x0][y0].cObject = nullptr;
   AddToMap(new TBomb3(x0, y0));
   // The Mine registered itself; Nibbit takes the cell back until he leaves.
-  MapCells[x0][y0].cType = CellNibbit;
+  SetCellType(x0, y0, CellNibbit);
   MapCells[x0][y0].cObject = this;
   SetDirect(DirNone);
   ChangeState(StateRest, 0);

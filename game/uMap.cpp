@@ -7,7 +7,6 @@
 #include "config/uOptions.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "game/uCells.h"
 #include "game/uGameObjects.h"
 #include "game/uMapWin.h"
 
@@ -37,7 +36,8 @@ void TMap::AttachDrawing() {
   if (!CurrentGame) return;
   MapSprite = CurrentGame->AppendSharedQuad();
   TMaster* screen = CurrentGame->DrawingScreen();
-  if (MapSprite && screen && Options.SimpleAnime == 1) screen->Add(new TCells);
+  const TMapDrawing* drawing = MapSprite ? MapSprite->MapDrawing() : nullptr;
+  if (drawing && screen && Options.SimpleAnime == 1) screen->Add(drawing->NewCells());
 }
 
 void TMap::LoadLevel() {
@@ -92,6 +92,7 @@ bool TMap::PutLevel(const TNewLevelTag& level, const TCellWords& cells) {
   Gravity = level.Header.Gravity != 0 ? 1 : 0;
   TerminalUsed = 0;
   ChangedKinds.reset();
+  Thunderclouds.Clear();
   // The phases are drawn in exactly this order, so that a level always
   // gets the same ones after the game screen's seed.
   for (int32_t y = 0; y < h; ++y) {
@@ -109,7 +110,8 @@ bool TMap::PutLevel(const TNewLevelTag& level, const TCellWords& cells) {
     for (int32_t x = 0; x < w; ++x) {
       const uint16_t word = cells[size_t(y) * size_t(w) + size_t(x)];
       TMapCell& cell = MapCells[x][y];
-      cell.cImage = cell.cType = CellCodeOf(word);
+      cell.cImage = CellCodeOf(word);
+      SetCellType(x, y, cell.cImage);
       cell.cDirect = CellDirOf(word);
     }
   }
@@ -206,26 +208,31 @@ TScanReach LightningReach(int32_t displayWidth, int32_t displayHeight, float cel
 }
 
 // Free Thunderclouds near Nibbit flash now and then: one Random() per free
-// cloud, rows top to bottom, each left to right.
+// cloud, rows top to bottom, each left to right. The grid's set of
+// Thunderclouds gives the clouds of the window in that order.
 void TMap::Lightning() {
   if (!MapPlayer) return;
   const TScanReach reach = LightningScanReach();
   const int32_t px = MapPlayer->x0, py = MapPlayer->y0;
   const int32_t left = MaxInt(0, px - reach.Columns), right = MinInt(MapWidth - 1, px + reach.Columns);
   const int32_t top = MaxInt(0, py - reach.Rows), bottom = MinInt(MapHeight - 1, py + reach.Rows);
-  for (int32_t y = top; y <= bottom; ++y) {
-    for (int32_t x = left; x <= right; ++x) {
-      const TMapCell& cell = MapCells[x][y];
-      if (cell.cType == CellThundercloud && !cell.cObject && Random() < LightningChance)
-        Add(new TBug(x, y));
-    }
-  }
+  Thunderclouds.ForEachIn(left, top, right, bottom, [this](int32_t x, int32_t y) {
+    const TMapCell& cell = MapCells[x][y];
+    if (cell.cType == CellThundercloud && !cell.cObject && Random() < LightningChance)
+      Add(new TBug(x, y));
+  });
+}
+
+// The drawing is reached through the quad, never by name: see TMapDrawing.
+void TMap::Render() {
+  if (const TMapDrawing* drawing = MapSprite ? MapSprite->MapDrawing() : nullptr) drawing->Draw(*this);
 }
 
 void AddBloodBurst(int32_t count, float angle, float y, float x) {
   count = MinInt(MaxInt(count, 0), 128);
-  if (MapSprite && MapObjects) {
-    MapObjects->Add(new TBloodMaster(count, angle, y, x));
+  const TMapDrawing* drawing = MapSprite ? MapSprite->MapDrawing() : nullptr;
+  if (drawing && MapObjects) {
+    MapObjects->Add(drawing->NewBloodBurst(count, angle, y, x));
     return;
   }
   for (int32_t i = 0; i < count; ++i) {

@@ -52,7 +52,10 @@ class TMap : public TMaster {
   // DrawObjects. While the number keys 1, 2 or 3 are held: the rule layer
   // half transparent (1), with the objects over it (2), or the per-cell
   // picture layer with the objects (3). Nothing without MapSprite.
+  // Through MapSprite's MapDrawing.
   void Render() override;
+  // What Render does when the map is drawn (uMapDraw).
+  void Draw();
   // The objects in list order, Nibbit over them, then planted Mines,
   // smoke and blood over everything.
   void DrawObjects();
@@ -73,7 +76,11 @@ class TMap : public TMaster {
   // Into the grid and the objects; false (with LoadError) when refused.
   bool PutLevel(const TNewLevelTag& level, const TCellWords& cells);
   void CreateObjects();
-  void Lightning();
+
+ protected:
+  // Free Thunderclouds in reach of Nibbit may flash (tests put the plain
+  // scan of every cell of the window against it).
+  virtual void Lightning();
 };
 
 // Cells the lightning scan reaches either side of Nibbit, from the display
@@ -88,6 +95,16 @@ TScanReach LightningReach(int32_t displayWidth, int32_t displayHeight, float cel
 // hurts and draws from Random), so where it may strike must not depend on
 // a setting or the zoom, or a recorded key log would not replay.
 TScanReach LightningScanReach();
+
+// The map's drawing (uMapDraw.cpp) as the rules reach it: through the
+// shared quad of a screen that draws (TSpriteQuad::MapDrawing).
+struct TMapDrawing {
+  void (*Draw)(TMap& map);
+  TBasic* (*NewCells)();  // the batched cell renderer, TCells
+  TBasic* (*NewBloodBurst)(int32_t count, float angle, float y, float x);  // a TBloodMaster
+};
+// The drawing itself, handed out by the game's shared quad.
+extern const TMapDrawing GameMapDrawing;
 
 // The drawing angle value of a burst of blood without direction.
 constexpr float NoBloodAngle = 999;

@@ -1,5 +1,6 @@
-// uMapDraw: the map's drawing (TMap.Render, DrawObjects, DrawObject,
-// DrawPlayer) and the blood drops, TBloodMaster. Everything but the blood
+// uMapDraw: the map's drawing (TMap.Render's Draw, DrawObjects, DrawObject,
+// DrawPlayer), handed out as GameMapDrawing, and the blood drops,
+// TBloodMaster. Everything but the blood
 // goes through the shared quad MapSprite; the blood owns its quad.
 #include <algorithm>
 #include <cmath>
@@ -36,7 +37,13 @@ constexpr float SyllableVolume = 0.15f;
 // [SECTION] The map and its objects
 //-----------------------------------------------------------------------------
 
-void TMap::Render() {
+const TMapDrawing GameMapDrawing = {
+    [](TMap& map) { map.Draw(); },
+    []() -> TBasic* { return new TCells; },
+    [](int32_t count, float angle, float y, float x) -> TBasic* { return new TBloodMaster(count, angle, y, x); },
+};
+
+void TMap::Draw() {
   if (!MapSprite) return;
   if (AnyKeyHeld({KeyRuleLayer}) || AnyKeyHeld({KeyRuleLayerObjects})) {
     MapSprite->SetStateBlock(BlockFadingTexture);

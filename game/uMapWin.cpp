@@ -11,6 +11,9 @@
 #include "game/uMap.h"
 #include "render/uTex.h"
 
+// With the view, which asks it to rebuild, rather than with the batch:
+// the view's rules run in programs that never draw.
+TCells* CellBatch = nullptr;
 float TargetCellSize = 0;
 int32_t CellPixels = 1;
 float HalfViewWidth = 0;

@@ -9,6 +9,7 @@
 #include "core/uSamples.h"
 #include "core/uT.h"
 #include "menus/uW_Menu.h"
+#include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
@@ -22,6 +23,16 @@ constexpr uint16_t KeyReturn = 13, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyD
 }  // namespace
 
 TButtonMaster::TButtonMaster(int32_t originX, int32_t originY) : OriginX(originX), OriginY(originY) {}
+
+void TButtonMaster::UseMenuLooks() {
+  Looks[bsNormal] = {FontMenu0, 1, 0, 5};
+  Looks[bsActive] = {FontMenu1, -4, 0, 5};
+  Looks[bsPressed] = {FontMenu1, -4, 4, 9};
+  Looks[bsDisabled] = {FontMenu2, 0, 0, 5};
+  HasCaptions = 1;
+  PressSteps = 8;
+  ReleaseAt = 4;
+}
 
 // [SECTION] Buttons and their looks
 

@@ -57,6 +57,11 @@ class TButtonMaster : public TMaster {
 
   TButtonMaster(int32_t originX, int32_t originY);
 
+  // The captions, looks and timing of the main menu's buttons, which every
+  // captioned group of the menu screens and dialogs shares. Before the
+  // buttons are created.
+  void UseMenuLooks();
+
   bool KeyEvent(uint16_t key) override;
   void MouseEvent() override;
   void BeforeStep() override;

@@ -13,7 +13,6 @@
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "menus/uW_Menu0.h"
 #include "render/uDebug.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
@@ -197,7 +196,7 @@ void TButtonMaster_Help::OnPress(int32_t index) {
 
 TButtonMaster_Cancel::TButtonMaster_Cancel(int32_t originX, int32_t originY)
     : TButtonMaster(originX, originY) {
-  UseMainMenuLooks(*this);
+  UseMenuLooks();
   CreateButton(0, 0, 0, 153, 47, SlotMenu1Button, "Cancel");
   SetButtonActive(0);
 }

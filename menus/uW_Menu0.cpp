@@ -38,18 +38,8 @@ static_assert(Menu0Buttons[TButtonMaster0::Exit].Screen == ScreenNone, "Exit ope
 
 }  // namespace
 
-void UseMainMenuLooks(TButtonMaster& group) {
-  group.Looks[bsNormal] = {FontMenu0, 1, 0, 5};
-  group.Looks[bsActive] = {FontMenu1, -4, 0, 5};
-  group.Looks[bsPressed] = {FontMenu1, -4, 4, 9};
-  group.Looks[bsDisabled] = {FontMenu2, 0, 0, 5};
-  group.HasCaptions = 1;
-  group.PressSteps = 8;
-  group.ReleaseAt = 4;
-}
-
 TButtonMaster0::TButtonMaster0(int32_t originX, int32_t originY) : TButtonMaster(originX, originY) {
-  UseMainMenuLooks(*this);
+  UseMenuLooks();
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(Menu0Buttons)); ++i)
     CreateButton(i, ButtonX, Menu0Buttons[i].Y, ButtonWidth, ButtonHeight, SlotMenu0Button,
                  Menu0Buttons[i].Caption);

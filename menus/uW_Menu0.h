@@ -9,10 +9,6 @@
 #include "menus/uButtons.h"
 #include "menus/uW_Menu.h"
 
-// The captions' fonts and offsets and the press timing of the main menu,
-// which other screens' buttons share.
-void UseMainMenuLooks(TButtonMaster& group);
-
 class TButtonMaster0 : public TButtonMaster {
  public:
   static constexpr int32_t StartGame = 0, ChoosePlayer = 1, NewPlayer = 2, Help = 3, About = 4,

@@ -389,7 +389,11 @@ void GetPlatformKeyboardState(uint8_t state[256]) {
   for (int k = 0; k < 256; ++k) state[k] |= injected[k] | (padHeld[k] ? 0x80 : 0);
 }
 
-bool StartGamepads() { return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0; }
+bool StartGamepads() {
+  // The pads are read through the keyboard state, so that is plugged in too.
+  UseWindowSystem();
+  return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
 void InjectScanKey(int32_t dik, bool down) {
   const TKeyMapRow* row = KeyRowFromDik(dik);

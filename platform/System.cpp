@@ -1,9 +1,10 @@
-// System: the clocks over SDL's counter, sleeping, message boxes, starting
-// sibling programs and the developer switch.
+// System: the clocks over the monotonic clock, sleeping, message boxes
+// (standard error unless the window system shows them), starting sibling
+// programs and the developer switch.
 #include "platform/System.h"
 
-#include <SDL.h>
 #include <spawn.h>
+#include <time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Desktop.h"
 #include "platform/Files.h"
 
 extern char** environ;
@@ -30,6 +32,8 @@ int64_t counterFrequency = 0;
 // clocks stands for it.
 const std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
 
+constexpr int64_t NanosecondsPerSecond = 1000000000;
+
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -43,7 +47,9 @@ int64_t PerformanceCounter() {
     std::lock_guard<std::mutex> lock(counterMutex);
     if (counterSource) return counterSource();
   }
-  return static_cast<int64_t>(SDL_GetPerformanceCounter());
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return int64_t(now.tv_sec) * NanosecondsPerSecond + now.tv_nsec;
 }
 
 int64_t PerformanceFrequency() {
@@ -51,7 +57,7 @@ int64_t PerformanceFrequency() {
     std::lock_guard<std::mutex> lock(counterMutex);
     if (counterSource) return counterFrequency;
   }
-  return static_cast<int64_t>(SDL_GetPerformanceFrequency());
+  return NanosecondsPerSecond;
 }
 
 void SetCounterSource(std::function<int64_t()> source, int64_t frequency) {
@@ -85,17 +91,15 @@ void SleepMs(uint32_t milliseconds) {
 
 void PlatformMessageBox(const std::string& caption, const std::string& text,
                         TMessageBoxKind kind) {
-  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   const char* label = "Info";
   switch (kind) {
     case TMessageBoxKind::Info: break;
-    case TMessageBoxKind::Warning: flags = SDL_MESSAGEBOX_WARNING; label = "Warning"; break;
-    case TMessageBoxKind::Error: flags = SDL_MESSAGEBOX_ERROR; label = "Error"; break;
+    case TMessageBoxKind::Warning: label = "Warning"; break;
+    case TMessageBoxKind::Error: label = "Error"; break;
   }
   const char* mode = std::getenv("WORMDRIFT_MESSAGES");
   const bool stderrOnly = mode && std::strcmp(mode, "stderr") == 0;
-  if (!stderrOnly && HasDisplay() &&
-      SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0)
+  if (!stderrOnly && HasDisplay() && Desktop.MessageBox && Desktop.MessageBox(caption, text, kind))
     return;
   std::cerr << label << ": " << caption << ": " << text << std::endl;
 }

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/Desktop.h"
+
 class TPlatformWindow {
  public:
   SDL_Window* Sdl = nullptr;
@@ -34,7 +36,20 @@ std::map<uint32_t, TPlatformWindow*>& Windows() {
 
 bool Valid(TPlatformWindow* window) { return window && window->Sdl; }
 
+bool ShowSdlMessageBox(const std::string& caption, const std::string& text, TMessageBoxKind kind) {
+  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+  if (kind == TMessageBoxKind::Warning) flags = SDL_MESSAGEBOX_WARNING;
+  if (kind == TMessageBoxKind::Error) flags = SDL_MESSAGEBOX_ERROR;
+  return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0;
+}
+
 }  // namespace
+
+void UseWindowSystem() {
+  Desktop.KeyboardState = &GetPlatformKeyboardState;
+  Desktop.CursorVisible = &SetPlatformCursorVisible;
+  Desktop.MessageBox = &ShowSdlMessageBox;
+}
 
 std::string MissingDisplay() {
   const auto set = [](const char* name) {
@@ -78,6 +93,7 @@ TPlatformWindow* CreatePlatformWindow(const std::string& title, int32_t x, int32
                   std::to_string(clientHeight) + " is out of range";
     return nullptr;
   }
+  UseWindowSystem();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     LastError() = std::string("SDL video: ") + SDL_GetError();
     return nullptr;

@@ -69,3 +69,8 @@ void GetPlatformDrawableSize(TPlatformWindow* window, int32_t& width, int32_t& h
 
 // Shows or hides the system's mouse pointer over the game window.
 void SetPlatformCursorVisible(bool visible);
+
+// Plugs the window system into platform/Desktop: the keyboard state, the
+// cursor and SDL's message boxes. Opening a window does it; a program that
+// may show a message box before its window calls it at start.
+void UseWindowSystem();

@@ -7,6 +7,7 @@
 #include "core/uFrame.h"
 #include "core/uT.h"
 #include "game/uGameObjects.h"
+#include "game/uMap.h"
 #include "game/uMapWin.h"
 #include "render/uDebug.h"
 #include "render/uStateBlocks.h"
@@ -72,6 +73,8 @@ void TGameRect::PlaceAligned(int32_t orientation, int32_t mirror, float y, float
   }
   FillVertexBuffer();
 }
+
+const TMapDrawing* TGameRect::MapDrawing() const { return &GameMapDrawing; }
 
 void TGameRect::Shift(float dx, float dy) {
   TVertex5* v = V5();

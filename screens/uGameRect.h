@@ -37,6 +37,8 @@ class TGameRect : public TVisual, public TSpriteQuad {
   void BeginDraw() override;
   void PlaceAligned(int32_t orientation, int32_t mirror, float y, float x) override;
   void Shift(float dx, float dy) override;
+  // The game's: GameMapDrawing.
+  const TMapDrawing* MapDrawing() const override;
   void PlaceRotated(float y, float x, float w, float h, float angle) override;
   void Deform(float dx0, float dy0, float dx1, float dy1, float dx2, float dy2, float dx3,
               float dy3) override;

@@ -1,5 +1,6 @@
 // End-to-end: a level in the real window. A game folder with one player on
-// the tutorial; "Start game" from the main menu; the first tutorial level
+// the tutorial; "Start game" from the main menu and "Play" on the level
+// selection; the first tutorial level
 // played by its solution through the automation hook, with a pause and the
 // in-game menu on the way; the result on disk and the recorded key log
 // replayed by the runner to the same win. Then a loss on a stand-alone
@@ -198,16 +199,17 @@ TEST(GameE2E, TheFirstTutorialLevelWonFromTheMainMenuAndReplayed) {
       "30 key Space press\n"
       "110 key Space press\n"
       "260 key Space press\n"   // the main menu, "Start game" selected
-      "300 key Enter press\n"   // the game screen opens ten frames later
-      "330 screenshot objectives.png\n"
-      "340 key P press\n"
-      "350 screenshot pause.png\n"
-      "355 key P press\n"
-      "365 key Esc press\n"
-      "375 screenshot menu-full.png\n"
-      "380 key Esc press\n";  // "Continue"
-  const int end = ScriptFromKeys(keys, 400, script);
-  script += "430 screenshot running.png\n";
+      "300 key Enter press\n"   // the level selection, "Play" selected
+      "330 key Enter press\n"   // the game screen opens ten frames later
+      "370 screenshot objectives.png\n"
+      "380 key P press\n"
+      "390 screenshot pause.png\n"
+      "395 key P press\n"
+      "405 key Esc press\n"
+      "415 screenshot menu-full.png\n"
+      "420 key Esc press\n";  // "Continue"
+  const int end = ScriptFromKeys(keys, 440, script);
+  script += "470 screenshot running.png\n";
   // Won 42 steps after the Exit, recorded 120 steps later: 33 frames.
   script += std::to_string(end + 60) + " screenshot after.png\n";
   script += std::to_string(end + 70) + " key Q press\n";

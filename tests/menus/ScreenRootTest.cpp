@@ -7,7 +7,7 @@
 #include "MenusFixture.h"
 #include "core/uScreenCodes.h"
 #include "menus/uW_Menu0.h"
-#include "menus/uW_Placeholder.h"
+#include "screens/uW_Menu1.h"
 #include "render/uTex.h"
 #include "render/uTexLabels.h"
 #include "screens/uW_Game.h"
@@ -51,9 +51,7 @@ TEST_F(ScreenRootTest, SwitchingBetweenMenusKeepsTheBackgroundAndLeavingThemFree
   EXPECT_EQ(Screen(), nullptr);
   EXPECT_EQ(Root->MenuBackground, background);
   Step();
-  auto* placeholder = dynamic_cast<TW_Placeholder*>(Screen());
-  ASSERT_NE(placeholder, nullptr);
-  EXPECT_EQ(placeholder->StandsFor, "Choose player");
+  ASSERT_NE(dynamic_cast<TW_Menu1*>(Screen()), nullptr);
   EXPECT_EQ(Root->MenuBackground, background);
   EXPECT_EQ(Root->CurrentGroup, 2);
 
@@ -132,15 +130,11 @@ TEST_F(ScreenRootTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
     Step(2);
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(KeyFocus, Screen());
-    // Any key returns to the main menu; Help returns with Escape, once
-    // its Cancel button's press has run.
-    if (c.Code == ScreenHelp) {
-      Press(27);
-      Step(8);
-    } else {
-      Press(32);
-    }
-    EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu) << c.Button;
+    // Escape returns to the main menu: at once as any key, or through a
+    // screen's "Cancel" and its press.
+    Press(27);
+    Step(10);
+    EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr) << c.Button;
   }
 }
 
@@ -154,9 +148,11 @@ TEST_F(ScreenRootTest, TheApplicationsKeysPassEveryScreen) {
     Open(code);
     ASSERT_NE(Screen(), nullptr);
     SCOPED_TRACE(Screen()->ClassName());
-    // Q, the statistics key, Ctrl and then Enter: none is the screen's.
+    // Q, the statistics key, Ctrl and then Enter: none is the screen's. On
+    // the new-player screen Q is a letter of the name.
     for (const std::vector<uint16_t>& held : {std::vector<uint16_t>{81}, std::vector<uint16_t>{192},
                                               std::vector<uint16_t>{17}, std::vector<uint16_t>{17, 13}}) {
+      if (code == ScreenNewPlayer && held == std::vector<uint16_t>{81}) continue;
       KeysDown.reset();
       for (uint16_t k : held) KeysDown.set(k);
       EXPECT_FALSE(Root->KeyEvent(held.back())) << held.back();

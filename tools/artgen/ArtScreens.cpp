@@ -327,12 +327,13 @@ void List(Canvas& c) {
       cairo_stroke(cr);
     }
   }
-  // Selection bar.
+  // Selection bar: light enough to stand out, dark enough that the list's
+  // light letters read on it.
   RoundedRect(cr, 6, g.selected - 2, w - 12, g.line + 2, 8);
   Rgb gl = P("button_light"), go = P("button");
   cairo_pattern_t* bar = cairo_pattern_create_linear(0, g.selected - 2, 0, g.selected + g.line);
-  cairo_pattern_add_color_stop_rgba(bar, 0, gl.r, gl.g, gl.b, 0.6);
-  cairo_pattern_add_color_stop_rgba(bar, 1, go.r, go.g, go.b, 0.5);
+  cairo_pattern_add_color_stop_rgba(bar, 0, gl.r, gl.g, gl.b, 0.42);
+  cairo_pattern_add_color_stop_rgba(bar, 1, go.r, go.g, go.b, 0.34);
   cairo_set_source(cr, bar);
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(bar);

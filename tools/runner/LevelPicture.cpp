@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "screens/uMapPicture.h"
+#include "screens/uSky.h"
 
 namespace {
 std::unique_ptr<TMapPicture> Picture;
 constexpr int32_t PictureWidth = 1024, PictureHeight = 768;
 }  // namespace
+
+std::string HandOverToPictures(char** /*argv*/) { return ""; }
 
 std::string OpenLevelPicture(const std::string& gameDir) {
   Picture = std::make_unique<TMapPicture>();
@@ -26,3 +29,9 @@ std::string WriteLevelPicture(TMap& map, const std::string& path, TBasic* behind
 }
 
 void CloseLevelPicture() { Picture.reset(); }
+
+TMaster* CreateSky() {
+  auto* holder = new TMaster();
+  holder->Add(new TSky());
+  return holder;
+}

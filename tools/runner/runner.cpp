@@ -27,7 +27,6 @@
 #include "game/uMap.h"
 #include "game/uMapWin.h"
 #include "render/uV.h"
-#include "screens/uSky.h"
 #include "tools/runner/KeyScript.h"
 #include "tools/runner/LevelPicture.h"
 
@@ -404,8 +403,8 @@ int Run(const TArgs& args) {
   if (!args.Sky.empty()) {
     Options.SkyObjects = args.Sky == "on" ? 1 : 0;
     Options.SkyGradient = 1;
-    sky = std::make_unique<TMaster>();
-    sky->Add(new TSky());
+    sky.reset(CreateSky());
+    if (!sky) throw TFault{"--sky: this runner has no sky"};
   }
   bool pictured = false;
   auto picture = [&](TMap& m, int64_t step) {
@@ -480,6 +479,13 @@ int Run(const TArgs& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--png") != 0 && std::strcmp(argv[i], "--sky") != 0) continue;
+    const std::string fault = HandOverToPictures(argv);
+    if (fault.empty()) break;
+    std::cerr << "runner: " << argv[i] << ": " << fault << "\n";
+    return 2;
+  }
   try {
     return Run(ParseArgs(argc, argv));
   } catch (const TFault& fault) {

@@ -1,4 +1,4 @@
-// simbench: steps per second of the rules, and the time per object step,
+// simbench: steps per second of the rules, and the nanoseconds per object,
 // on generated levels: a full 512 x 512 level raining Droplets and
 // Diamonds, a maze with hundreds of enemies, and a level of the usual size.
 // Every benchmark iteration is one step of the map (no keys held); the
@@ -6,6 +6,7 @@
 // steps so that the rain keeps falling.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -118,14 +119,19 @@ void Run(benchmark::State& state, const TGenerated& level) {
     state.SkipWithError(bench.Map->LoadError.c_str());
     return;
   }
+  using TClock = std::chrono::steady_clock;
   int64_t objectSteps = 0;
   int32_t sinceLoad = 0;
+  TClock::duration reloading{};
+  const TClock::time_point start = TClock::now();
   for (auto _ : state) {
     if (sinceLoad == ReloadSteps) {
+      const TClock::time_point pause = TClock::now();
       state.PauseTiming();
       bench.Load(level);
       sinceLoad = 0;
       state.ResumeTiming();
+      reloading += TClock::now() - pause;
     }
     objectSteps += bench.Map->Count;
     bench.Session->Step();
@@ -133,8 +139,9 @@ void Run(benchmark::State& state, const TGenerated& level) {
   }
   state.counters["steps_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["objects"] = double(objectSteps) / double(state.iterations());
-  state.counters["s_per_object_step"] =
-      benchmark::Counter(double(objectSteps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Nanoseconds of stepping per object in the map's list, reloads left out.
+  const double stepping = std::chrono::duration<double, std::nano>(TClock::now() - start - reloading).count();
+  state.counters["ns_per_object"] = objectSteps > 0 ? stepping / double(objectSteps) : 0.0;
 }
 
 void BM_Rain512(benchmark::State& state) { Run(state, Rain()); }
