@@ -308,7 +308,7 @@ float TLayeredBatch::LayerScale(int32_t layer) const {
   return std::fabs(s - 1) < 0.0001f ? 1.0f : s;
 }
 
-void TLayeredBatch::MakeQuads(int32_t count, bool widen, bool mirrorEvenLayers) {
+void TLayeredBatch::MakeQuads(int32_t count, bool widen, bool mirrorEvenLayers, float spread) {
   QuadCount = std::max(count, Layers);
   const TTexRec rec = SkySlotRec(TexIndex);
   const int32_t perLayer = QuadCount / Layers;
@@ -317,8 +317,8 @@ void TLayeredBatch::MakeQuads(int32_t count, bool widen, bool mirrorEvenLayers) 
   for (int32_t i = 0; i < QuadCount; ++i) {
     const float s = LayerScale(i / perLayer);
     TQuad& q = Quads[static_cast<size_t>(i)];
-    q.OX = (static_cast<float>(PresentationRandom()) - 0.5f) / s * static_cast<float>(MapWidth) / 4;
-    q.OY = (static_cast<float>(PresentationRandom()) - 0.5f) / s * static_cast<float>(MapHeight) / 4;
+    q.OX = (static_cast<float>(PresentationRandom()) - 0.5f) / s * static_cast<float>(MapWidth) * spread;
+    q.OY = (static_cast<float>(PresentationRandom()) - 0.5f) / s * static_cast<float>(MapHeight) * spread;
     q.HW = static_cast<float>(rec.Width) / 2;
     if (widen) q.HW *= 1.25f + 0.75f * static_cast<float>(PresentationRandom());
     q.HH = static_cast<float>(rec.Height) / 2;
@@ -385,7 +385,9 @@ TStarMaster::TStarMaster(int32_t visibleLength) : VisibleLength(visibleLength) {
   CentreY = static_cast<float>(MapHeight / 2);
   FadeOutStart = VisibleLength - FadeLength;
   Color = WithAlpha(0xFFFFFF, 0);
-  MakeQuads(StarQuadCount(MapWidth, MapHeight), false, false);
+  // Over the whole sky of the level and beyond its edges, one star a cell or
+  // so: packed into a quarter of the map they read as a block of glitter.
+  MakeQuads(StarQuadCount(MapWidth, MapHeight), false, false, 1.5f);
 }
 
 void TStarMaster::SetColor(uint32_t c) {
@@ -416,7 +418,7 @@ TCloudMaster::TCloudMaster() {
   TexIndex = SlotSkyCloud;
   LayerStep = 0.8f / Layers;
   Step();
-  MakeQuads(CloudQuadCount(MapWidth, MapHeight), true, true);
+  MakeQuads(CloudQuadCount(MapWidth, MapHeight), true, true, 0.25f);
 }
 
 void TCloudMaster::Step() {

@@ -155,8 +155,9 @@ class TLayeredBatch : public TVisual {
 
  protected:
   // Quads and vertices for count quads; sized by the half size of each
-  // (the texture's half size, the width widened by widthGrowth r).
-  void MakeQuads(int32_t count, bool widen, bool mirrorEvenLayers);
+  // (the texture's half size, the width widened by widthGrowth r), spread
+  // over spread times the map's width and height around the centre.
+  void MakeQuads(int32_t count, bool widen, bool mirrorEvenLayers, float spread);
   // The textured states of the batch (before the per-layer draws).
   virtual void ApplyStates() = 0;
 };
