@@ -89,8 +89,6 @@ const TScreenRow* FindScreenRow(uint8_t code) {
   return &ScreenRows[code - 1];
 }
 
-bool ScreenBuilt(uint8_t code) { return FindScreenRow(code) != nullptr; }
-
 TGroup::TGroup(TPlatformWindow* window) {
   Root = this;
   for (const TFontRow& f : FontRows) *f.Global = Add(new TIndexedTextureFont(ProgramDir + f.Path));

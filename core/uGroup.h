@@ -31,8 +31,6 @@ struct TScreenRow {
 };
 // The row of a code, or none for a code outside 1 to 8.
 const TScreenRow* FindScreenRow(uint8_t code);
-// True when code opens a screen (every code from 1 to 8 does).
-bool ScreenBuilt(uint8_t code);
 
 class TGroup : public TMaster {
  public:

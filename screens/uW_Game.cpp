@@ -616,9 +616,6 @@ double TW_Game::GameClock() {
   return double(ms) / 86400000.0;
 }
 
-uint8_t TW_Game::LevelsScreen() {
-  return ScreenBuilt(ScreenLevels) ? uint8_t(ScreenLevels) : uint8_t(ScreenMainMenu);
-}
 
 TW_Game::TW_Game() {
   GameScreen = this;
@@ -843,7 +840,7 @@ void TW_Game::EndGame(int32_t outcome) {
 void TW_Game::Finish(int32_t outcome) {
   if (outcome == OutcomeWon) {
     GameOver = 0;
-    CloseScreen(*this, LevelsScreen());
+    CloseScreen(*this, ScreenLevels);
     return;
   }
   ShowPause();
@@ -899,7 +896,7 @@ void TW_Game::MenuAction(int32_t button) {
       break;
     case TGameButtonMaster::ExitToMenu:
       SaveResult(OutcomeAbandoned);
-      CloseScreen(*this, LevelsScreen());
+      CloseScreen(*this, ScreenLevels);
       break;
     default: break;
   }
@@ -960,7 +957,7 @@ void TW_Game::SetHeartHealth(float health) {
 bool TW_Game::KeyEvent(uint16_t key) {
   if (LoadMessage) {
     if (!IsAnyKey(key)) return false;
-    CloseScreen(*this, LevelsScreen());
+    CloseScreen(*this, ScreenLevels);
     return true;
   }
   switch (key) {
@@ -1000,7 +997,7 @@ bool TW_Game::KeyEvent(uint16_t key) {
 void TW_Game::MouseEvent() {
   if (!Mouse) return;
   if (LoadMessage) {
-    if (Mouse->ClickedThisStep() && Mouse->LeftDown) CloseScreen(*this, LevelsScreen());
+    if (Mouse->ClickedThisStep() && Mouse->LeftDown) CloseScreen(*this, ScreenLevels);
     return;
   }
   if (GameOver == 1 || !Mouse->LeftDown) return;

@@ -291,9 +291,6 @@ class TW_Game : public TW_Win, public TGameHost {
 
   // Days since an arbitrary origin, from the millisecond tick count.
   static double GameClock();
-  // Where the screen goes after a win or "Exit to menu": the level
-  // selection, or the main menu while there is none.
-  static uint8_t LevelsScreen();
 
   std::string ClassName() const override { return "TW_Game"; }
 

@@ -143,7 +143,7 @@ TEST_F(GameScreenTest, ExitToMenuRecordsAnAbandonedAttemptOnDisk) {
   ASSERT_NE(game, nullptr);
   Step(5);
   game->MenuAction(TGameButtonMaster::ExitToMenu);
-  EXPECT_EQ(Root->RequestedScreen, TW_Game::LevelsScreen());
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
   // Read back from the file.
   FreeStore();
   LoadStore();
@@ -243,7 +243,7 @@ TEST_F(GameScreenTest, AfterALossTheReducedMenuIgnoresEscapeOnRestart) {
   Press(27);
   EXPECT_EQ(b->Busy, 1);
   Step(8);
-  EXPECT_EQ(Root->RequestedScreen, TW_Game::LevelsScreen());
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
   EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1);
   EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 1);
 }
@@ -342,7 +342,7 @@ TEST_F(GameScreenTest, ALevelThatCannotStartSaysSoAndLeadsBack) {
   Step(30);
   EXPECT_EQ(Game(), game);
   Press(32);
-  EXPECT_EQ(Root->RequestedScreen, TW_Game::LevelsScreen());
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
   EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 0);
 }
 
