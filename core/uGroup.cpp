@@ -16,9 +16,9 @@
 #include "render/uV.h"
 #include "render/uVec.h"
 #include "menus/uW_About.h"
+#include "menus/uW_Help.h"
 #include "menus/uW_Menu.h"
 #include "menus/uW_Menu0.h"
-#include "menus/uW_Placeholder.h"
 #include "menus/uW_Tarvik.h"
 #include "screens/uGameDat.h"
 #include "screens/uSound.h"
@@ -57,27 +57,17 @@ TBasic* Make() {
   return new T();
 }
 
-// A screen that is not built yet: a placeholder that names it.
-template <const char* Name>
-TBasic* Placeholder() {
-  return new TW_Placeholder(Name);
-}
-constexpr char HelpName[] = "Help";
-
 // Every screen by its code, in code order.
 constexpr TScreenRow ScreenRows[] = {
     {ScreenSplash, TexGroupSplash, Make<TW_Tarvik>},
     {ScreenAbout, TexGroupSplash, Make<TW_About>},
-    {ScreenHelp, TexGroupGame, Placeholder<HelpName>},  // TW_Help, first page 1
+    {ScreenHelp, TexGroupGame, Make<TW_Help>},
     {ScreenMainMenu, TexGroupMenus, Make<TW_Menu0>},
     {ScreenChoosePlayer, TexGroupMenus, Make<TW_Menu1>},
     {ScreenLevels, TexGroupMenus, Make<TW_Menu2>},
     {ScreenNewPlayer, TexGroupMenus, Make<TW_Menu3>},
     {ScreenGame, TexGroupGame, Make<TW_Game>},
 };
-
-// Every placeholder a row may still use.
-constexpr TBasic* (*PlaceholderMakers[])() = {Placeholder<HelpName>};
 
 constexpr bool ScreenRowsMatchCodes() {
   for (size_t i = 0; i < std::size(ScreenRows); ++i) {
@@ -97,14 +87,6 @@ constexpr int32_t MenuStepsPerSecond = 60;
 const TScreenRow* FindScreenRow(uint8_t code) {
   if (code < 1 || code > std::size(ScreenRows)) return nullptr;
   return &ScreenRows[code - 1];
-}
-
-bool ScreenBuilt(uint8_t code) {
-  const TScreenRow* row = FindScreenRow(code);
-  if (!row) return false;
-  for (auto* make : PlaceholderMakers)
-    if (row->Create == make) return false;
-  return true;
 }
 
 TGroup::TGroup(TPlatformWindow* window) {

@@ -6,7 +6,7 @@
 // requested screen (RequestedScreen, menus/uW_Menu) at the start of a step,
 // from one table of screens keyed by the screen codes. Entering another
 // texture group reloads the texture table and creates or frees the menu
-// background. Screens not built yet open a placeholder that names them.
+// background.
 // Depends on: uMaster, D3DApp, uT, render (fonts, textures, state blocks,
 // labels), the store (player store, sound depot), the toolkit (the menu
 // background) and the screens it opens.
@@ -31,8 +31,6 @@ struct TScreenRow {
 };
 // The row of a code, or none for a code outside 1 to 8.
 const TScreenRow* FindScreenRow(uint8_t code);
-// True when code opens its real screen rather than a placeholder.
-bool ScreenBuilt(uint8_t code);
 
 class TGroup : public TMaster {
  public:

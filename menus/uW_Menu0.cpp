@@ -48,8 +48,6 @@ TButtonMaster0::TButtonMaster0(int32_t originX, int32_t originY) : TButtonMaster
 void TButtonMaster0::OnClick(int32_t index) {
   if (index < 0 || index >= static_cast<int32_t>(std::size(Menu0Buttons))) return;
   uint8_t screen = Menu0Buttons[index].Screen;
-  // Without a level selection "Start game" plays the current level.
-  if (screen == ScreenLevels && !ScreenBuilt(ScreenLevels)) screen = ScreenGame;
   // Exit: the menu stays open until the program ends.
   if (screen == ScreenNone)
     QuitRequested = 1;

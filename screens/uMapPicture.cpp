@@ -125,10 +125,11 @@ void TMapPicture::Close() {
 
 TSpriteQuad* TMapPicture::AppendSharedQuad() { return Screen.Add(new TGameRect); }
 
-void TMapPicture::Draw(TMap& map, uint32_t background) {
+void TMapPicture::Draw(TMap& map, uint32_t background, TBasic* behind) {
   if (!Opened) return;
   D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, background, 1, 0);
   D3DDevice->BeginScene();
+  if (behind) behind->Render();
   map.Render();
   D3DDevice->EndScene();
 }
@@ -138,9 +139,9 @@ bool TMapPicture::Read(std::vector<uint32_t>& pixels) {
   return Opened && ReadBackBufferPixels(D3DDevice, pixels, w, h) && w == Width && h == Height;
 }
 
-std::string TMapPicture::WritePicture(TMap& map, const std::string& realPath) {
+std::string TMapPicture::WritePicture(TMap& map, const std::string& realPath, TBasic* behind) {
   if (!Opened) return "no picture device";
-  Draw(map);
+  Draw(map, 0xFF000000u, behind);
   std::vector<uint32_t> pixels;
   if (!Read(pixels)) return "the picture could not be read back";
   for (uint32_t& p : pixels) p |= 0xFF000000u;

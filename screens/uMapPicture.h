@@ -44,12 +44,13 @@ class TMapPicture {
   TMaster Screen;
   TSpriteQuad* AppendSharedQuad();
 
-  // The map drawn over background (the game's sky is not drawn).
-  void Draw(TMap& map, uint32_t background = 0xFF000000u);
+  // The map drawn over background, and over behind when given (the
+  // game's sky, which then paints the background itself).
+  void Draw(TMap& map, uint32_t background = 0xFF000000u, TBasic* behind = nullptr);
   // The back buffer, ARGB words, top row first.
   bool Read(std::vector<uint32_t>& pixels);
   // Draw and write a PNG at realPath; an empty result means written.
-  std::string WritePicture(TMap& map, const std::string& realPath);
+  std::string WritePicture(TMap& map, const std::string& realPath, TBasic* behind = nullptr);
 
   int32_t Width = 0, Height = 0;
 

@@ -20,12 +20,14 @@
 #include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "menus/uW_Help.h"
 #include "render/uDebug.h"
 #include "render/uFonts.h"
 #include "render/uTGA.h"
 #include "render/uV.h"
 #include "screens/uGameDat.h"
 #include "screens/uGameRect.h"
+#include "screens/uSky.h"
 #include "screens/uSound.h"
 
 float ScoreFactor = 1.0f;
@@ -614,9 +616,6 @@ double TW_Game::GameClock() {
   return double(ms) / 86400000.0;
 }
 
-uint8_t TW_Game::LevelsScreen() {
-  return ScreenBuilt(ScreenLevels) ? uint8_t(ScreenLevels) : uint8_t(ScreenMainMenu);
-}
 
 TW_Game::TW_Game() {
   GameScreen = this;
@@ -650,11 +649,7 @@ TW_Game::TW_Game() {
 
   // 1-2: the seeds, the keyboard, the sky's place, the map.
   PresentationSeed = LevelSeed;
-  Backdrop = Add(new TColorRect());
-  Backdrop->StateBlock = BlockVertexColor;
-  Backdrop->SetRectPixels(0, 0, Options.Width, Options.Height);
-  Backdrop->SetCornerColors(0xFF1B3A6B, 0xFF1B3A6B, 0xFF8CB4D8, 0xFF8CB4D8);
-  Backdrop->FillVertexBuffer();
+  Sky = Add(new TSky());
   Map = Add(StartLevel(*this, nullptr));
 
   // 3-5: panels, labels, level controls.
@@ -845,7 +840,7 @@ void TW_Game::EndGame(int32_t outcome) {
 void TW_Game::Finish(int32_t outcome) {
   if (outcome == OutcomeWon) {
     GameOver = 0;
-    CloseScreen(*this, LevelsScreen());
+    CloseScreen(*this, ScreenLevels);
     return;
   }
   ShowPause();
@@ -901,7 +896,7 @@ void TW_Game::MenuAction(int32_t button) {
       break;
     case TGameButtonMaster::ExitToMenu:
       SaveResult(OutcomeAbandoned);
-      CloseScreen(*this, LevelsScreen());
+      CloseScreen(*this, ScreenLevels);
       break;
     default: break;
   }
@@ -962,7 +957,7 @@ void TW_Game::SetHeartHealth(float health) {
 bool TW_Game::KeyEvent(uint16_t key) {
   if (LoadMessage) {
     if (!IsAnyKey(key)) return false;
-    CloseScreen(*this, LevelsScreen());
+    CloseScreen(*this, ScreenLevels);
     return true;
   }
   switch (key) {
@@ -987,6 +982,11 @@ bool TW_Game::KeyEvent(uint16_t key) {
     case KeyInsert: ZoomControl->SetLevel(ZoomControl->Level + 1); return true;
     case KeyDelete: ZoomControl->SetLevel(ZoomControl->Level - 1); return true;
     case KeyF1:
+      // Not during the end countdown: the screen may be freed under Help.
+      if (GameOver) return true;
+      SetMapFrozen(1);
+      OpenHelpOverGame(*this, [this] { SetMapFrozen(0); });
+      return true;
     case KeyF2:
     case KeyN: return true;
     default: break;
@@ -997,7 +997,7 @@ bool TW_Game::KeyEvent(uint16_t key) {
 void TW_Game::MouseEvent() {
   if (!Mouse) return;
   if (LoadMessage) {
-    if (Mouse->ClickedThisStep() && Mouse->LeftDown) CloseScreen(*this, LevelsScreen());
+    if (Mouse->ClickedThisStep() && Mouse->LeftDown) CloseScreen(*this, ScreenLevels);
     return;
   }
   if (GameOver == 1 || !Mouse->LeftDown) return;

@@ -1,18 +1,20 @@
 // uW_Game: TW_Game, the screen on which one level is played, and the
 // widgets it places on itself. The screen starts the level through the
 // level session's steps (so the runner plays exactly the same), owns the
-// map, the head-up display along the bottom (time, score, Mines, Diamonds,
-// the heart, four level controls), the pause overlay, the in-game menu and
-// the text panels; it turns the rules' points into the score by the
-// player's skill and records the result in the player store.
+// sky behind the level (its first child), the map, the head-up display
+// along the bottom (time, score, Mines, Diamonds, the heart, four level
+// controls), the pause overlay, the in-game menu and the text panels, and
+// opens Help over the level with F1; it turns the rules' points into the
+// score by the player's skill and records the result in the player store.
 // Widgets: TVolumeControl (sound, music, zoom, speed), TFishka (the counter
 // markers), THart with its TFadeLabel percentage, TMapFadeLabel (floating
 // map labels), TBlinkRect (a panel highlight), TPauseRect, TMenu with
 // TGameButtonMaster, TFadeTextPanel (objectives and hints).
 // Depends on: uW_Menu, uButtons (the toolkit), game (the map, its view,
 // the level session, the host interface), render (pictures, labels),
-// screens/uGameDat (the player store), screens/uSound, core/uGroup (the
-// next screen), core/uApp (the frame timers), core/uInput (the key log).
+// screens/uGameDat (the player store), screens/uSound, screens/uSky,
+// menus/uW_Help (F1), core/uGroup (the next screen), core/uApp (the frame
+// timers), core/uInput (the key log).
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@
 #include "render/uVisual.h"
 
 class TMap;
+class TSky;
 class TW_Game;
 struct TGameDat_PlayerRec;
 
@@ -235,8 +238,8 @@ class TW_Game : public TW_Win, public TGameHost {
   TTexLabelEx* BombsLabel = nullptr;
   TTexLabelEx* DiamondsLabel = nullptr;
   TTexLabelEx* TitleLabel = nullptr;
-  // The plain background where the sky goes.
-  TColorRect* Backdrop = nullptr;
+  // Everything behind the level: the first child.
+  TSky* Sky = nullptr;
   TMap* Map = nullptr;
   TVolumeControl* SoundControl = nullptr;
   TVolumeControl* MusicControl = nullptr;
@@ -288,9 +291,6 @@ class TW_Game : public TW_Win, public TGameHost {
 
   // Days since an arbitrary origin, from the millisecond tick count.
   static double GameClock();
-  // Where the screen goes after a win or "Exit to menu": the level
-  // selection, or the main menu while there is none.
-  static uint8_t LevelsScreen();
 
   std::string ClassName() const override { return "TW_Game"; }
 

@@ -234,6 +234,35 @@ TEST(ArtFolder, ColoursAreStoredWithStraightAlpha) {
   EXPECT_GT(bright, edge / 2);
 }
 
+TEST(ArtFolder, SkyCloudsReadAsSceneryNotAsCells) {
+  // Behind empty corridors the sky's clouds must not look like diggable
+  // Clouds: far fainter than a Cloud cell, nowhere near opaque, tinted.
+  auto covered = [](const Image& img, double& alpha, int& maxAlpha, double& blue) {
+    double sum = 0, b = 0, r = 0;
+    int n = 0;
+    maxAlpha = 0;
+    for (size_t i = 0; i < img.bgra.size(); i += 4) {
+      const int a = img.bgra[i + 3];
+      if (a == 0) continue;
+      ++n, sum += a, b += img.bgra[i], r += img.bgra[i + 2];
+      maxAlpha = std::max(maxAlpha, a);
+    }
+    alpha = n ? sum / n / 255 : 0;
+    blue = n ? (b - r) / n : 0;
+  };
+  Image sky, cell;
+  ASSERT_EQ(CheckTGA(Bytes(Game() / "Textures/Game/SkyCloud.tga"), sky), "");
+  ASSERT_EQ(CheckTGA(Bytes(Game() / "Textures/Cells/NewCloud_01 copy.tga"), cell), "");
+  double skyAlpha = 0, cellAlpha = 0, skyBlue = 0, cellBlue = 0;
+  int skyMax = 0, cellMax = 0;
+  covered(sky, skyAlpha, skyMax, skyBlue);
+  covered(cell, cellAlpha, cellMax, cellBlue);
+  EXPECT_LT(skyAlpha, 0.45);
+  EXPECT_LT(skyAlpha, cellAlpha / 2);
+  EXPECT_LT(skyMax, 160) << "no opaque core";
+  EXPECT_GT(skyBlue, 20) << "tinted with the sky";
+}
+
 TEST(ArtFolder, BackMaskCarriesTheMenuBackgroundsAlpha) {
   // The top of the menu background lets the sky plane through; the cloud
   // banks at the bottom are opaque.

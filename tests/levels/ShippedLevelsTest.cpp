@@ -160,6 +160,20 @@ TEST_P(ShippedLevel, SolutionWins) {
   EXPECT_GE(Awards(run.Output, 150), h.EyersToDestroy) << "Lookies destroyed";
 }
 
+TEST_P(ShippedLevel, SolutionWinsTheSameUnderAnySky) {
+  // The sky draws only from the presentation generator: with its scenery
+  // on or off the level plays out event for event as without a sky.
+  const fs::path keys = fs::path(GetParam().Source).replace_extension(".keys");
+  const std::string source = GetParam().Source.string();
+  const TRun plain = Runner({"--expect", "won", "--events", source, keys.string()});
+  for (const char* sky : {"on", "off"}) {
+    SCOPED_TRACE(std::string("--sky ") + sky);
+    const TRun run = Runner({"--sky", sky, "--expect", "won", "--events", source, keys.string()});
+    EXPECT_EQ(run.Status, 0) << run.Output;
+    EXPECT_EQ(run.Output, plain.Output);
+  }
+}
+
 TEST_P(ShippedLevel, HasOneNibbitAnExitAndItsObjectives) {
   const TLevelHeader& h = Entry.Level.Header;
   EXPECT_EQ(CellCount(Entry, 40), 1) << "exactly one Nibbit";

@@ -12,6 +12,7 @@
 #include "game/uGameObjects.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "menus/uW_Help.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
 #include "screens/uGameDat.h"
@@ -142,7 +143,7 @@ TEST_F(GameScreenTest, ExitToMenuRecordsAnAbandonedAttemptOnDisk) {
   ASSERT_NE(game, nullptr);
   Step(5);
   game->MenuAction(TGameButtonMaster::ExitToMenu);
-  EXPECT_EQ(Root->RequestedScreen, TW_Game::LevelsScreen());
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
   // Read back from the file.
   FreeStore();
   LoadStore();
@@ -164,7 +165,7 @@ TEST_F(GameScreenTest, KeysTable) {
       {19, true, false, 0, 0, 0},  {80, true, false, 0, 0, 0}, {27, true, true, 0, 0, 0},
       {33, false, false, 1, 0, 0}, {34, false, false, -1, 0, 0}, {36, false, false, 0, 1, 0},
       {35, false, false, 0, -1, 0}, {45, false, false, 0, 0, 0}, {46, false, false, 0, 0, -1},
-      {112, false, false, 0, 0, 0}, {113, false, false, 0, 0, 0}, {78, false, false, 0, 0, 0},
+      {113, false, false, 0, 0, 0}, {78, false, false, 0, 0, 0},
   };
   TW_Game* game = OpenLevel();
   ASSERT_NE(game, nullptr);
@@ -187,6 +188,21 @@ TEST_F(GameScreenTest, KeysTable) {
     }
   }
   game = Game();
+  ASSERT_NE(game, nullptr);
+  // F1: the map stands still under Help, the hidden screen stays; Help's
+  // Cancel gives it back running, with its focus.
+  EXPECT_TRUE(game->KeyEvent(112));
+  EXPECT_EQ(game->MapFrozen, 1);
+  EXPECT_EQ(game->Visible, 0);
+  ASSERT_NE(HelpScreen, nullptr);
+  EXPECT_EQ(Screen(), HelpScreen);
+  HelpScreen->Close();
+  Step();
+  EXPECT_EQ(HelpScreen, nullptr);
+  EXPECT_EQ(Game(), game);
+  EXPECT_EQ(game->MapFrozen, 0);
+  EXPECT_EQ(game->Visible, 1);
+  EXPECT_EQ(KeyFocus, game);
   EXPECT_EQ(StepsPerSecond, StepsPerSecondOfLevel(game->SpeedControl->Level));
   // Keys nobody names are not handled (they fall to the frame).
   EXPECT_FALSE(game->KeyEvent('X'));
@@ -196,6 +212,10 @@ TEST_F(GameScreenTest, KeysTable) {
   EXPECT_TRUE(game->KeyEvent(27));
   EXPECT_EQ(game->PauseOverlay, nullptr);
   EXPECT_EQ(game->Menu, nullptr);
+  // And so is Help: the screen may be freed under it.
+  EXPECT_TRUE(game->KeyEvent(112));
+  EXPECT_EQ(HelpScreen, nullptr);
+  EXPECT_EQ(game->Visible, 1);
 }
 
 TEST_F(GameScreenTest, AfterALossTheReducedMenuIgnoresEscapeOnRestart) {
@@ -223,7 +243,7 @@ TEST_F(GameScreenTest, AfterALossTheReducedMenuIgnoresEscapeOnRestart) {
   Press(27);
   EXPECT_EQ(b->Busy, 1);
   Step(8);
-  EXPECT_EQ(Root->RequestedScreen, TW_Game::LevelsScreen());
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
   EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1);
   EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 1);
 }
@@ -322,7 +342,7 @@ TEST_F(GameScreenTest, ALevelThatCannotStartSaysSoAndLeadsBack) {
   Step(30);
   EXPECT_EQ(Game(), game);
   Press(32);
-  EXPECT_EQ(Root->RequestedScreen, TW_Game::LevelsScreen());
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
   EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 0);
 }
 

@@ -113,10 +113,7 @@ TEST_F(ScreenRootTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
     int32_t Button;
     uint8_t Code;
   };
-  // Until the level selection exists "Start game" plays the current level
-  // (here none: the game screen says so and any key leads back).
-  const uint8_t start = ScreenBuilt(ScreenLevels) ? uint8_t(ScreenLevels) : uint8_t(ScreenGame);
-  const TCase cases[] = {{TButtonMaster0::StartGame, start},
+  const TCase cases[] = {{TButtonMaster0::StartGame, ScreenLevels},
                          {TButtonMaster0::ChoosePlayer, ScreenChoosePlayer},
                          {TButtonMaster0::NewPlayer, ScreenNewPlayer},
                          {TButtonMaster0::Help, ScreenHelp},

@@ -1,13 +1,17 @@
 // The level on the OpenGL back end under llvmpipe, read back pixel for
 // pixel: every cell shows the picture CellPicture (or the batched kind)
 // names, turned as the cell says; Nibbit's pictures land on his cell; a
-// blood burst shows on a hit and fades away. Skipped without a display.
+// blood burst shows on a hit and fades away; the sky behind a level at
+// three times of day leaves the cells' pixels as they are, with or without
+// its scenery (pictures in build/e2e/sky/). Skipped without a display.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "ViewFixture.h"
 #include "screens/uMapPicture.h"
+#include "screens/uSky.h"
 
 namespace {
 
@@ -223,6 +227,94 @@ TEST_F(MapPictureGL, ABloodBurstShowsOnAHitAndFades) {
   Step(30);
   EXPECT_EQ(reddish(), before) << "gone after 180 steps";
   for (TBasic* b = Map->First; b; b = b->Next) EXPECT_EQ(dynamic_cast<TBloodMaster*>(b), nullptr);
+}
+
+// [SECTION] The sky behind the level
+
+// One screen of cells: a floor of Ice Wall under a row of Clouds, a heap of
+// Clouds on the left with Nibbit in it, open sky to the right.
+const std::vector<std::string> OpenSky = {
+    "", "", "", "", "", "",
+    "......",
+    "......",
+    "..@...    $   X",
+    "................",
+    "0000000000000000",
+};
+
+bool NearBy(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+TEST_F(MapPictureGL, SkyBehindTheLevelAtThreeTimesOfDay) {
+  uint32_t TopColor = 0;
+  // The level played for steps with the sky before it, as the game screen
+  // steps its first child, then drawn and written to build/e2e/sky/.
+  auto shot = [&](bool objects, int32_t steps, const std::string& name) {
+    Options.SkyObjects = objects ? 1 : 0;
+    Options.SkyGradient = 1;
+    TMaster screen;
+    auto* sky = screen.Add(new TSky());
+    ShowOnGL(OpenSky, true);
+    for (int32_t i = 0; i < steps; ++i) {
+      screen.Step();
+      Session->Step();
+    }
+    const std::filesystem::path dir = std::filesystem::path(WD_BINARY_DIR) / "e2e" / "sky";
+    std::filesystem::create_directories(dir);
+    EXPECT_EQ(Picture.WritePicture(*Map, (dir / name).string(), sky), "");
+    std::vector<uint32_t> pixels;
+    EXPECT_TRUE(Picture.Read(pixels));
+    for (uint32_t& p : pixels) p &= 0xFFFFFF;
+    uint32_t top = 0, bottom = 0;
+    SkyColorsAt(sky->TimeOfDay, top, bottom);
+    TopColor = top & 0xFFFFFF;
+    CloseMap();
+    Picture.Screen.FreeChildren();
+    return pixels;
+  };
+  struct TCase {
+    int32_t Steps;
+    const char* Name;
+  };
+  // 03:02 the sun rising, 12:36 the sun high with the first stars, 20:36
+  // the moon with the stars.
+  const TCase cases[] = {{10, "0302"}, {2400, "1236"}, {4400, "2036"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::vector<uint32_t> plain = shot(false, c.Steps, std::string("plain-") + c.Name + ".png");
+    const uint32_t plainTop = TopColor;
+    const std::vector<uint32_t> living = shot(true, c.Steps, std::string("living-") + c.Name + ".png");
+    ASSERT_EQ(plain.size(), size_t(W) * H);
+    ASSERT_EQ(living.size(), plain.size());
+    auto at = [](const std::vector<uint32_t>& p, int x, int y) { return p[size_t(y) * W + size_t(x)]; };
+    // The cells are the same pixels: the floor of Ice Wall exactly, the
+    // Clouds above it but for the faint sky behind their soft strokes.
+    int32_t differ = 0, cloudsDiffer = 0;
+    for (int32_t y = 9 * 64 + 16; y < 11 * 64 - 16; ++y)
+      for (int32_t x = 16; x < W - 16; ++x) {
+        if (x % 64 < 16 || x % 64 >= 48 || y % 64 < 16 || y % 64 >= 48) continue;
+        if (y >= 10 * 64)
+          differ += at(plain, x, y) != at(living, x, y);
+        else
+          cloudsDiffer += !NearBy(at(plain, x, y), at(living, x, y), 24);
+      }
+    EXPECT_EQ(differ, 0);
+    EXPECT_EQ(cloudsDiffer, 0);
+    // Without scenery each row of the open sky is one colour, the top row
+    // the day's colour at the top.
+    for (int32_t y : {0, 100, 300})
+      for (int32_t x = 500; x < W; x += 37) EXPECT_EQ(at(plain, x, y), at(plain, 1000, y)) << x << "," << y;
+    EXPECT_TRUE(NearBy(at(plain, 1000, 0), plainTop, 2)) << std::hex << at(plain, 1000, 0) << " " << plainTop;
+    // With scenery the sky shows something: sun, moon, stars, clouds, heron
+    // or plane.
+    int32_t scenery = 0;
+    for (int32_t y = 0; y < 6 * 64; ++y)
+      for (int32_t x = 0; x < W; ++x) scenery += at(plain, x, y) != at(living, x, y);
+    EXPECT_GT(scenery, 2000);
+  }
 }
 
 }  // namespace

@@ -589,7 +589,36 @@ void Scroller(Canvas& c) {
 
 // --- sky scenery ---------------------------------------------------------
 
-void SkyCloud(Canvas& c) { CloudMass(c.cr, 8, 10, c.w - 16, c.h - 18, 0.3, 0.92, false); }
+// Scenery, not terrain: a haze of soft puffs, faint and tinted with the
+// sky, without outline or relief, so it never reads as a diggable Cloud.
+void SkyCloud(Canvas& c) {
+  struct Puff {
+    double x, y, r;  // unit box: centre, radius of the height
+  };
+  static const Puff puffs[] = {
+      {0.20, 0.62, 0.34}, {0.38, 0.46, 0.42}, {0.58, 0.42, 0.40}, {0.78, 0.58, 0.34},
+      {0.48, 0.66, 0.36}, {0.30, 0.70, 0.30}, {0.68, 0.70, 0.30}, {0.12, 0.70, 0.22},
+      {0.88, 0.68, 0.22},
+  };
+  cairo_t* cr = c.cr;
+  const double w = c.w, h = c.h;
+  const Rgb tint = Mix(P("cloud"), P("sky_bottom"), 0.45), shade = Mix(P("cloud_shade"), P("sky_top"), 0.35);
+  cairo_push_group(cr);
+  for (const Puff& p : puffs) {
+    const double cx = p.x * w, cy = p.y * h, r = p.r * h;
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy - r * 0.2, 0, cx, cy, r);
+    cairo_pattern_add_color_stop_rgba(g, 0.0, tint.r, tint.g, tint.b, 1.0);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, tint.r, tint.g, tint.b, 0.7);
+    cairo_pattern_add_color_stop_rgba(g, 1.0, shade.r, shade.g, shade.b, 0.0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+  }
+  // The whole haze at one faint strength, so overlapping puffs stay soft.
+  cairo_pop_group_to_source(cr);
+  cairo_paint_with_alpha(cr, 0.5);
+}
 
 void Star(Canvas& c) {
   Sparkle(c.cr, 8, 8, 7.5, 1.0);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "screens/uMapPicture.h"
+#include "screens/uSky.h"
 
 namespace {
 std::unique_ptr<TMapPicture> Picture;
@@ -23,8 +24,14 @@ TMaster* LevelPictureScreen() { return Picture ? &Picture->Screen : nullptr; }
 
 TSpriteQuad* LevelPictureQuad() { return Picture ? Picture->AppendSharedQuad() : nullptr; }
 
-std::string WriteLevelPicture(TMap& map, const std::string& path) {
-  return Picture ? Picture->WritePicture(map, path) : "no picture open";
+std::string WriteLevelPicture(TMap& map, const std::string& path, TBasic* behind) {
+  return Picture ? Picture->WritePicture(map, path, behind) : "no picture open";
 }
 
 void CloseLevelPicture() { Picture.reset(); }
+
+TMaster* CreateSky() {
+  auto* holder = new TMaster();
+  holder->Add(new TSky());
+  return holder;
+}

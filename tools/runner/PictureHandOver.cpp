@@ -1,5 +1,5 @@
-// LevelPicture in the headless runner: no drawing of its own; a run with
-// --png becomes a run of runner-png (see the header).
+// LevelPicture in the headless runner: no drawing and no sky of its own; a
+// run with --png or --sky becomes a run of runner-png (see the header).
 #include "tools/runner/LevelPicture.h"
 
 #include <unistd.h>
@@ -21,5 +21,8 @@ std::string HandOverToPictures(char** argv) {
 std::string OpenLevelPicture(const std::string& /*gameDir*/) { return "this runner draws no pictures"; }
 TMaster* LevelPictureScreen() { return nullptr; }
 TSpriteQuad* LevelPictureQuad() { return nullptr; }
-std::string WriteLevelPicture(TMap& /*map*/, const std::string& /*path*/) { return "no picture open"; }
+std::string WriteLevelPicture(TMap& /*map*/, const std::string& /*path*/, TBasic* /*behind*/) {
+  return "no picture open";
+}
 void CloseLevelPicture() {}
+TMaster* CreateSky() { return nullptr; }

@@ -56,6 +56,7 @@ struct TArgs {
   int64_t PngAt = 0;   // at this step
   int32_t CellPixels = 64;
   std::string GameDir = WD_GAME_DIR;
+  std::string Sky;  // on, off; empty: no sky
 };
 
 int Usage() {
@@ -78,7 +79,9 @@ int Usage() {
       "                  e.g. xvfb-run -a runner ...)\n"
       "  --at STEP       the step of the picture (default 0, the start)\n"
       "  --cell-pixels N the view's zoom: 8 to 64 display pixels per cell (default 64)\n"
-      "  --game-dir DIR  the game folder the pictures are read from (default: the build's)\n";
+      "  --game-dir DIR  the game folder the pictures are read from (default: the build's)\n"
+      "  --sky on|off    step the game's sky before the map, with its scenery (on) or only its\n"
+      "                  background (off), and draw it behind the picture; the level plays the same\n";
   return 2;
 }
 
@@ -139,6 +142,10 @@ TArgs ParseArgs(int argc, char** argv) {
       a.CellPixels = int32_t(ToNumber(value(), arg));
       if (a.CellPixels < 8 || a.CellPixels > 64) throw TFault{"--cell-pixels takes 8 to 64"};
     } else if (arg == "--game-dir") a.GameDir = value();
+    else if (arg == "--sky") {
+      a.Sky = value();
+      if (a.Sky != "on" && a.Sky != "off") throw TFault{"--sky takes on or off"};
+    }
     else if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw TFault{"unknown option " + arg};
     else rest.push_back(arg);
   }
@@ -396,10 +403,19 @@ int Run(const TArgs& args) {
     const std::string fault = OpenLevelPicture(args.GameDir);
     if (!fault.empty()) throw TFault{"--png: " + fault};
   }
+  // As the game screen: the sky is its first child, built before the map
+  // and stepped before it.
+  std::unique_ptr<TMaster> sky;
+  if (!args.Sky.empty()) {
+    Options.SkyObjects = args.Sky == "on" ? 1 : 0;
+    Options.SkyGradient = 1;
+    sky.reset(CreateSky());
+    if (!sky) throw TFault{"--sky: this runner has no sky"};
+  }
   bool pictured = false;
   auto picture = [&](TMap& m, int64_t step) {
     if (args.Png.empty() || pictured) return;
-    const std::string fault = WriteLevelPicture(m, args.Png);
+    const std::string fault = WriteLevelPicture(m, args.Png, sky.get());
     if (!fault.empty()) throw TFault{"--png: " + fault};
     pictured = true;
     std::cout << "picture   " << args.Png << " at step " << step << ", " << args.CellPixels << " pixels a cell\n";
@@ -432,6 +448,7 @@ int Run(const TArgs& args) {
     while (host.Outcomes.empty() && step < limit) {
       ++step;
       host.Step = step;
+      if (sky) sky->Step();
       session->Step();
       const bool show = args.Show.count(step) || (args.ShowEvery > 0 && step % args.ShowEvery == 0);
       if (args.Grid && show && host.Outcomes.empty()) PrintGrid(step, host, player);
@@ -457,6 +474,7 @@ int Run(const TArgs& args) {
       exitCode = 1;
     }
   }
+  sky.reset();
   session.reset();
   CloseLevelPicture();
   FreeInput();
@@ -468,10 +486,10 @@ int Run(const TArgs& args) {
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--png") != 0) continue;
+    if (std::strcmp(argv[i], "--png") != 0 && std::strcmp(argv[i], "--sky") != 0) continue;
     const std::string fault = HandOverToPictures(argv);
     if (fault.empty()) break;
-    std::cerr << "runner: --png: " << fault << "\n";
+    std::cerr << "runner: " << argv[i] << ": " << fault << "\n";
     return 2;
   }
   try {
