@@ -14,6 +14,7 @@
 #include "core/uInput.h"
 #include "platform/Events.h"
 #include "platform/KeyMap.h"
+#include "VirtualPad.h"
 
 namespace {
 
@@ -35,35 +36,23 @@ std::vector<std::string> Keys(const std::vector<TMsg>& msgs) {
 
 class GamepadTest : public ::testing::Test {
  protected:
-  SDL_Joystick* Pad = nullptr;
-  int Index = -1;
+  TVirtualPad Pad;
 
   void SetUp() override {
     ResetPlatformEvents();
     ASSERT_TRUE(StartGamepads()) << SDL_GetError();
-    Index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                      SDL_CONTROLLER_BUTTON_MAX, 0);
-    ASSERT_GE(Index, 0) << SDL_GetError();
-    Pad = SDL_JoystickOpen(Index);
-    ASSERT_NE(Pad, nullptr) << SDL_GetError();
+    Pad.Attach();
     Drain();  // the controller opens with its device-added event
   }
   void TearDown() override {
-    if (Pad) SDL_JoystickClose(Pad);
-    if (Index >= 0) SDL_JoystickDetachVirtual(Index);
+    Pad.Detach();
     Drain();
     ResetPlatformEvents();
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
-  void Button(SDL_GameControllerButton b, bool down) {
-    SDL_JoystickSetVirtualButton(Pad, b, down ? 1 : 0);
-    SDL_JoystickUpdate();
-  }
-  void Axis(SDL_GameControllerAxis a, int16_t v) {
-    SDL_JoystickSetVirtualAxis(Pad, a, v);
-    SDL_JoystickUpdate();
-  }
+  void Button(SDL_GameControllerButton b, bool down) { Pad.Button(b, down); }
+  void Axis(SDL_GameControllerAxis a, int16_t v) { Pad.Axis(a, v); }
   uint8_t Held(int32_t dik) {
     uint8_t state[256];
     GetPlatformKeyboardState(state);
@@ -133,10 +122,7 @@ TEST_F(GamepadTest, UnpluggingWhileHeldLetsGo) {
   Button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
   Drain();
   ASSERT_EQ(Held(DIK_LEFT), 0x80);
-  SDL_JoystickClose(Pad);
-  Pad = nullptr;
-  SDL_JoystickDetachVirtual(Index);
-  Index = -1;
+  Pad.Detach();
   EXPECT_EQ(Keys(Drain()), std::vector<std::string>{"up 37"});
   EXPECT_EQ(Held(DIK_LEFT), 0);
 }
