@@ -25,6 +25,9 @@ desktop-file-validate "$prefix/share/applications/wormdrift.desktop" || fail "th
 tree_sum() { (cd "$prefix" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 before=$(tree_sum)
 
+# In the sanitizer run the game keeps every check but the leak check at its
+# exit (its tracer now and then crashes while the drivers' threads end).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export XDG_DATA_HOME=$work/xdg
 user=$XDG_DATA_HOME/wormdrift
 # The settings the options dialog would have saved on the first start.
