@@ -773,7 +773,7 @@ void TW_Game::ShowLoadFailure(const std::string& reason) {
   SetMapFrozen(1);
 }
 
-TSpriteQuad* TW_Game::AppendSharedQuad() { return Add(new TGameRect()); }
+TSpriteQuad* TW_Game::AppendSharedQuad() { return SharedQuad = Add(new TGameRect()); }
 
 //-----------------------------------------------------------------------------
 // [SECTION] Each step
@@ -800,7 +800,7 @@ void TW_Game::Step() {
 void TW_Game::Render() {
   if (!Visible) return;
   for (TBasic* child = First; child; child = child->Next)
-    if (!dynamic_cast<TGameRect*>(child)) child->Render();
+    if (child != SharedQuad) child->Render();
 }
 
 void TW_Game::BeforeStep() {

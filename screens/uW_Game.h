@@ -26,6 +26,8 @@
 #include "render/uTexLabels.h"
 #include "render/uVisual.h"
 
+class TGameRect;
+
 class TMap;
 class TSky;
 class TW_Game;
@@ -241,6 +243,8 @@ class TW_Game : public TW_Win, public TGameHost {
   // Everything behind the level: the first child.
   TSky* Sky = nullptr;
   TMap* Map = nullptr;
+  // The shared sprite quad, which the map draws itself (Render skips it).
+  TGameRect* SharedQuad = nullptr;
   TVolumeControl* SoundControl = nullptr;
   TVolumeControl* MusicControl = nullptr;
   TVolumeControl* ZoomControl = nullptr;
