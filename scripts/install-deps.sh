@@ -21,7 +21,7 @@ PACKAGES=(
   # headless runs: virtual display, sound checks
   xvfb xauth x11-xserver-utils sox
   # the install checks: the desktop entry and the Debian package
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev file
 )
 
 missing=()
