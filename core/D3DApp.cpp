@@ -294,8 +294,12 @@ void TD3DApplication::MatchStartWindowed() {
 
 int32_t TD3DApplication::Run() {
   TAutomation* script = TAutomation::Instance();
-  // A scripted run counts on the hook's clock from here on.
-  if (script) ReadCounterFrequency();
+  // A scripted run counts on the hook's clock from here on, and only its
+  // own input counts.
+  if (script) {
+    ReadCounterFrequency();
+    IgnoreWindowSystemInput(true);
+  }
   RestartTimers();
   bool passBegun = false;
   TMsg msg{};

@@ -28,6 +28,7 @@ uint8_t padHeld[256] = {};   // scan codes held by controllers, a count each
 uint8_t padKeyHeld[256] = {};  // virtual keys held by controllers, a count each
 uintptr_t injectedButtons = 0;  // MK_ flags held by scripted input
 bool lastWasWindowClose = false;
+bool ignoreWindowSystemInput = false;
 
 bool EventsAvailable() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
 
@@ -252,7 +253,25 @@ void ReleasePads() {
 
 // [SECTION] Translation
 
+bool IsWindowSystemInput(uint32_t type) {
+  switch (type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void Translate(const SDL_Event& e) {
+  if (ignoreWindowSystemInput && IsWindowSystemInput(e.type)) return;
   const bool windowClose = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE;
   switch (e.type) {
     case SDL_QUIT:
@@ -382,10 +401,12 @@ void SetEventBackBufferSize(int32_t width, int32_t height) {
 
 void GetPlatformKeyboardState(uint8_t state[256]) {
   std::memset(state, 0, 256);
-  int count = 0;
-  const Uint8* keys = SDL_GetKeyboardState(&count);
-  for (const TKeyMapRow& row : KeyMapRows())
-    if (row.Scancode < count && keys[row.Scancode]) state[row.Dik] = 0x80;
+  if (!ignoreWindowSystemInput) {
+    int count = 0;
+    const Uint8* keys = SDL_GetKeyboardState(&count);
+    for (const TKeyMapRow& row : KeyMapRows())
+      if (row.Scancode < count && keys[row.Scancode]) state[row.Dik] = 0x80;
+  }
   for (int k = 0; k < 256; ++k) state[k] |= injected[k] | (padHeld[k] ? 0x80 : 0);
 }
 
@@ -394,6 +415,8 @@ bool StartGamepads() {
   UseWindowSystem();
   return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
+
+void IgnoreWindowSystemInput(bool ignore) { ignoreWindowSystemInput = ignore; }
 
 void InjectScanKey(int32_t dik, bool down) {
   const TKeyMapRow* row = KeyRowFromDik(dik);
@@ -436,4 +459,5 @@ void ResetPlatformEvents() {
   injectedButtons = 0;
   ReleasePads();
   lastWasWindowClose = false;
+  ignoreWindowSystemInput = false;
 }

@@ -76,6 +76,12 @@ void InjectMouse(int32_t x, int32_t y, uint32_t message);
 // Releases every injected key and empties both queues (tests).
 void ResetPlatformEvents();
 
+// While set, keys, text, the pointer and controllers of the window system
+// are dropped: only injected input reaches the game. A scripted run sets
+// it, so that a pointer resting on the virtual display, or windows of
+// other programs appearing over it, never move a scripted click.
+void IgnoreWindowSystemInput(bool ignore);
+
 // Game controllers, through SDL's controller interface, enter as keys: a
 // held button or a tilted stick holds its scan code in the keyboard state
 // (so a level and its key log see a key) and sends its key messages (so
