@@ -22,11 +22,12 @@ if(WD_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# The game's libraries, bottom to top. Each links only what it uses, and
-# only downward; a ctest check (layers) fails when a library includes a
-# header of a library it does not link. The one loop is at the very top:
-# the screen root opens the screens and the screens ask the root for the
-# next one, so programs that link the frame link the top two as a group.
+# The game's libraries, bottom to top, one folder each: the tree is the
+# architecture. Each links only what it uses, and only downward, with no
+# loop at all; a ctest check (layers) fails when a library includes a
+# header of a library it does not link, when the links loop, when a folder
+# holds a unit its library does not build, or when docs/ARCHITECTURE.md
+# does not list every unit once.
 #   platform  the stand-ins for the platform (SDL2, OpenGL, audio, files)
 #   core      the object tree, log, utilities, timers, input, frame globals
 #   config    the settings file and display formats
@@ -35,10 +36,10 @@ endif()
 #   store     the player store and the sound depot
 #   toolkit   screen and menu base, buttons, text input, lists, dialogs
 #   screens   every screen: splash, menus, About, Help, players, levels, game
-#   frame     the application frame and the screen root
+#   frame     the application frame, the screen root and the program body
 set(WD_LAYERS wd_platform wd_core wd_config wd_render wd_game wd_store wd_toolkit wd_screens wd_frame)
 # What a program of the whole game links.
-set(WD_GAME_LIBS "$<LINK_GROUP:RESCAN,wd_frame,wd_screens>")
+set(WD_GAME_LIBS wd_frame)
 # What headless programs (runner, level compiler, benchmark) link.
 set(WD_RULES_LIBS wd_game)
 
@@ -56,42 +57,24 @@ function(wd_headless target)
   endif()
 endfunction()
 
-# One static library from sources of a folder (not its subfolders): the
-# files SOURCES names (units without ".cpp"), else every .cpp but those
-# EXCLUDE names. The library's folder and units are recorded for the
-# layers check.
+# The library of the current folder, from the units UNITS names (without
+# ".cpp"); a unit that does not exist stops the configure step. The
+# library's folder, units and links are recorded for the layers check.
 function(wd_folder_library name)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "UNITS;LINKS" ${ARGN})
   set(sources)
-  if(ARG_SOURCES)
-    foreach(unit IN LISTS ARG_SOURCES)
-      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
-        list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
-      endif()
-    endforeach()
-  else()
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    foreach(ex IN LISTS ARG_EXCLUDE)
-      list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
-    endforeach()
-  endif()
-  if(NOT sources)
-    # A library without sources yet still yields a library to link.
-    set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
+  foreach(unit IN LISTS ARG_UNITS)
+    set(file ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "${name}: the unit ${unit} is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
+    list(APPEND sources ${file})
+  endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   wd_warnings(${name})
   wd_record_layer(${name} ${ARG_LINKS})
-endfunction()
-
-# Adds units of the current folder to a library of another folder.
-function(wd_add_units name)
-  foreach(file IN LISTS ARGN)
-    target_sources(${name} PRIVATE ${file})
-    set_property(GLOBAL APPEND PROPERTY WD_LAYER_EXTRA_${name} ${file})
-  endforeach()
 endfunction()
 
 # The layers check's manifest: per library its links (our own libraries

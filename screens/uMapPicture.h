@@ -8,7 +8,7 @@
 // Screen and AppendSharedQuad (TPictureGame does), so the map draws through
 // the shared quad and, with SimpleAnime, the batched cells; then InitView
 // at the wanted zoom and Draw whenever a picture is wanted.
-// Depends on: platform (Graphics, Window, Png), core/D3DApp (the device
+// Depends on: platform (Graphics, Window, Png), frame/D3DApp (the device
 // globals), uStateBlocks, uTex, uV, uVec, uGameRect, game (uMap, uMapWin).
 #pragma once
 

@@ -20,7 +20,7 @@
 #include "render/uTex.h"
 #include "render/uV.h"
 #include "render/uVec.h"
-#include "screens/uSound.h"
+#include "store/uSound.h"
 
 TSky* GameSky = nullptr;
 

@@ -9,9 +9,8 @@
 #include <numbers>
 
 #include "config/uOptions.h"
-#include "core/uApp.h"
 #include "core/uFrame.h"
-#include "core/uGroup.h"
+#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uSamples.h"
 #include "core/uT.h"
@@ -20,15 +19,15 @@
 #include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
-#include "menus/uW_Help.h"
+#include "screens/uW_Help.h"
 #include "render/uDebug.h"
 #include "render/uFonts.h"
 #include "render/uTGA.h"
 #include "render/uV.h"
-#include "screens/uGameDat.h"
+#include "store/uGameDat.h"
 #include "screens/uGameRect.h"
 #include "screens/uSky.h"
-#include "screens/uSound.h"
+#include "store/uSound.h"
 
 float ScoreFactor = 1.0f;
 float DamageFactor = 1.0f;
@@ -687,7 +686,7 @@ TW_Game::TW_Game() {
 
   // 12-13: the objectives, then no catch-up for the time spent here.
   if (Map->Loaded) ShowObjectives();
-  if (TMyApp* app = MyApp()) app->RestartTimers();
+  if (ScreenHost) ScreenHost->RestartTimers();
 }
 
 TW_Game::~TW_Game() {
@@ -696,7 +695,7 @@ TW_Game::~TW_Game() {
   if (SoundDepot) SoundDepot->StopMusic(MusicInGame);
   FreeChildren();
   if (GameScreen == this) GameScreen = nullptr;
-  if (RestartRequested && Root) Root->RequestedScreen = ScreenGame;
+  if (RestartRequested && ScreenHost) ScreenHost->RequestScreen(ScreenGame);
 }
 
 void TW_Game::BuildPanels() {

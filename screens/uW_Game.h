@@ -12,8 +12,8 @@
 // TGameButtonMaster, TFadeTextPanel (objectives and hints).
 // Depends on: uW_Menu, uButtons (the toolkit), game (the map, its view,
 // the level session, the host interface), render (pictures, labels),
-// screens/uGameDat (the player store), screens/uSound, screens/uSky,
-// menus/uW_Help (F1), core/uGroup (the next screen), core/uApp (the frame
+// store/uGameDat (the player store), store/uSound, screens/uSky,
+// screens/uW_Help (F1), frame/uGroup (the next screen), frame/uApp (the frame
 // timers), core/uInput (the key log).
 #pragma once
 
@@ -21,8 +21,8 @@
 #include <string>
 
 #include "game/uGameHost.h"
-#include "menus/uButtons.h"
-#include "menus/uW_Menu.h"
+#include "toolkit/uButtons.h"
+#include "toolkit/uW_Menu.h"
 #include "render/uTexLabels.h"
 #include "render/uVisual.h"
 

@@ -5,16 +5,16 @@
 #include <iterator>
 #include <vector>
 
-#include "core/uGroup.h"
+#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
 #include "core/uUtil.h"
-#include "menus/uW_Dialog.h"
+#include "toolkit/uW_Dialog.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
 #include "render/uVisual.h"
-#include "screens/uGameDat.h"
+#include "store/uGameDat.h"
 
 namespace {
 

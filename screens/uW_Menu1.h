@@ -3,12 +3,12 @@
 // "Delete" (after the delete dialog) and "Cancel". Rebuilt after every
 // deletion that leaves players; the main menu follows the last one.
 // Depends on: the toolkit (menu base, buttons, list, dialogs), the screen
-// root (the next screen), screens/uGameDat (the players), render.
+// root (the next screen), store/uGameDat (the players), render.
 #pragma once
 
-#include "menus/uButtons.h"
-#include "menus/uMyList.h"
-#include "menus/uW_Menu.h"
+#include "toolkit/uButtons.h"
+#include "toolkit/uMyList.h"
+#include "toolkit/uW_Menu.h"
 
 struct TGameDat_PlayerRec;
 

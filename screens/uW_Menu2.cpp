@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/uGroup.h"
+#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
@@ -18,8 +18,8 @@
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
-#include "screens/uGameDat.h"
-#include "screens/uSound.h"
+#include "store/uGameDat.h"
+#include "store/uSound.h"
 
 namespace {
 

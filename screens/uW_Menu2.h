@@ -8,16 +8,16 @@
 // since the player's record was made show as unknown: the record is never
 // read past its end.
 // Depends on: the toolkit (menu base, buttons, list), the screen root,
-// screens/uGameDat (the player), game/uLevels (the collection's header),
-// screens/uSound (the music), render.
+// store/uGameDat (the player), game/uLevels (the collection's header),
+// store/uSound (the music), render.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "menus/uButtons.h"
-#include "menus/uMyList.h"
-#include "menus/uW_Menu.h"
+#include "toolkit/uButtons.h"
+#include "toolkit/uMyList.h"
+#include "toolkit/uW_Menu.h"
 
 struct TCollectionHeader;
 

@@ -6,20 +6,20 @@
 #include <iterator>
 #include <utility>
 
-#include "core/uGroup.h"
+#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "menus/uTextInput.h"
-#include "menus/uW_Dialog.h"
+#include "toolkit/uTextInput.h"
+#include "toolkit/uW_Dialog.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
-#include "screens/uGameDat.h"
+#include "store/uGameDat.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 // for the selected collection and opens the level selection; a name in use
 // (or no collection at all) gets a message dialog and the typed text stays.
 // Depends on: the toolkit (menu base, buttons, text input, list, dialogs),
-// the screen root, screens/uGameDat (the players), screens/uSound, render.
+// the screen root, store/uGameDat (the players), store/uSound, render.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "menus/uButtons.h"
-#include "menus/uMyList.h"
-#include "menus/uW_Menu.h"
+#include "toolkit/uButtons.h"
+#include "toolkit/uMyList.h"
+#include "toolkit/uW_Menu.h"
 
 class TTextInput;
 class TTexRect;

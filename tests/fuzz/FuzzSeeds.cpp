@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/uLevels.h"
-#include "screens/uGameDat_v1.h"
+#include "store/uGameDat_v1.h"
 
 namespace fs = std::filesystem;
 

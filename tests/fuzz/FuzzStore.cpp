@@ -2,7 +2,7 @@
 // the same bytes, except the values that decoding mends.
 #include <cstdint>
 
-#include "screens/uGameDat_v1.h"
+#include "store/uGameDat_v1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TGameDat_MainRec store;

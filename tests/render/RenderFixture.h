@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 #include "config/uOptions.h"
-#include "core/D3DApp.h"
+#include "core/uFrame.h"
 #include "core/uT.h"
 #include "platform/Graphics.h"
 #include "render/uDebug.h"

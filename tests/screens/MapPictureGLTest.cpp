@@ -9,7 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ViewFixture.h"
+#include "game/fixtures/ViewFixture.h"
 #include "screens/uMapPicture.h"
 #include "screens/uSky.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "ViewFixture.h"
+#include "game/fixtures/ViewFixture.h"
 #include "core/uUtil.h"
 #include "screens/uSky.h"
 

@@ -1,0 +1,203 @@
+// The application frame on the null device: the shell's keys, the fixed
+// step rate under an injected counter, the statistics line and the frame's
+// error texts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "TempProgramDir.h"
+#include "config/uOptions.h"
+#include "frame/uApp.h"
+#include "frame/uGroup.h"
+#include "core/uInput.h"
+#include "core/uT.h"
+#include "core/uTimer.h"
+#include "platform/Events.h"
+#include "platform/Graphics.h"
+#include "platform/System.h"
+#include "render/uV.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A counter the test moves by hand, in microseconds.
+int64_t FakeNow = 0;
+constexpr int64_t FakeFrequency = 1000000;
+
+// A screen that consumes Enter, as a menu does.
+class TEnterEater : public TBasic {
+ public:
+  bool KeyEvent(uint16_t key) override { return key == 13; }
+};
+
+class AppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SelectGraphicsBackEnd(TGraphicsBackEnd::Null);
+    Temp = std::make_unique<TTempProgramDir>("wd-app");
+    Dir = Temp->Path();
+    // The root loads the game's fonts, and its texture table converts the
+    // shipped JPEG pictures once (in a copy: the conversion removes them).
+    const fs::path game(WD_GAME_DIR);
+    fs::create_directory_symlink(game / "Fonts", Dir / "Fonts");
+    fs::create_directories(Dir / "Textures" / "Tarvik");
+    for (const char* f : {"Menu0Back.jpg", "BackMask.tga", "Tarvik/Publisher1_logo.jpg"})
+      fs::copy_file(game / "Textures" / f, Dir / "Textures" / f);
+    // The first step opens the splash screen, which shows these.
+    for (const char* f : {"Tarvik/Tarvik.tga", "Tarvik/Text0.tga", "Tarvik/Text1.tga"})
+      fs::create_symlink(game / "Textures" / f, Dir / "Textures" / f);
+    Options = TOptionsRec{};
+    // As the program body does before the frame starts: the pictures the
+    // screens place need the pixel tables.
+    InitPixelTables(Options.Width, Options.Height);
+    StartWindowed = 1;
+    QuitRequested = 0;
+    ShowStatistics = 0;
+    StepCounter = 0;
+    StepsPerSecond = 60;
+    KeysDown.reset();
+    ResetPlatformEvents();
+    FakeNow = 0;
+    SetCounterSource([] { return FakeNow; }, FakeFrequency);
+    ReadCounterFrequency();
+    App = std::make_unique<TMyApp>();
+    ASSERT_EQ(App->Create_(), 0);
+    ASSERT_NE(Root, nullptr);
+    ResetPlatformEvents();
+  }
+  void TearDown() override {
+    App->WindowProc(TMsg{WM_CLOSE, 0, 0});
+    App.reset();
+    ResetPlatformEvents();
+    SetCounterSource(nullptr, 0);
+    ReadCounterFrequency();
+    Temp.reset();
+  }
+  void Down(uint16_t vk) { App->WindowProc(TMsg{WM_KEYDOWN, vk, 0}); }
+  void Up(uint16_t vk) { App->WindowProc(TMsg{WM_KEYUP, vk, 0}); }
+  bool ClosePosted() {
+    TMsg msg{};
+    while (PeekPlatformMessage(msg))
+      if (msg.Message == WM_CLOSE) return true;
+    return false;
+  }
+
+  std::unique_ptr<TMyApp> App;
+  fs::path Dir;
+  std::unique_ptr<TTempProgramDir> Temp;
+};
+
+TEST_F(AppTest, CtrlEnterExactlyTogglesFullScreen) {
+  // Ctrl, then Enter: one toggle; releasing and pressing again toggles back.
+  Down(17);
+  Down(13);
+  EXPECT_FALSE(App->Windowed);
+  Up(13);
+  Up(17);
+  Down(17);
+  Down(13);
+  EXPECT_TRUE(App->Windowed);
+  Up(13);
+  Up(17);
+
+  // Enter alone, and Ctrl+Shift+Enter, do nothing.
+  Down(13);
+  Up(13);
+  Down(17);
+  Down(16);
+  Down(13);
+  EXPECT_TRUE(App->Windowed);
+  Up(13);
+  Up(16);
+  Up(17);
+}
+
+TEST_F(AppTest, AKeyTheScreenConsumesDoesNotReachTheShell) {
+  TEnterEater* screen = Root->Add(new TEnterEater);
+  KeyFocus = screen;
+  Down(17);
+  Down(13);
+  EXPECT_TRUE(App->Windowed);
+  Up(13);
+  Up(17);
+  KeyFocus = nullptr;
+}
+
+TEST_F(AppTest, QuitKeyClosesAtTheEndOfTheSteps) {
+  Down(81);
+  EXPECT_EQ(QuitRequested, 1);
+  EXPECT_FALSE(ClosePosted());  // not before the frame's steps ran
+  App->UpdateFrame();
+  EXPECT_TRUE(ClosePosted());
+}
+
+TEST_F(AppTest, StepsFollowTheCounterAtSixtyPerSecond) {
+  App->RestartTimers();
+  const uint32_t start = StepCounter;
+  int passesWithoutStep = 0;
+  // A loop pass every 5 ms for one second.
+  for (int pass = 0; pass < 200; ++pass) {
+    FakeNow += 5000;
+    const uint32_t before = StepCounter;
+    App->UpdateFrame();
+    if (StepCounter == before) ++passesWithoutStep;
+    EXPECT_LE(StepCounter - before, 1u);
+  }
+  EXPECT_EQ(StepCounter - start, 60u);
+  EXPECT_GT(passesWithoutStep, 100);
+  FakeNow += 5000;  // close the one-second rate window
+  App->UpdateFrame();
+  EXPECT_NEAR(App->StepTimer.Rate, 60.0f, 0.5f);
+
+  // A two-second stall: every missed step runs before the next drawing.
+  const uint32_t beforeStall = StepCounter;
+  FakeNow += 2 * FakeFrequency;
+  App->UpdateFrame();
+  EXPECT_EQ(StepCounter - beforeStall, 120u);
+}
+
+TEST_F(AppTest, StatisticsLineAtMostFourTimesASecondAfterKey192) {
+  Down(192);
+  Up(192);
+  EXPECT_EQ(ShowStatistics, 1);
+  ASSERT_NE(Root->StatsLabel, nullptr);
+  App->RestartTimers();
+  const int32_t before = Root->StatisticsUpdates;
+  for (int pass = 0; pass < 100; ++pass) {  // one second in 10 ms passes
+    FakeNow += 10000;
+    App->UpdateFrame();
+  }
+  EXPECT_GE(Root->StatisticsUpdates - before, 3);
+  EXPECT_LE(Root->StatisticsUpdates - before, 4);
+  // The key alone again turns it off; with another key held it does nothing.
+  Down(16);
+  Down(192);
+  EXPECT_EQ(ShowStatistics, 1);
+  Up(192);
+  Up(16);
+}
+
+TEST_F(AppTest, StatisticsLineText) {
+  StepCounter = 42;
+  const std::string line = App->BuildStatisticsLine();
+  EXPECT_EQ(line.rfind("00042  FPS: ", 0), 0u) << line;
+  EXPECT_NE(line.find("  SPS: "), std::string::npos);
+  EXPECT_NE(line.find("  WIN:   0.00   vMem: "), std::string::npos) << line;
+  EXPECT_NE(line.find("mb Mode: Window"), std::string::npos) << line;
+  Options.Windowed = 0;
+  EXPECT_NE(App->BuildStatisticsLine().find("mb Mode: FullScr"), std::string::npos);
+}
+
+TEST(FrameErrors, TextsByCode) {
+  EXPECT_EQ(FrameErrorText(APPERR_RESIZEFAILED), "Could not reset the Direct3D device.");
+  EXPECT_EQ(FrameErrorText(static_cast<int32_t>(0x8007000E)), "Not enough memory.");
+  EXPECT_EQ(FrameErrorText(APPERR_MEDIANOTFOUND), "Could not load required media.");
+  EXPECT_EQ(FrameErrorText(12345),
+            "Generic application error. Enable\ndebug output for detailed information.");
+  EXPECT_EQ(FrameErrorText(APPERR_NODIRECT3D).substr(0, 38), "Could not initialize Direct3D. You may");
+}
+
+}  // namespace

@@ -1,0 +1,409 @@
+// The game screen on the null device: the score by skill, recording a
+// result, its keys, the menu after a loss, the title, the level controls
+// and a level that cannot be started.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "frame/FrameFixture.h"
+#include "core/uScreenCodes.h"
+#include "game/uGameObjects.h"
+#include "game/uMap.h"
+#include "game/uMapWin.h"
+#include "screens/uW_Help.h"
+#include "render/uFonts.h"
+#include "render/uITF.h"
+#include "store/uGameDat.h"
+#include "screens/uW_Game.h"
+
+namespace {
+
+class GameScreenTest : public FrameFixture {
+ protected:
+  // The game folder with the shipped collections and one player on the
+  // tutorial, then the game screen on the player's current level.
+  TW_Game* OpenLevel(uint8_t skill = 1, int32_t width = 1024, int32_t height = 768,
+                     const std::string& collection = "Tutorial") {
+    StartGame(width, height);
+    std::filesystem::create_directory_symlink(std::filesystem::path(WD_GAME_DIR) / "Collections",
+                                              Temp->Path() / "Collections");
+    if (Keyboard) Keyboard->LogFileName = (Temp->Path() / "KeyArray.dat").string();
+    AddPlayer("Tester", collection);
+    GameDat.CurrentPlayer = 0;
+    CurrentPlayerRec().Skill = skill;
+    Open(ScreenGame);
+    return Game();
+  }
+  TW_Game* Game() const { return dynamic_cast<TW_Game*>(Screen()); }
+  int32_t Labels(const std::string& text) const {
+    int32_t n = 0;
+    for (TBasic* c = Game()->First; c; c = c->Next)
+      if (auto* l = dynamic_cast<TMapFadeLabel*>(c); l && l->Text == text) ++n;
+    return n;
+  }
+};
+
+TEST_F(GameScreenTest, EasySkillHalvesPointsAndCollectsLargeAwards) {
+  TW_Game* game = OpenLevel(0);
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->Map->Loaded);
+  EXPECT_EQ(ScoreFactor, 0.5f);
+  EXPECT_EQ(DamageFactor, 0.5f);
+  // 1 point rounds to 0 (0.5 to even): nothing at all.
+  game->AddScore(1);
+  EXPECT_EQ(game->Score, 0);
+  EXPECT_EQ(game->PendingPoints, 0);
+  // 5 points (a Diamond) show at once.
+  StepCounter = 16 * 100 + 3;
+  game->AddScore(10);
+  Step();
+  EXPECT_EQ(game->Score, 5);
+  EXPECT_EQ(Labels("+5"), 1);
+  // Three enemies within 16 steps: one label with the sum, at the next
+  // multiple of 16.
+  for (int i = 0; i < 3; ++i) {
+    game->AddScore(100);
+    Step();
+  }
+  EXPECT_EQ(Labels("+50"), 0);
+  EXPECT_EQ(Labels("+150"), 0);
+  while (StepCounter % 16 != 1) Step();
+  EXPECT_EQ(Labels("+150"), 1);
+  EXPECT_EQ(Labels("+50"), 0);
+  EXPECT_EQ(game->Score, 155);
+}
+
+TEST(GameResult, RecordsEachOutcomeAsTheTableSays) {
+  struct TCase {
+    const char* Name;
+    int32_t Outcome, Score;
+    uint8_t Status;  // of the current level before
+    int32_t Best, Total, Current;
+    // after; WantNextStatus is that of the level current afterwards
+    uint8_t WantStatus;
+    int32_t WantBest, WantTotal, WantCurrent;
+    uint8_t WantNextStatus;
+  };
+  const TCase cases[] = {
+      {"first win", OutcomeWon, 130, LevelCurrent, 0, 0, 0, LevelPassed, 130, 130, 1, LevelCurrent},
+      {"better score", OutcomeWon, 150, LevelPassed, 100, 400, 0, LevelPassed, 150, 450, 1, LevelCurrent},
+      {"lower score", OutcomeWon, 90, LevelPassed, 100, 400, 0, LevelPassed, 100, 400, 1, LevelCurrent},
+      {"last level", OutcomeWon, 50, LevelCurrent, 0, 10, 2, LevelPassed, 50, 60, 2, LevelPassed},
+      {"loss", OutcomeLost, 70, LevelCurrent, 0, 10, 0, LevelCurrent, 0, 10, 0, LevelCurrent},
+      {"abandoned", OutcomeAbandoned, 70, LevelCurrent, 0, 10, 0, LevelCurrent, 0, 10, 0, LevelCurrent},
+  };
+  for (const TCase& c : cases) {
+    TGameDat_PlayerRec p;
+    p.Collection.LevelCount = 3;
+    p.Collection.Levels.resize(3);
+    p.CurrentLevel = c.Current;
+    p.TotalScore = c.Total;
+    p.GamesPlayed = 4;
+    p.TotalTime = 1.0;
+    auto& level = p.Collection.Levels[size_t(c.Current)];
+    level.Status = c.Status;
+    level.BestScore = c.Best;
+    level.Attempts = 2;
+    RecordResult(p, c.Outcome, c.Score, 0.25);
+    EXPECT_EQ(level.Status, c.WantStatus) << c.Name;
+    EXPECT_EQ(level.BestScore, c.WantBest) << c.Name;
+    EXPECT_EQ(level.Attempts, 3) << c.Name;
+    EXPECT_DOUBLE_EQ(level.Time, 0.25) << c.Name;
+    EXPECT_EQ(p.TotalScore, c.WantTotal) << c.Name;
+    EXPECT_EQ(p.GamesPlayed, 5) << c.Name;
+    EXPECT_DOUBLE_EQ(p.TotalTime, 1.25) << c.Name;
+    EXPECT_EQ(p.CurrentLevel, c.WantCurrent) << c.Name;
+    EXPECT_EQ(p.Collection.Levels[size_t(c.WantCurrent)].Status, c.WantNextStatus) << c.Name;
+  }
+}
+
+TEST(GameResult, ACollectionThatGainedLevelsIsPlayedOn) {
+  TGameDat_PlayerRec p;
+  p.Collection.LevelCount = 2;
+  p.Collection.Levels.resize(2);
+  p.CurrentLevel = 1;
+  EXPECT_TRUE(FitCollectionRecord(p, 5));
+  EXPECT_EQ(p.Collection.LevelCount, 5);
+  ASSERT_EQ(p.Collection.Levels.size(), 5u);
+  EXPECT_EQ(p.Collection.Levels[4].Status, LevelUnknown);
+  RecordResult(p, OutcomeWon, 10, 0);
+  EXPECT_EQ(p.CurrentLevel, 2);
+  EXPECT_EQ(p.Collection.Levels[2].Status, LevelCurrent);
+  // A current level past the collection's end is brought back inside.
+  p.CurrentLevel = 9;
+  EXPECT_TRUE(FitCollectionRecord(p, 5));
+  EXPECT_EQ(p.CurrentLevel, 4);
+  EXPECT_FALSE(FitCollectionRecord(p, 5));
+}
+
+TEST_F(GameScreenTest, ExitToMenuRecordsAnAbandonedAttemptOnDisk) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  Step(5);
+  game->MenuAction(TGameButtonMaster::ExitToMenu);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+  // Read back from the file.
+  FreeStore();
+  LoadStore();
+  ASSERT_EQ(GameDat.Players.Count, 1);
+  const TGameDat_PlayerRec& p = CurrentPlayerRec();
+  EXPECT_EQ(p.GamesPlayed, 1);
+  EXPECT_EQ(p.Collection.Levels[0].Attempts, 1);
+  EXPECT_EQ(p.Collection.Levels[0].Status, LevelCurrent);
+  EXPECT_EQ(p.CurrentLevel, 0);
+}
+
+TEST_F(GameScreenTest, KeysTable) {
+  struct TCase {
+    uint16_t Key;
+    bool Pause, Menu;
+    int32_t Sound, Speed, Zoom;  // level changes
+  };
+  const TCase cases[] = {
+      {19, true, false, 0, 0, 0},  {80, true, false, 0, 0, 0}, {27, true, true, 0, 0, 0},
+      {33, false, false, 1, 0, 0}, {34, false, false, -1, 0, 0}, {36, false, false, 0, 1, 0},
+      {35, false, false, 0, -1, 0}, {45, false, false, 0, 0, 0}, {46, false, false, 0, 0, -1},
+      {113, false, false, 0, 0, 0}, {78, false, false, 0, 0, 0},
+  };
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  for (const TCase& c : cases) {
+    game = Game();
+    ASSERT_NE(game, nullptr);
+    const int32_t sound = game->SoundControl->Level, speed = game->SpeedControl->Level,
+                  zoom = game->ZoomControl->Level;
+    EXPECT_TRUE(game->KeyEvent(c.Key)) << c.Key;
+    EXPECT_EQ(game->PauseOverlay != nullptr, c.Pause) << c.Key;
+    EXPECT_EQ(game->MapFrozen, c.Pause ? 1 : 0) << c.Key;
+    EXPECT_EQ(game->Menu != nullptr, c.Menu) << c.Key;
+    EXPECT_EQ(game->SoundControl->Level, sound + c.Sound) << c.Key;
+    EXPECT_EQ(game->SpeedControl->Level, speed + c.Speed) << c.Key;
+    // Zoom starts at its top (8): Insert is ignored there, still handled.
+    EXPECT_EQ(game->ZoomControl->Level, zoom + c.Zoom) << c.Key;
+    if (c.Pause) {
+      EXPECT_NE(KeyFocus, game);
+      Open(ScreenGame);  // a fresh screen for the next key
+    }
+  }
+  game = Game();
+  ASSERT_NE(game, nullptr);
+  // F1: the map stands still under Help, the hidden screen stays; Help's
+  // Cancel gives it back running, with its focus.
+  EXPECT_TRUE(game->KeyEvent(112));
+  EXPECT_EQ(game->MapFrozen, 1);
+  EXPECT_EQ(game->Visible, 0);
+  ASSERT_NE(HelpScreen, nullptr);
+  EXPECT_EQ(Screen(), HelpScreen);
+  HelpScreen->Close();
+  Step();
+  EXPECT_EQ(HelpScreen, nullptr);
+  EXPECT_EQ(Game(), game);
+  EXPECT_EQ(game->MapFrozen, 0);
+  EXPECT_EQ(game->Visible, 1);
+  EXPECT_EQ(KeyFocus, game);
+  EXPECT_EQ(StepsPerSecond, StepsPerSecondOfLevel(game->SpeedControl->Level));
+  // Keys nobody names are not handled (they fall to the frame).
+  EXPECT_FALSE(game->KeyEvent('X'));
+  // During the end countdown pause and menu are ignored.
+  game->EndGame(OutcomeWon);
+  EXPECT_TRUE(game->KeyEvent(80));
+  EXPECT_TRUE(game->KeyEvent(27));
+  EXPECT_EQ(game->PauseOverlay, nullptr);
+  EXPECT_EQ(game->Menu, nullptr);
+  // And so is Help: the screen may be freed under it.
+  EXPECT_TRUE(game->KeyEvent(112));
+  EXPECT_EQ(HelpScreen, nullptr);
+  EXPECT_EQ(game->Visible, 1);
+}
+
+TEST_F(GameScreenTest, AfterALossTheReducedMenuIgnoresEscapeOnRestart) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  Step(3);
+  game->EndGame(OutcomeLost);
+  Step(EndCountdownSteps);
+  ASSERT_NE(game->Menu, nullptr);
+  EXPECT_EQ(game->GameOver, 0);
+  EXPECT_EQ(game->MapFrozen, 1);
+  TGameButtonMaster* b = game->Menu->Buttons;
+  EXPECT_EQ(KeyFocus, b);
+  EXPECT_EQ(b->Selected, TGameButtonMaster::Restart);
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsDisabled);
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Objectives].State, bsDisabled);
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1);
+  Press(27);
+  EXPECT_EQ(b->Busy, 0);
+  Step(10);
+  EXPECT_EQ(Game(), game);
+  // With "Exit to menu" selected Escape presses it; the loss stays the one
+  // attempt recorded.
+  b->SetButtonActive(TGameButtonMaster::ExitToMenu);
+  Press(27);
+  EXPECT_EQ(b->Busy, 1);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1);
+  EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 1);
+}
+
+TEST_F(GameScreenTest, TheFullMenuContinuesAndRestartBuildsAFreshScreen) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  Press(27);
+  ASSERT_NE(game->Menu, nullptr);
+  TGameButtonMaster* b = game->Menu->Buttons;
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsNormal);
+  // Escape on "Restart" means "Continue" in the full menu: the overlay
+  // fades out and takes the menu with it.
+  Press(27);
+  Step(8 + 13);
+  EXPECT_EQ(game->Menu, nullptr);
+  EXPECT_EQ(game->PauseOverlay, nullptr);
+  EXPECT_EQ(game->MapFrozen, 0);
+  EXPECT_EQ(KeyFocus, game);
+  Press(27);
+  game->Menu->Buttons->SetButtonPressed(TGameButtonMaster::Restart);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenGame);
+  Step(2);
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_EQ(Game()->LevelIndex, 0);
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1);
+}
+
+TEST_F(GameScreenTest, NoTitleBelow800Pixels) {
+  for (int32_t w : {640, 799, 800, 1024}) {
+    TW_Game* game = OpenLevel(1, w, w * 3 / 4);
+    ASSERT_NE(game, nullptr) << w;
+    EXPECT_EQ(game->TitleLabel != nullptr, w >= 800) << w;
+    if (game->TitleLabel) {
+      EXPECT_EQ(game->TitleLabel->Text.substr(0, 6), "001 : ");
+      // Between the two panels.
+      const int32_t strip = w - game->PanelLeft->PicWidth - game->PanelRight->PicWidth;
+      EXPECT_LE(WorldToPixels(game->TitleLabel->Width * game->TitleLabel->ScaleX), strip);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(GameScreenTest, LevelControlsClicksAndLimits) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  TVolumeControl* music = game->MusicControl;
+  const float left = music->Sprite->Left(), top = music->Sprite->Top();
+  const float w = music->Sprite->Width, h = music->Sprite->Height;
+  const float y = top - h / 2;
+  music->Click(y, left + w * 1.5f / 8);  // the second eighth
+  EXPECT_EQ(music->Level, 2);
+  EXPECT_FLOAT_EQ(GameDat.MusicVolume, 0.25f);
+  music->Click(y, left + w * 1.001f);  // past the right edge: ignored
+  EXPECT_EQ(music->Level, 2);
+  music->Click(y, left + w * 0.999f);  // the last eighth: the top level
+  EXPECT_EQ(music->Level, 8);
+  music->Click(y, left + w / 16);  // the first eighth silences
+  EXPECT_EQ(music->Level, 0);
+  music->Click(top + h, left + w / 2);  // above the sprite
+  EXPECT_EQ(music->Level, 0);
+  EXPECT_FALSE(music->SetLevel(9));
+  EXPECT_FALSE(music->SetLevel(-1));
+  // Zoom and speed start at 1; the mouse never gives 0.
+  TVolumeControl* zoom = game->ZoomControl;
+  EXPECT_FALSE(zoom->SetLevel(0));
+  zoom->Click(zoom->Sprite->Top() - h / 2, zoom->Sprite->Left() + w / 16);
+  EXPECT_EQ(zoom->Level, 1);
+  // Zoom level 1 is raised to the cell size at which the map fills the view.
+  const int32_t least = MinimumCellPixels(MapWidth, MapHeight, 1024, 768);
+  EXPECT_GT(least, 8);
+  EXPECT_FLOAT_EQ(TargetCellSize, CellSizeOfPixels(least));
+  EXPECT_EQ(MinimumCellPixels(32, 18, 1024, 768), 40);
+  TVolumeControl* speed = game->SpeedControl;
+  ASSERT_TRUE(speed->SetLevel(8));
+  EXPECT_EQ(StepsPerSecond, 300);
+  ASSERT_TRUE(speed->SetLevel(7));
+  EXPECT_EQ(StepsPerSecond, 98);
+  EXPECT_FLOAT_EQ(GameDat.Speed, 7.0f / 8);
+  // While a finished level counts down, clicks are ignored.
+  game->EndGame(OutcomeWon);
+  Mouse->SetPosition(Mouse->X, Mouse->Y);
+  Mouse->LeftDown = 1;
+  game->MouseEvent();
+  EXPECT_EQ(speed->Level, 7);
+  Mouse->LeftDown = 0;
+}
+
+TEST_F(GameScreenTest, ALevelThatCannotStartSaysSoAndLeadsBack) {
+  TW_Game* game = OpenLevel(1, 1024, 768, "Missing");
+  ASSERT_NE(game, nullptr);
+  EXPECT_FALSE(game->Map->Loaded);
+  ASSERT_NE(game->LoadMessage, nullptr);
+  EXPECT_NE(game->LoadMessage->Text.find("could not be started"), std::string::npos);
+  Step(30);
+  EXPECT_EQ(Game(), game);
+  Press(32);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+  EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 0);
+}
+
+TEST_F(GameScreenTest, TheHeartShowsHealthAndItsLabelGoesInTime) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  THart* heart = game->Heart;
+  heart->SetHealth(0.004f);
+  ASSERT_NE(heart->PercentLabel, nullptr);
+  EXPECT_EQ(heart->PercentLabel->Text, "00%");
+  EXPECT_EQ(heart->Visible, 1);
+  TFadeLabel* first = heart->PercentLabel;
+  heart->SetHealth(0.75f);
+  EXPECT_EQ(first->Dead, 1);
+  ASSERT_NE(heart->PercentLabel, nullptr);
+  EXPECT_EQ(heart->PercentLabel->Text, "75%");
+  // Shown 100 steps, faded over 200, then gone; the heart lets go of it.
+  Step(301);
+  EXPECT_EQ(heart->PercentLabel, nullptr);
+  heart->SetHealth(0);
+  EXPECT_EQ(heart->Visible, 0);
+}
+
+TEST_F(GameScreenTest, TheObjectivesFadeOnceNibbitMoves) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  TFadeTextPanel* panel = game->TextPanel;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Label->Text.rfind("Your objectives:\nEat ", 0), 0u) << panel->Label->Text;
+  EXPECT_EQ(panel->Duration, 300);
+  Step(10);
+  EXPECT_EQ(panel->Fading, 0);
+  MapPlayer->Direct = DirRight;
+  Step();
+  EXPECT_EQ(panel->Fading, 1);
+  MapPlayer->Direct = DirNone;
+  Step(60);
+  EXPECT_EQ(game->TextPanel, nullptr);
+}
+
+TEST_F(GameScreenTest, LongHintsBreakIntoLinesThatFit) {
+  StartGame(640, 480);
+  ASSERT_NE(FontYellowMyriad21, nullptr);
+  const std::string text =
+      "Press Insert and Delete to zoom in and out, Home and End to change the speed.\nShort";
+  const float limit = PixelsToWorld(200);
+  const std::string wrapped = WrapText(FontYellowMyriad21, text, PixelsToWorld(-2), limit);
+  EXPECT_GT(std::count(wrapped.begin(), wrapped.end(), '\n'), 2);
+  size_t start = 0;
+  while (start < wrapped.size()) {
+    size_t end = wrapped.find('\n', start);
+    if (end == std::string::npos) end = wrapped.size();
+    float w = 0, h = 0;
+    FontYellowMyriad21->MeasureText(wrapped.substr(start, end - start), w, h, PixelsToWorld(-2));
+    EXPECT_LE(w, limit) << wrapped.substr(start, end - start);
+    start = end + 1;
+  }
+  EXPECT_EQ(wrapped.substr(wrapped.size() - 6), "\nShort");
+  // A hint panel on a small display stays inside it.
+  TFadeTextPanel panel(text, 100);
+  EXPECT_LE(WorldToPixels(panel.Outer->Width), 640);
+}
+
+}  // namespace

@@ -1,0 +1,475 @@
+// The player screens, the level selection and their widgets on the null
+// device with the shipped pictures, fonts and collections: the text field's
+// keys, the list's scrolling and clipping, the level selection's buttons,
+// the delete dialog, creating a player.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "frame/FrameFixture.h"
+#include "core/uScreenCodes.h"
+#include "toolkit/uMyList.h"
+#include "toolkit/uTextInput.h"
+#include "toolkit/uW_Dialog.h"
+#include "screens/uW_Menu0.h"
+#include "render/uFonts.h"
+#include "render/uITF.h"
+#include "render/uTexLabels.h"
+#include "render/uV.h"
+#include "store/uGameDat.h"
+#include "screens/uW_Menu1.h"
+#include "screens/uW_Menu2.h"
+#include "screens/uW_Menu3.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t KeyEnter = 13, KeyShift = 16, KeyCtrl = 17, KeyEsc = 27, KeyLeft = 37,
+                   KeyDown = 40, KeyUp = 38;
+
+class PlayersTest : public FrameFixture {
+ protected:
+  void SetUp() override {
+    GameDat = TGameDat_MainRec{};
+    StartGame();
+    // The shipped collections, each linked.
+    const fs::path folder = Temp->Path() / "Collections";
+    fs::create_directory(folder);
+    for (const auto& e : fs::directory_iterator(fs::path(WD_GAME_DIR) / "Collections"))
+      fs::create_symlink(e.path(), folder / e.path().filename());
+  }
+  void TearDown() override {
+    FrameFixture::TearDown();
+    GameDat = TGameDat_MainRec{};
+  }
+  template <typename T>
+  T* OpenScreen(uint8_t code) {
+    Open(code);
+    // Lists that scroll to their selection settle first.
+    Step(9);
+    return dynamic_cast<T*>(Screen());
+  }
+  void AddPlayers(std::initializer_list<const char*> names) {
+    for (const char* n : names) ASSERT_TRUE(AddPlayer(n, "Tutorial"));
+  }
+  // Keys as typed: Shift held around a capital.
+  void Type(const std::string& text) {
+    for (char c : text) {
+      const bool capital = c >= 'A' && c <= 'Z';
+      if (capital) App->WindowProc(TMsg{WM_KEYDOWN, KeyShift, 0});
+      Press(static_cast<uint16_t>(c >= 'a' && c <= 'z' ? c - 32 : c));
+      if (capital) App->WindowProc(TMsg{WM_KEYUP, KeyShift, 0});
+    }
+  }
+  static uint8_t State(const TButtonMaster& b, int32_t i) { return b.Buttons[i].State; }
+};
+
+// [SECTION] The text field
+
+TEST_F(PlayersTest, TheTextFieldsKeys) {
+  auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
+  ASSERT_NE(screen, nullptr);
+  TTextInput& input = *screen->NameInput;
+  EXPECT_EQ(input.MaxLength, 12);
+  struct TCase {
+    const char* Before;
+    int32_t Cursor;
+    bool Shift;
+    uint16_t Key;
+    const char* After;
+    int32_t CursorAfter;
+    bool Handled;
+  };
+  const TCase cases[] = {
+      {"", 0, false, 'A', "a", 1, true},
+      {"", 0, true, 'A', "A", 1, true},
+      {"", 0, true, '1', "1", 1, true},             // Shift does not change a digit
+      {"", 0, false, 101, "5", 1, true},            // numeric pad 5
+      {"ab", 2, false, ' ', "ab ", 3, true},
+      {"abc", 1, false, 'X', "axbc", 2, true},      // inserted at the cursor
+      {"abc", 3, false, 8, "ab", 2, true},          // Backspace
+      {"abc", 0, false, 8, "abc", 0, true},         // Backspace at the start
+      {"abc", 0, false, 46, "bc", 0, true},         // Delete
+      {"abc", 3, false, 46, "abc", 3, true},        // Delete at the end
+      {"abc", 0, false, KeyLeft, "abc", 0, true},
+      {"abc", 3, false, 39, "abc", 3, true},        // Right at the end
+      {"abc", 1, false, 39, "abc", 2, true},
+      {"abcdefghijkl", 12, false, 'M', "abcdefghijkl", 12, true},  // full: refused, handled
+      {"abcdefghijkl", 5, true, 'M', "abcdefghijkl", 5, true},
+      {"abc", 3, false, KeyEnter, "abc", 3, false},
+      {"abc", 3, false, KeyEsc, "abc", 3, false},
+      {"abc", 3, false, 190, "abc", 3, false},      // no other character is typed
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Before) + " key " + std::to_string(c.Key));
+    input.SetText(c.Before);
+    input.CursorPos = c.Cursor;
+    KeysDown.reset();
+    if (c.Shift) KeysDown.set(KeyShift);
+    KeysDown.set(c.Key);
+    EXPECT_EQ(input.KeyEvent(c.Key), c.Handled);
+    EXPECT_EQ(input.GetText(), c.After);
+    EXPECT_EQ(input.CursorPos, c.CursorAfter);
+    EXPECT_EQ(screen->NameLabel->Text, *c.After ? c.After : "?");
+  }
+  KeysDown.reset();
+  // A longer text is cut; a field made with a text has its cursor after it.
+  input.SetText("abcdefghijklmnop");
+  EXPECT_EQ(input.GetText(), "abcdefghijkl");
+  TTextInputParams p;
+  p.InitialText = "Nib";
+  p.MaxLength = 12;
+  TTextInput made(p);
+  EXPECT_EQ(made.CursorPos, 3);
+}
+
+TEST_F(PlayersTest, TheCursorBlinksAndSitsOnTheCaret) {
+  auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
+  ASSERT_NE(screen, nullptr);
+  TTextInput& input = *screen->NameInput;
+  // Hidden during steps 0-19 of the field's life, shown during 20-39.
+  // (Age counts the steps the field has had; the last one had Age - 1.)
+  ASSERT_GT(input.Age, 0);
+  while (input.Age < 80) {
+    EXPECT_EQ(screen->Cursor->Visible, ((input.Age - 1) / 20) % 2 == 1 ? 1 : 0) << input.Age;
+    Step();
+  }
+  input.SetText("Nib");
+  input.CursorPos = 3;
+  input.Layout();
+  float w = 0, h = 0;
+  FontComic16->MeasureText("Nib", w, h, PixelsToWorld(-2));
+  EXPECT_NEAR(screen->Cursor->Left(), screen->NameLabel->Left() + w - 3 * UnitsPerPixel, 1e-5);
+}
+
+// [SECTION] The list
+
+TEST_F(PlayersTest, TheListScrollsSmoothlyAndShowsOnlyItsWindow) {
+  Open(ScreenMainMenu);
+  std::vector<TListLine> lines;
+  for (int i = 0; i < 10; ++i) lines.push_back(TListLine{{"Line " + std::to_string(i)}});
+  TMyList list(lines, {TListColumn{FontComic16, 0, 0}}, 6);
+  // Selected line 58 pixels below the top; the window 5 to 150 below it.
+  list.SetFrame(nullptr, TMyList::TGeometry{100, 100, 10, 29, 58, 5, 150, 7});
+  list.BeforeStep();
+  auto visible = [&] {
+    std::vector<std::string> shown;
+    for (int k = 0; k < list.SlotCount; ++k)
+      if (list.Slots[k][0]->Visible) shown.push_back(list.Slots[k][0]->Text);
+    return shown;
+  };
+  // Lines at 58 and 87 below the top and 29 and 0 above them: tops 29 and
+  // 58, 87, 116, 145 fit strictly inside 5-150.
+  EXPECT_EQ(visible(), (std::vector<std::string>{"Line 0", "Line 1", "Line 2", "Line 3"}));
+  EXPECT_NEAR(list.Slots[0][0]->Top(), list.Top - PixelsToWorld(58), 1e-5);
+  EXPECT_NEAR(list.Slots[0][0]->Left(), list.Left + PixelsToWorld(10), 1e-5);
+
+  // 0 to 1: up by 29/7 pixels a step, settled in the eighth step.
+  list.SetSelected(1);
+  for (int step = 1; step <= 8; ++step) {
+    list.BeforeStep();
+    const float line1Top = list.Slots[0][0]->Text == "Line 1" ? list.Slots[0][0]->Top()
+                                                               : list.Slots[1][0]->Top();
+    EXPECT_NEAR(line1Top, list.Top - PixelsToWorld(87) + PixelsToWorld(29.0f * (step - 1) / 7), 1e-5)
+        << step;
+    EXPECT_EQ(list.Scrolling != 0, step < 8) << step;
+  }
+  EXPECT_EQ(visible(), (std::vector<std::string>{"Line 0", "Line 1", "Line 2", "Line 3", "Line 4"}));
+  // Outside the lines: nothing changes.
+  for (int32_t bad : {-1, 10}) {
+    list.SetSelected(bad);
+    EXPECT_EQ(list.Selected, 1);
+    EXPECT_EQ(list.Scrolling, 0);
+  }
+  // Fewer lines than slots: the unused slots stay hidden.
+  TMyList few({TListLine{{"Only"}}}, {TListColumn{FontComic16, 0, 0}}, 6);
+  few.SetFrame(nullptr, TMyList::TGeometry{100, 100, 10, 29, 58, 5, 150, 7});
+  few.BeforeStep();
+  for (int k = 1; k < few.SlotCount; ++k) EXPECT_EQ(few.Slots[k][0]->Visible, 0);
+  EXPECT_EQ(few.Slots[0][0]->Visible, 1);
+}
+
+TEST_F(PlayersTest, ATextWiderThanItsColumnIsCut) {
+  Open(ScreenMainMenu);
+  const float spacing = PixelsToWorld(-2), width = PixelsToWorld(60);
+  const std::string fitted = FitText(FontComic16, "A very long level name indeed", spacing, width);
+  float w = 0, h = 0;
+  FontComic16->MeasureText(fitted, w, h, spacing);
+  EXPECT_LE(w, width);
+  EXPECT_GT(fitted.size(), 3u);
+  EXPECT_EQ(fitted, std::string("A very long level name indeed").substr(0, fitted.size()));
+  EXPECT_EQ(FitText(FontComic16, "Short", spacing, width), "Short");
+  // A list cuts each column to its own width.
+  TMyList list({TListLine{{"A very long level name indeed", "next"}}},
+               {TListColumn{FontComic16, 0, 60}, TListColumn{FontComic16, 64, 0}}, 2);
+  EXPECT_EQ(list.Lines[0].Texts[0], fitted);
+  EXPECT_EQ(list.Lines[0].Texts[1], "next");
+}
+
+// [SECTION] The level selection
+
+TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
+  AddPlayers({"Ann"});
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  TButtonMaster2& b = *screen->Buttons;
+  TGameDat_PlayerRec& ann = CurrentPlayerRec();
+  ASSERT_GE(screen->LevelList->Count(), 5);
+  EXPECT_EQ(screen->LevelList->Lines[0].Texts[1], "current");
+  EXPECT_EQ(screen->LevelList->Lines[1].Texts[1], "unknown");
+  EXPECT_EQ(screen->LevelList->Lines[0].Texts[3], "000000");
+  EXPECT_EQ(screen->LevelList->Lines[0].Texts[0].substr(0, 6), "001.  ");
+
+  // A new player: "Play" active, "Skip" enabled, "Demo" disabled.
+  EXPECT_EQ(b.Selected, TButtonMaster2::Play);
+  EXPECT_EQ(State(b, TButtonMaster2::Play), bsActive);
+  EXPECT_EQ(State(b, TButtonMaster2::Skip), bsNormal);
+  EXPECT_EQ(State(b, TButtonMaster2::Demo), bsDisabled);
+
+  // Down to an unknown level: "Play" and "Skip" disabled, "Cancel" active.
+  Press(KeyDown);
+  Step(9);
+  EXPECT_EQ(screen->LevelList->Selected, 1);
+  EXPECT_EQ(ann.CurrentLevel, 1);
+  EXPECT_EQ(State(b, TButtonMaster2::Play), bsDisabled);
+  EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
+  EXPECT_EQ(b.Selected, TButtonMaster2::Cancel);
+  // No scroll button stays highlighted.
+  EXPECT_EQ(screen->ScrollButtons->Selected, -1);
+  // Back up: "Play" active again.
+  Press(KeyUp);
+  Step(9);
+  EXPECT_EQ(b.Selected, TButtonMaster2::Play);
+  EXPECT_EQ(State(b, TButtonMaster2::Skip), bsNormal);
+
+  // Three skips: each makes the next level current and selects it; then
+  // "Skip" stays disabled.
+  for (int32_t skip = 1; skip <= 3; ++skip) {
+    SCOPED_TRACE(skip);
+    ASSERT_NE(State(b, TButtonMaster2::Skip), bsDisabled);
+    b.SetButtonPressed(TButtonMaster2::Skip);
+    // The press, then the scroll to the next level.
+    Step(9);
+    EXPECT_EQ(screen->LevelList->Scrolling, 1);
+    Step(9);
+    EXPECT_EQ(ann.Collection.Levels[skip - 1].Status, LevelSkipped);
+    EXPECT_EQ(ann.Collection.Levels[skip].Status, LevelCurrent);
+    EXPECT_EQ(ann.CurrentLevel, skip);
+    EXPECT_EQ(screen->LevelList->Selected, skip);
+    EXPECT_EQ(screen->LevelList->Lines[skip - 1].Texts[1], "skipped");
+    EXPECT_EQ(screen->LevelList->Lines[skip].Texts[1], "current");
+  }
+  EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
+  EXPECT_EQ(b.Selected, TButtonMaster2::Play);
+
+  // Ctrl+A: every level skipped, all playable, "Skip" disabled.
+  KeysDown.reset();
+  KeysDown.set(KeyCtrl);
+  KeysDown.set('A');
+  EXPECT_TRUE(screen->KeyEvent('A'));
+  KeysDown.reset();
+  for (const TGameDat_LevelRec& level : ann.Collection.Levels) EXPECT_EQ(level.Status, LevelSkipped);
+  EXPECT_EQ(screen->LevelList->Lines.back().Texts[1], "skipped");
+  EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
+  EXPECT_NE(State(b, TButtonMaster2::Play), bsDisabled);
+
+  // Escape presses "Cancel": the main menu.
+  Press(KeyEsc);
+  Step(10);
+  EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr);
+}
+
+TEST_F(PlayersTest, SkippingTheLastLevelLeavesTheSelectionOnIt) {
+  AddPlayers({"Ann"});
+  TGameDat_CollectionRec& c = CurrentCollection();
+  const int32_t last = c.LevelCount - 1;
+  ASSERT_GT(last, 0);
+  for (TGameDat_LevelRec& level : c.Levels) level.Status = LevelPassed;
+  c.Levels[last].Status = LevelCurrent;
+  CurrentPlayerRec().CurrentLevel = last;
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  // Already scrolled to the current level.
+  EXPECT_EQ(screen->LevelList->Selected, last);
+  TButtonMaster2& b = *screen->Buttons;
+  b.SetButtonPressed(TButtonMaster2::Skip);
+  Step(9);
+  EXPECT_EQ(c.Levels[last].Status, LevelSkipped);
+  EXPECT_EQ(screen->LevelList->Selected, last);
+  EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
+  EXPECT_EQ(b.Selected, TButtonMaster2::Play);
+  // Enter: "Play" asks for the game screen, which plays the selected level.
+  Press(KeyEnter);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenGame);
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, last);
+}
+
+TEST_F(PlayersTest, LevelsBeyondThePlayersRecordShowAsUnknown) {
+  AddPlayers({"Ann"});
+  // The collection grew since the record was made: the record holds two.
+  TGameDat_CollectionRec& c = CurrentCollection();
+  c.LevelCount = 2;
+  c.Levels.resize(2);
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GT(screen->LevelList->Count(), 2);
+  EXPECT_EQ(screen->LevelList->Lines[2].Texts[1], "unknown");
+  EXPECT_EQ(screen->LevelList->Lines[2].Texts[3], "000000");
+  screen->LevelList->JumpTo(2);
+  screen->UpdateButtons();
+  EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Play), bsDisabled);
+  EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Skip), bsDisabled);
+}
+
+TEST_F(PlayersTest, ACollectionThatCannotBeReadGivesAnEmptyListAndChangesNothing) {
+  AddPlayers({"Ann"});
+  // The file went away after the player was made.
+  fs::remove(Temp->Path() / "Collections" / "Tutorial.cln");
+  CurrentPlayerRec().CurrentLevel = 3;
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->LevelList->Count(), 0);
+  EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Play), bsDisabled);
+  EXPECT_EQ(screen->Buttons->Selected, TButtonMaster2::Cancel);
+  Press(KeyUp);
+  Step(9);
+  Press(KeyDown);
+  Step(9);
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 3);
+}
+
+// [SECTION] Choosing and deleting players
+
+TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
+  AddPlayers({"Ann", "Bob", "Cid"});
+  GameDat.CurrentPlayer = 1;
+  auto* screen = OpenScreen<TW_Menu1>(ScreenChoosePlayer);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->PlayerList->Selected, 1);
+  EXPECT_EQ(screen->PlayerList->Lines[1].Texts[0], "Bob");
+  EXPECT_EQ(screen->PlayerList->Lines[1].Texts[1], "000 / 00:00:00");
+  auto openDialog = [&] {
+    screen->Buttons->SetButtonPressed(TButtonMaster1::Delete);
+    Step(9);
+    auto* dialog = dynamic_cast<TW_Dialog_DeletePlayer*>(screen->Last);
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_EQ(KeyFocus, dialog);
+    EXPECT_EQ(MouseFocus, dialog);
+    return dialog;
+  };
+  // Enter at once presses "Cancel"; Escape does nothing.
+  TW_Dialog_DeletePlayer* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Message->Text, "Really delete the player?");
+  Press(KeyEsc);
+  Step(2);
+  EXPECT_EQ(KeyFocus, dialog);
+  Press(KeyEnter);
+  Step(9);
+  EXPECT_EQ(GameDat.Players.Count, 3);
+  EXPECT_EQ(KeyFocus, screen);
+  EXPECT_EQ(MouseFocus, screen);
+  EXPECT_EQ(dynamic_cast<TW_Dialog*>(screen->Last), nullptr);
+
+  // Left, Enter: "Ok" deletes the selected player; the list comes back on
+  // the same row.
+  openDialog();
+  Press(KeyLeft);
+  Press(KeyEnter);
+  Step(8);
+  EXPECT_EQ(GameDat.Players.Count, 2);
+  EXPECT_EQ(Root->RequestedScreen, ScreenChoosePlayer);
+  Step(9);
+  screen = dynamic_cast<TW_Menu1*>(Screen());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->PlayerList->Count(), 2);
+  EXPECT_EQ(screen->PlayerList->Selected, 1);
+  EXPECT_EQ(screen->PlayerList->Lines[1].Texts[0], "Cid");
+  // The store on disk already knows.
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 2);
+
+  // The last player gone: the main menu.
+  for (int left = 2; left > 0; --left) {
+    openDialog();
+    Press(KeyLeft);
+    Press(KeyEnter);
+    Step(20);
+    screen = dynamic_cast<TW_Menu1*>(Screen());
+    if (left > 1) {
+      ASSERT_NE(screen, nullptr);
+    }
+  }
+  EXPECT_EQ(GameDat.Players.Count, 0);
+  EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr);
+}
+
+// [SECTION] A new player
+
+TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
+  auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GE(screen->CollectionList->Count(), 1);
+  EXPECT_EQ(screen->CollectionList->SelectedName(), "Tutorial");
+  Type("Ann");
+  EXPECT_EQ(screen->NameInput->GetText(), "Ann");
+  screen->SetSkill(2);
+  Press(KeyEnter);
+  Step(10);
+  ASSERT_EQ(GameDat.Players.Count, 1);
+  EXPECT_EQ(GameDat.CurrentPlayer, 0);
+  EXPECT_EQ(CurrentPlayerRec().Name.Get(), "Ann");
+  EXPECT_EQ(CurrentPlayerRec().Skill, 2);
+  EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
+  EXPECT_NE(dynamic_cast<TW_Menu2*>(Screen()), nullptr);
+
+  // The same name again: the message, nothing created, the text kept.
+  screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
+  ASSERT_NE(screen, nullptr);
+  Type("Ann");
+  Press(KeyEnter);
+  Step(9);
+  auto* dialog = dynamic_cast<TW_Dialog_Ok*>(screen->Last);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Message->Text, "Player already exists");
+  EXPECT_EQ(KeyFocus, dialog);
+  Press(KeyEnter);
+  Step(9);
+  EXPECT_EQ(KeyFocus, screen);
+  EXPECT_EQ(screen->NameInput->GetText(), "Ann");
+  EXPECT_EQ(GameDat.Players.Count, 1);
+  // Typing goes on in the field.
+  Type("a");
+  EXPECT_EQ(screen->NameInput->GetText(), "Anna");
+  // Q is a letter here, not the end of the program.
+  Type("q");
+  EXPECT_EQ(screen->NameInput->GetText(), "Annaq");
+  EXPECT_EQ(QuitRequested, 0);
+}
+
+TEST_F(PlayersTest, CollectionsTutorialFirstThenByNameAndNoneRefusesOk) {
+  const fs::path folder = Temp->Path() / "Collections";
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  for (const char* n : {"main.cln", "Zoo.cln", "tutorial.cln", "Alpha.cln", "notes.txt"})
+    std::ofstream(folder / n) << "x";
+  EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"tutorial", "Alpha", "main", "Zoo"}));
+
+  fs::remove_all(folder);
+  auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->CollectionList->Count(), 0);
+  Press(KeyEnter);
+  Step(9);
+  auto* dialog = dynamic_cast<TW_Dialog_Ok*>(screen->Last);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->Message->Text, "No level collection found");
+  EXPECT_EQ(GameDat.Players.Count, 0);
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// The player store: exact file sizes, names, the CurrentPlayer rules of
+// DeletePlayer, the 33-character collection name, damaged stores kept aside,
+// an interrupted save that must leave the old store intact, and collection
+// names that would reach outside "Collections".
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "TempProgramDir.h"
+#include "core/uT.h"
+#include "platform/Files.h"
+#include "game/uLevels.h"
+#include "store/uGameDat.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TBytes = std::vector<uint8_t>;
+
+template <typename T>
+void Poke(TBytes& bytes, size_t at, T value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+template <typename T>
+T Peek(const TBytes& bytes, size_t at) {
+  T v;
+  std::memcpy(&v, bytes.data() + at, sizeof v);
+  return v;
+}
+
+class GameDatTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Temp = std::make_unique<TTempProgramDir>("wd-gamedat");
+    Dir = Temp->Path();
+    fs::create_directories(Dir / "Collections");
+    GameDat = TGameDat_MainRec{};
+    FileWriteFaultAfter = -1;
+  }
+  void TearDown() override {
+    FileWriteFaultAfter = -1;
+    FreeStore();
+    GameDat = TGameDat_MainRec{};
+    Temp.reset();
+  }
+  // A collection of n one-cell levels.
+  void MakeCollection(const std::string& fileName, int n) const {
+    std::vector<TLevelEntry> levels(static_cast<size_t>(n));
+    for (TLevelEntry& e : levels) {
+      e.Level.Header.W = e.Level.Header.H = 1;
+      e.Cells = {CellWord(40, 4)};
+    }
+    TBytes bytes = EncodeCollection(levels);
+    std::ofstream(Dir / "Collections" / fileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  fs::path StorePath() const { return Dir / "SavedData" / "Game.dat"; }
+  TBytes ReadStore(const fs::path& path) const {
+    std::ifstream file(path, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(file), {});
+  }
+  void WriteStore(const TBytes& bytes) const {
+    fs::create_directories(Dir / "SavedData");
+    std::ofstream(StorePath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  std::string Log() const {
+    std::ifstream file(Dir / "Error.log", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  fs::path Dir;
+  std::unique_ptr<TTempProgramDir> Temp;
+};
+
+TEST_F(GameDatTest, NoFileGivesTheDefaultsAndAnEmptyStoreOf1052Bytes) {
+  GameDat.Version = 7;
+  LoadStore();
+  EXPECT_EQ(GameDat.Version, 1);
+  ASSERT_TRUE(SaveStore());
+  TBytes bytes = ReadStore(StorePath());
+  ASSERT_EQ(bytes.size(), 1052u);
+  EXPECT_EQ(Peek<int32_t>(bytes, 0), 1);
+  EXPECT_EQ(Peek<int32_t>(bytes, 4), 0);
+  EXPECT_EQ(Peek<float>(bytes, 8), 0.5f);
+  EXPECT_EQ(Peek<float>(bytes, 12), 0.5f);
+  EXPECT_EQ(Peek<float>(bytes, 16), 1.0f);
+  EXPECT_EQ(Peek<float>(bytes, 20), 0.5f);
+  EXPECT_EQ(Peek<int32_t>(bytes, 1048), 0);
+}
+
+TEST_F(GameDatTest, APlayerOfA40LevelCollectionIs4943Bytes) {
+  MakeCollection("Forty.cln", 40);
+  ASSERT_TRUE(AddPlayer("Anna", "Forty"));
+  TBytes bytes = ReadStore(StorePath());
+  ASSERT_EQ(bytes.size(), 1052u + 4943u);
+  EXPECT_EQ(Peek<int32_t>(bytes, 1048), 1);
+  const TGameDat_PlayerRec& p = GameDat.Players.Items[0];
+  EXPECT_EQ(p.Name.Get(), "Anna");
+  EXPECT_EQ(p.Collection.FileName.Get(), "Forty.cln");
+  EXPECT_EQ(p.Collection.Marker, 1);
+  EXPECT_EQ(p.Collection.LevelCount, 40);
+  EXPECT_EQ(p.Collection.Levels[0].Status, LevelCurrent);
+  EXPECT_EQ(CountLevelsWithStatus(LevelUnknown), 39);
+  EXPECT_EQ(CountLevelsWithStatus(LevelCurrent), 1);
+  EXPECT_EQ(bytes[1052 + 1103], LevelCurrent) << "the first level record";
+
+  // Loading gives back the same bytes, reserved areas included.
+  GameDat.Players.Items[0].Reserved[17] = 0x5A;
+  GameDat.Players.Items[0].Collection.Levels[3].Reserved[70] = 0x77;
+  GameDat.Reserved[1023] = 0x33;
+  ASSERT_TRUE(SaveStore());
+  const TBytes saved = ReadStore(StorePath());
+  FreeStore();
+  GameDat = TGameDat_MainRec{};
+  LoadStore();
+  ASSERT_EQ(GameDat.Players.Count, 1);
+  ASSERT_TRUE(SaveStore());
+  EXPECT_EQ(ReadStore(StorePath()), saved);
+}
+
+TEST_F(GameDatTest, AMissingCollectionGivesAPlayerWithoutLevels) {
+  ASSERT_TRUE(AddPlayer("Bo", "Gone"));
+  EXPECT_EQ(GameDat.Players.Items[0].Collection.LevelCount, 0);
+  EXPECT_EQ(ReadStore(StorePath()).size(), 1052u + 1103u);
+}
+
+TEST_F(GameDatTest, NamesAreCutTo12AndCompareWithCase) {
+  AddPlayer("Fifteen_Letter", "None");
+  EXPECT_EQ(GameDat.Players.Items[0].Name.Get(), "Fifteen_Lett");
+  const struct {
+    const char* Name;
+    bool Free;
+  } cases[] = {{"Fifteen_Lett", false},
+               {"Fifteen_Letters!", false},  // the same first 12
+               {"fifteen_lett", true},
+               {"Fifteen_Let", true},
+               {"", true}};
+  for (const auto& c : cases) EXPECT_EQ(NameIsFree(c.Name), c.Free) << c.Name;
+}
+
+TEST_F(GameDatTest, DeletePlayerKeepsCurrentPlayerOnTheSameIndex) {
+  const struct {
+    int32_t Players, Current, Deleted, CountAfter, CurrentAfter;
+    const char* NameAfter;  // the current player afterwards
+  } cases[] = {{3, 2, 2, 2, 1, "P1"},
+               {3, 0, 1, 2, 1, "P2"},  // the former third player
+               {3, 2, 0, 2, 0, "P1"},
+               {1, 0, 0, 0, 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Deleted);
+    FreeStore();
+    for (int i = 0; i < c.Players; ++i) AddPlayer("P" + std::to_string(i), "None");
+    GameDat.CurrentPlayer = c.Current;
+    DeletePlayer(c.Deleted);
+    EXPECT_EQ(GameDat.Players.Count, c.CountAfter);
+    EXPECT_EQ(GameDat.CurrentPlayer, c.CurrentAfter);
+    EXPECT_EQ(CurrentPlayerRec().Name.Get(), c.NameAfter);
+    EXPECT_EQ(ReadStore(StorePath()).size(), 1052u + 1103u * size_t(c.CountAfter));
+  }
+  DeletePlayer(5);  // no such player: reported, nothing changes
+  EXPECT_EQ(GameDat.Players.Count, 0);
+}
+
+TEST_F(GameDatTest, A33CharacterCollectionNameIsStoredCutButReadInFull) {
+  const std::string name(33, 'c');
+  MakeCollection(name + ".cln", 5);
+  ASSERT_TRUE(AddPlayer("Cy", name));
+  const TGameDat_CollectionRec& c = GameDat.Players.Items[0].Collection;
+  EXPECT_EQ(c.FileName.Get(), name + ".cl");
+  EXPECT_EQ(c.LevelCount, 5);
+}
+
+TEST_F(GameDatTest, CollectionNamesReachingOutsideAreRefused) {
+  for (const char* bad : {"../Outside", "a/b", "a\\b", ".."}) {
+    EXPECT_FALSE(AddPlayer("Eve", bad)) << bad;
+  }
+  EXPECT_EQ(GameDat.Players.Count, 0);
+  // A store carrying such a name: the name is refused when it is used.
+  AddPlayer("Eve", "Fine");
+  GameDat.Players.Items[0].Collection.FileName.Set("../../etc/passwd");
+  EXPECT_EQ(CurrentCollectionName(), "");
+  EXPECT_EQ(CurrentCollectionPath(), "");
+  EXPECT_NE(Log().find("not a file name inside \"Collections\""), std::string::npos);
+}
+
+TEST_F(GameDatTest, WithoutPlayersTheCurrentRecordIsAHarmlessBlank) {
+  GameDat.CurrentPlayer = 3;
+  EXPECT_EQ(CurrentPlayerRec().Name.Get(), "");
+  EXPECT_EQ(CountLevelsWithStatus(LevelCurrent), 0);
+  EXPECT_EQ(CurrentCollectionName(), "");
+}
+
+// One damaged store per row: it is reported, kept aside byte for byte, and
+// the store starts from its defaults.
+TEST_F(GameDatTest, DamagedStoresAreKeptAsideAndTheDefaultsStart) {
+  MakeCollection("Two.cln", 2);
+  AddPlayer("Ann", "Two");
+  AddPlayer("Ben", "Two");
+  const TBytes good = ReadStore(StorePath());
+  constexpr size_t second = 1052 + 1103 + 2 * 96;  // Ben's block
+  const struct {
+    const char* Fault;
+    std::function<void(TBytes&)> Damage;
+  } cases[] = {
+      {"less than the 1052-byte header", [](TBytes& b) { b.resize(1000); }},
+      {"player count -1 does not fit", [](TBytes& b) { Poke<int32_t>(b, 1048, -1); }},
+      {"player count 3 does not fit", [](TBytes& b) { Poke<int32_t>(b, 1048, 3); }},
+      {"player 1: the block runs past the end", [](TBytes& b) { b.resize(b.size() - 200); }},
+      {"player 1: level count 3 does not fit",
+       [](TBytes& b) { Poke<int32_t>(b, second + 1099, 3); }},
+      {"player 0: level count -5 does not fit",
+       [](TBytes& b) { Poke<int32_t>(b, 1052 + 1099, -5); }},
+      {"player 0: name length 13 over 12", [](TBytes& b) { b[1052] = 13; }},
+      {"player 1: collection name length 37 over 36",
+       [](TBytes& b) { b[second + 1058] = 37; }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Fault);
+    TBytes bytes = good;
+    c.Damage(bytes);
+    WriteStore(bytes);
+    LoadStore();
+    ++n;
+    EXPECT_EQ(GameDat.Players.Count, 0);
+    EXPECT_EQ(GameDat.SoundVolume, 0.5f);
+    EXPECT_FALSE(fs::exists(StorePath()));
+    fs::path aside = Dir / "SavedData" / ("Game.dat.damaged-" + std::to_string(n));
+    EXPECT_EQ(ReadStore(aside), bytes);
+    std::string log = Log();
+    EXPECT_NE(log.find(c.Fault), std::string::npos) << log;
+    EXPECT_NE(log.find("Game.dat.damaged-" + std::to_string(n)), std::string::npos);
+  }
+}
+
+// A store that loads but is not exactly what version 1 describes keeps a
+// copy of its bytes under a new name before a save writes over it.
+TEST_F(GameDatTest, StoresThatAreNotExactlyVersionOneAreKeptBeforeTheyAreReplaced) {
+  MakeCollection("Two.cln", 2);
+  AddPlayer("Ann", "Two");
+  const TBytes good = ReadStore(StorePath());
+  const struct {
+    const char* Note;
+    std::function<void(TBytes&)> Change;
+  } cases[] = {
+      {"3 bytes after the last player", [](TBytes& b) { b.insert(b.end(), {1, 2, 3}); }},
+      {"version 2", [](TBytes& b) { Poke<int32_t>(b, 0, 2); }},
+      {"SoundVolume", [](TBytes& b) { Poke<float>(b, 8, std::nanf("")); }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Note);
+    TBytes bytes = good;
+    c.Change(bytes);
+    WriteStore(bytes);
+    LoadStore();
+    ++n;
+    EXPECT_EQ(GameDat.Players.Count, 1);
+    ASSERT_TRUE(SaveStore());
+    EXPECT_EQ(ReadStore(StorePath()), good) << "the save is plain version 1";
+    const fs::path kept = Dir / "SavedData" / ("Game.dat.damaged-" + std::to_string(n));
+    EXPECT_EQ(ReadStore(kept), bytes);
+    const std::string log = Log();
+    EXPECT_NE(log.find(c.Note), std::string::npos) << log;
+    EXPECT_NE(log.find(kept.filename().string()), std::string::npos) << log;
+  }
+}
+
+TEST_F(GameDatTest, KeptCopiesAreNeverReplacedHoweverManyThereAre) {
+  fs::create_directories(Dir / "SavedData");
+  for (int n = 1; n <= 999; ++n)
+    std::ofstream(Dir / "SavedData" / ("Game.dat.damaged-" + std::to_string(n))) << n;
+  const TBytes damaged(700, 0x55);
+  WriteStore(damaged);
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 0);
+  ASSERT_TRUE(SaveStore());
+  EXPECT_EQ(ReadStore(Dir / "SavedData" / "Game.dat.damaged-1000"), damaged);
+  for (int n : {1, 500, 999}) {
+    const TBytes text = ReadStore(Dir / "SavedData" / ("Game.dat.damaged-" + std::to_string(n)));
+    EXPECT_EQ(std::string(text.begin(), text.end()), std::to_string(n));
+  }
+}
+
+TEST_F(GameDatTest, TemporariesOfASaveThatDiedAreClearedAtStart) {
+  MakeCollection("Two.cln", 2);
+  AddPlayer("Ann", "Two");
+  const std::vector<std::string> stale = {"Game.dat.new-4242", "Game.dat.tmp-abcdefghij12"};
+  const std::vector<std::string> kept = {"Game.dat.damaged-1", "Notes.txt", "Game.dat.tmp-x"};
+  for (const auto& name : stale) std::ofstream(Dir / "SavedData" / name) << "half";
+  for (const auto& name : kept) std::ofstream(Dir / "SavedData" / name) << "mine";
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 1);
+  for (const auto& name : stale) EXPECT_FALSE(fs::exists(Dir / "SavedData" / name)) << name;
+  for (const auto& name : kept) EXPECT_TRUE(fs::exists(Dir / "SavedData" / name)) << name;
+}
+
+TEST_F(GameDatTest, AFailedSaveIsShownToThePlayer) {
+  AddPlayer("Ann", "None");
+  FileWriteFaultAfter = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(SaveStore());
+  const std::string shown = testing::internal::GetCapturedStderr();
+  FileWriteFaultAfter = -1;
+  EXPECT_NE(shown.find("uGameDat.SaveStore: cannot write"), std::string::npos) << shown;
+  EXPECT_NE(Log().find("uGameDat.SaveStore: cannot write"), std::string::npos);
+}
+
+TEST_F(GameDatTest, OddValuesAreMendedNotRefused) {
+  AddPlayer("Ann", "None");
+  GameDat.CurrentPlayer = 9;
+  GameDat.SoundVolume = std::nanf("");
+  GameDat.MusicVolume = 4.0f;
+  GameDat.Speed = -1.0f;
+  ASSERT_TRUE(SaveStore());
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 1);
+  EXPECT_EQ(GameDat.CurrentPlayer, 0);
+  EXPECT_EQ(GameDat.SoundVolume, 0.5f);
+  EXPECT_EQ(GameDat.MusicVolume, 1.0f);
+  EXPECT_EQ(GameDat.Speed, 0.0f);
+  EXPECT_TRUE(fs::exists(StorePath()));
+}
+
+TEST_F(GameDatTest, AnInterruptedSaveLeavesTheOldStoreIntact) {
+  MakeCollection("Two.cln", 2);
+  AddPlayer("Ann", "Two");
+  const TBytes before = ReadStore(StorePath());
+  for (int64_t after : {int64_t(0), int64_t(500), int64_t(1052 + 1000)}) {
+    SCOPED_TRACE(after);
+    FileWriteFaultAfter = after;
+    AddPlayer("Ben", "Two");
+    EXPECT_EQ(GameDat.Players.Count, 2);
+    EXPECT_FALSE(SaveStore());
+    FileWriteFaultAfter = -1;
+    EXPECT_EQ(ReadStore(StorePath()), before);
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(Dir / "SavedData")) {
+      ++files;
+      EXPECT_EQ(e.path().filename(), "Game.dat") << "no partial file is left";
+    }
+    EXPECT_EQ(files, 1);
+    DeletePlayer(1);  // saves again, now completely
+  }
+}
+
+}  // namespace
