@@ -77,6 +77,19 @@ function(wd_folder_library name)
   wd_record_layer(${name} ${ARG_LINKS})
 endfunction()
 
+# The program body of a library's folder (the game's in frame/, the
+# options tool's in options/): built as the program name from the one unit,
+# linking the folder's library, and recorded so that the layers check holds
+# its includes to what that library reaches.
+function(wd_folder_program name unit library)
+  add_executable(${name} ${unit}.cpp)
+  wd_warnings(${name})
+  target_link_libraries(${name} PRIVATE ${library})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${WD_GAME_DIR})
+  set_property(GLOBAL APPEND PROPERTY WD_LAYER_PROGRAMS ${name})
+  set_property(GLOBAL PROPERTY WD_LAYER_LINKS_${name} ${library})
+endfunction()
+
 # The layers check's manifest: per library its links (our own libraries
 # only), written once every folder has been read.
 function(wd_record_layer name)
@@ -90,13 +103,20 @@ function(wd_record_layer name)
   set_property(GLOBAL PROPERTY WD_LAYER_LINKS_${name} "${own}")
 endfunction()
 
+# One line a library or program body: name|kind|folder|units|links.
 function(wd_write_layer_manifest path)
   get_property(libs GLOBAL PROPERTY WD_LAYER_LIBS)
+  get_property(programs GLOBAL PROPERTY WD_LAYER_PROGRAMS)
   set(text "")
-  foreach(lib IN LISTS libs)
-    get_target_property(sources ${lib} SOURCES)
-    get_target_property(dir ${lib} SOURCE_DIR)
-    get_property(links GLOBAL PROPERTY WD_LAYER_LINKS_${lib})
+  foreach(target IN LISTS libs programs)
+    set(kind library)
+    if(target IN_LIST programs)
+      set(kind program)
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    get_property(links GLOBAL PROPERTY WD_LAYER_LINKS_${target})
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${dir})
     set(files)
     foreach(src IN LISTS sources)
       if(NOT IS_ABSOLUTE ${src})
@@ -107,7 +127,7 @@ function(wd_write_layer_manifest path)
     endforeach()
     string(REPLACE ";" "," files "${files}")
     string(REPLACE ";" "," links "${links}")
-    string(APPEND text "${lib}|${files}|${links}\n")
+    string(APPEND text "${target}|${kind}|${folder}|${files}|${links}\n")
   endforeach()
   file(WRITE ${path} "${text}")
 endfunction()
