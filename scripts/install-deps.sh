@@ -8,8 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzz targets: clang with libFuzzer and the sanitizers
-  clang libclang-rt-14-dev
+  # fuzz targets: clang with libFuzzer and the sanitizers; the format check
+  clang libclang-rt-14-dev clang-format
   # platform layer: window, input, OpenGL, audio, tracker music
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libopenmpt-dev
   # Qt 6 widgets for the options tool and the message display program

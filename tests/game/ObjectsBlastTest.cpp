@@ -46,7 +46,7 @@ TEST_F(ObjectsBlastTest, NibbitInTheBlast) {
     SCOPED_TRACE(c.Progress);
     Map.FreeChildren();
     Load({"#N..",
-          "####"});
+          "####",});
     Player->Move(1, 0, 18);
     Player->Progress = c.Progress;
     Explosion(0, 0, 0, BlastPlain);
@@ -68,7 +68,7 @@ TEST_F(ObjectsBlastTest, NibbitInTheBlast) {
 
 TEST_F(ObjectsBlastTest, FourFullHitsKillNibbit) {
   Load({"N.",
-        "##"});
+        "##",});
   for (int i = 0; i < 4; ++i) {
     Explosion(0, 0, 0, BlastPlain);
     Step(30);
@@ -82,7 +82,7 @@ TEST_F(ObjectsBlastTest, FourFullHitsKillNibbit) {
 TEST_F(ObjectsBlastTest, TwoBombsSideBySide) {
   Load({"B...",
         ".B..",
-        "####"});
+        "####",});
   // The falling Bomb lands beside the resting one and explodes on its 19th
   // step (one to decide, 18 to fall).
   Step(19);
@@ -124,7 +124,7 @@ TEST_F(ObjectsBlastTest, LookieDiamondsAreNotDoubled) {
         "#...#",
         "#...#",
         "#...#",
-        "#####"});
+        "#####",});
   Explosion(2, 2, 0, BlastLookie);
   Step(10);
   // A second Lookie blast on the centre: its fuse wipes the centre, so the
@@ -140,7 +140,7 @@ TEST_F(ObjectsBlastTest, LookieDiamondsAreNotDoubled) {
 
 TEST_F(ObjectsBlastTest, BurningCellIsRestarted) {
   Load({"...",
-        "..."});
+        "...",});
   Explosion(0, 0, 0, BlastPlain);
   Step(30);
   Explosion(2, 0, 0, BlastPlain);  // reaches (1, *) again
@@ -152,7 +152,7 @@ TEST_F(ObjectsBlastTest, BurningCellIsRestarted) {
 
 TEST_F(ObjectsBlastTest, ChainThroughCreaturesAndBombs) {
   Load({"JRMB...",
-        "#######"});
+        "#######",});
   Explosion(0, 0, 0, BlastPlain);
   // A fuse of 36 counts down from the step it is lit in: lit before the
   // first step it goes off on step 36; lit by a blast during a step, 35
@@ -237,7 +237,7 @@ TEST_F(ObjectsBlastTest, EatingPaysOut) {
     Host.DiamondsLeft = c.DiamondsLeft;
     Load({".o.",
           "...",
-          "###"});
+          "###",});
     Map.FreeChildren();  // hold the Droplet over the eaten cell
     MapCells[1][1].cType = c.Code;
     EatenObject = Add(new TEated(1, 1, 1, 0, 0, 0.5f, c.Code));
@@ -255,7 +255,7 @@ TEST_F(ObjectsBlastTest, EatingPaysOut) {
 TEST_F(ObjectsBlastTest, UnknownCellCodesAreReportedAndPlayGoesOn) {
   Load({".o.z",
         "..zz",
-        "zzzz"});
+        "zzzz",});
   Step(40);  // the Droplet falls and rests on the unknown code
   EXPECT_EQ(MapCells[1][1].cType, CellDroplet);
   Explosion(2, 1, 0, BlastPlain);

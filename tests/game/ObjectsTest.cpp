@@ -15,7 +15,7 @@ class ObjectsCoreTest : public ObjectsFixture {};
 
 TEST_F(ObjectsCoreTest, MoveOf18StepsEndsExactlyInTheNextCell) {
   Load({"J..",
-        "###"});
+        "###",});
   auto* jawz = static_cast<TMoving*>(ObjectAt(0, 0));
   jawz->PosX = 7;  // the move starts from x0, wherever it was drawn
   jawz->Move(1, 0, 18);
@@ -34,7 +34,7 @@ TEST_F(ObjectsCoreTest, MoveOf18StepsEndsExactlyInTheNextCell) {
 
 TEST_F(ObjectsCoreTest, ClaimedCellsAndStateChanges) {
   Load({"R.R",
-        "###"});
+        "###",});
   TPushing* left = Add(CreateObjectFromCell(0, 0));
   TPushing* right = Add(CreateObjectFromCell(2, 0));
   ASSERT_TRUE(left->TryToMove(1, 0));
@@ -73,7 +73,7 @@ TEST_F(ObjectsCoreTest, StateDurations) {
 
 TEST_F(ObjectsCoreTest, PlayerMustDieAndLifeMustDie) {
   Load({"N..",
-        "###"});
+        "###",});
   Player->Move(1, 0, 18);
   Step(9);
   ASSERT_FLOAT_EQ(Player->Progress, 0.5f);
@@ -91,7 +91,7 @@ TEST_F(ObjectsCoreTest, PlayerMustDieAndLifeMustDie) {
 
 TEST_F(ObjectsCoreTest, ReflectionOnABurningCellIsLost) {
   Load({"R.",
-        "##"});
+        "##",});
   TPushing* bomb = Add(CreateObjectFromCell(0, 0));
   TExpl* fire = Add(new TExpl(1, 0, BlastPlain));
   bomb->x0 = 1;  // as if it had arrived there
@@ -103,7 +103,7 @@ TEST_F(ObjectsCoreTest, ReflectionOnABurningCellIsLost) {
 
 TEST_F(ObjectsCoreTest, UnknownCodeForAnObjectIsReported) {
   Load({"c",
-        "#"});
+        "#",});
   EXPECT_EQ(CreateObjectFromCell(0, 0), nullptr);
   EXPECT_NE(Log().find("Unknown cType of cell"), std::string::npos);
 }
@@ -147,7 +147,7 @@ TEST_F(ObjectsFallTest, StackOfTwoIsWokenOneAfterTheOther) {
         "o",
         "c",
         ".",
-        "."});
+        ".",});
   // Nibbit eats the Cloud: its cell is freed.
   MapCells[0][2].cType = 0;
   WakeAround(0, 2, DirNone);
@@ -168,7 +168,7 @@ TEST_F(ObjectsFallTest, PairRollsOffTogether) {
   Load({"o...",
         "oc..",
         "o...",
-        "####"});
+        "####",});
   // Nibbit leaves the Cloud's cell to the right: the two Droplets above the
   // bottom one roll off together; the upper one lands on the lower one and
   // rolls on to the right.
@@ -184,7 +184,7 @@ TEST_F(ObjectsFallTest, DropletOnRestingBombBlowsUpWithIt) {
   Load({".o.",
         "...",
         ".B.",
-        "###"});
+        "###",});
   Step(19);  // one step to decide, 18 to fall: the fall ends on the Bomb
   EXPECT_EQ(CountCells(CellDroplet), 0) << "caught in the blast";
   EXPECT_EQ(Grid(), (Rows{"...", "xxx", "xxx", "###"}));
@@ -195,7 +195,7 @@ TEST_F(ObjectsFallTest, DropletOnMovingJawz) {
   Load({"..o..",
         ".....",
         "..J..",
-        "#####"});
+        "#####",});
   auto* jawz = static_cast<TMoving*>(ObjectAt(2, 2));
   jawz->Move(1, 0, 40);  // crossing to (3, 2), slowly
   Step(19);
@@ -214,7 +214,7 @@ TEST_F(ObjectsFallTest, DropletLandingOnNibbitHurtsOnce) {
   Load({"o",
         ".",
         "N",
-        "#"});
+        "#",});
   Step(19);
   ASSERT_EQ(Player->Hits.size(), 1u);
   EXPECT_FLOAT_EQ(Player->Hits[0].Amount, 1.0f);
@@ -229,7 +229,7 @@ TEST_F(ObjectsFallTest, DiamondRestsAtTheFrameItTurnedTo) {
   Load({"d",
         "c",
         ".",
-        "#"});
+        "#",});
   MapCells[0][0].cPhase = 40;  // frame Trunc(40 / 64 * 15) = 9
   MapCells[0][1].cType = 0;
   WakeAround(0, 1, DirNone);
@@ -281,7 +281,7 @@ TEST_F(ObjectsBombTest, BombKillsNibbitClimbingIntoIt) {
         ".",
         ".",
         "N",
-        "#"});
+        "#",});
   Step(18);  // one step before the Bomb arrives in (0, 1)
   Player->Move(0, -1, 18);
   Step();
@@ -294,7 +294,7 @@ TEST_F(ObjectsBombTest, BombKillsNibbitClimbingIntoIt) {
 TEST_F(ObjectsBombTest, BombPushedOverAGapFallsAndExplodes) {
   Load({"B..",
         "#..",
-        "###"});
+        "###",});
   TPushing* bomb = Add(CreateObjectFromCell(0, 0));
   bomb->StartPushed(1, 0);
   Step(27);
@@ -307,7 +307,7 @@ TEST_F(ObjectsBombTest, BombPushedOverAGapFallsAndExplodes) {
 TEST_F(ObjectsBombTest, RemoteBombPushedOverAGapStaysInTheAir) {
   Load({"R..",
         "#..",
-        "###"});
+        "###",});
   TPushing* bomb = Add(CreateObjectFromCell(0, 0));
   bomb->StartPushed(1, 0);
   Step(27);
@@ -319,7 +319,7 @@ TEST_F(ObjectsBombTest, RemoteBombPushedOverAGapStaysInTheAir) {
 
 TEST_F(ObjectsBombTest, MineCountsDown72StepsAndTakesBackItsCell) {
   Load({".N..",
-        "####"});
+        "####",});
   // Nibbit plants it: the Mine registers, then Nibbit takes the cell back.
   MapCells[1][0].cObject = nullptr;
   TBomb3* mine = Add(new TBomb3(1, 0));
