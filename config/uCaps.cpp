@@ -108,12 +108,48 @@ int32_t FormatBytes(int32_t format) { return FormatBits(format) / 8; }
 namespace {
 
 // The formats whose render-target and texture use the survey checks.
-const int32_t SurveyFormats[] = {
-    20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 40, 34, 41, 50, 51, 52, 60, 61, 62,
-    63, 64, 65, 67, FourCC('U', 'Y', 'V', 'Y'), FourCC('Y', 'U', 'Y', '2'),
-    FourCC('D', 'X', 'T', '1'), FourCC('D', 'X', 'T', '2'), FourCC('D', 'X', 'T', '3'),
-    FourCC('D', 'X', 'T', '4'), FourCC('D', 'X', 'T', '5'), 70, 71, 73, 75, 80, 77, 79, 100,
-    101, 102};
+const int32_t SurveyFormats[] = {20,
+                                 21,
+                                 22,
+                                 23,
+                                 24,
+                                 25,
+                                 26,
+                                 27,
+                                 28,
+                                 29,
+                                 30,
+                                 31,
+                                 40,
+                                 34,
+                                 41,
+                                 50,
+                                 51,
+                                 52,
+                                 60,
+                                 61,
+                                 62,
+                                 63,
+                                 64,
+                                 65,
+                                 67,
+                                 FourCC('U', 'Y', 'V', 'Y'),
+                                 FourCC('Y', 'U', 'Y', '2'),
+                                 FourCC('D', 'X', 'T', '1'),
+                                 FourCC('D', 'X', 'T', '2'),
+                                 FourCC('D', 'X', 'T', '3'),
+                                 FourCC('D', 'X', 'T', '4'),
+                                 FourCC('D', 'X', 'T', '5'),
+                                 70,
+                                 71,
+                                 73,
+                                 75,
+                                 80,
+                                 77,
+                                 79,
+                                 100,
+                                 101,
+                                 102};
 static_assert(std::size(SurveyFormats) == 42, "the survey tries every format once");
 
 // Text up to its first NUL, at most 512 characters, spaces trimmed.
@@ -185,8 +221,7 @@ void DumpAdapterInfo(const std::string& fileName, IDirect3D8* d3d) {
   lines.push_back("Device type = D3DDEVTYPE_HAL");
   lines.push_back(PadRight(16, ' ', "  Display") + PadRight(16, ' ', "BackBuffer") +
                   PadRight(10, ' ', "Windowed") + PadRight(10, ' ', "Result"));
-  const D3DFORMAT candidates[] = {D3DFMT_X4R4G4B4, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5,
-                                  D3DFMT_X8R8G8B8};
+  const D3DFORMAT candidates[] = {D3DFMT_X4R4G4B4, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5, D3DFMT_X8R8G8B8};
   std::vector<D3DFORMAT> usable;
   for (D3DFORMAT d : candidates) {
     bool any = false;

@@ -140,15 +140,17 @@ std::string ReadOptionsText(const std::string& path) {
   std::string text;
   char buffer[4096];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() <= size_t(OptionsMaxBytes))
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0 &&
+         text.size() <= size_t(OptionsMaxBytes))
     text.append(buffer, got);
   const bool failed = std::ferror(f) != 0;
   const int error = errno;
   std::fclose(f);
   if (failed) ThrowOptionsError("ReadOptions", path, error);
   if (text.size() > size_t(OptionsMaxBytes))
-    throw TFileError{"uOptions.ReadOptions: \"" + path + "\" is larger than " + std::to_string(OptionsMaxBytes) +
-                     " bytes; a settings file has fifteen short lines. Run Options to write a new one."};
+    throw TFileError{
+        "uOptions.ReadOptions: \"" + path + "\" is larger than " + std::to_string(OptionsMaxBytes) +
+        " bytes; a settings file has fifteen short lines. Run Options to write a new one."};
   return text;
 }
 
@@ -165,18 +167,22 @@ std::pair<int, std::string> LastLineOf(const std::string& text, const std::strin
     const std::string line = text.substr(start, end - start);
     std::string rest = line;
     if (!IsCommentLine(line) && CutWord(rest, ' ') == key) found = {number, line};
-    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n')
+      ++end;
     start = end + 1;
   }
   return found;
 }
 
-void CheckSide(const std::string& path, const std::string& text, const char* key, int32_t value, int32_t least) {
+void CheckSide(const std::string& path, const std::string& text, const char* key, int32_t value,
+               int32_t least) {
   if (value >= least && value <= OptionsMaxSide) return;
   const auto [number, line] = LastLineOf(text, key);
-  const std::string where = number > 0 ? " line " + std::to_string(number) + " \"" + line + "\"" : " (no " + std::string(key) + " line)";
+  const std::string where = number > 0 ? " line " + std::to_string(number) + " \"" + line + "\""
+                                       : " (no " + std::string(key) + " line)";
   throw TFileError{"uOptions.ReadOptions: \"" + path + "\"" + where + ": " + key + " must be " +
-                   std::to_string(least) + " to " + std::to_string(OptionsMaxSide) + ". Run Options to choose a size."};
+                   std::to_string(least) + " to " + std::to_string(OptionsMaxSide) +
+                   ". Run Options to choose a size."};
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ extern uint8_t CanMirrorTextures;
 extern D3DCAPS8 DeviceCaps;  // the copy of the adapter's caps the survey reports from
 
 using TKeySet = std::bitset<256>;
-extern TKeySet KeysDown;       // keys held, kept by the window procedure
-extern uint32_t StepCounter;   // simulation steps since start
-extern int32_t StepsPerSecond; // 60 at start; changed through SetStepRate
+extern TKeySet KeysDown;        // keys held, kept by the window procedure
+extern uint32_t StepCounter;    // simulation steps since start
+extern int32_t StepsPerSecond;  // 60 at start; changed through SetStepRate
 extern uint8_t QuitRequested;
 extern uint8_t ShowStatistics;
 

@@ -143,9 +143,7 @@ void TMyMouse::SetButton(uint32_t message) {
     case WM_LBUTTONUP: LeftDown = 0; break;
     case WM_RBUTTONDOWN: RightDown = 1; break;
     case WM_RBUTTONUP: RightDown = 0; break;
-    default:
-      ReportError("TMyMouse.SetButton error : Invalid WM_Button value");
-      return;
+    default: ReportError("TMyMouse.SetButton error : Invalid WM_Button value"); return;
   }
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
     ClickStep = static_cast<int32_t>(StepCounter);

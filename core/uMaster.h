@@ -8,8 +8,8 @@
 
 class TMaster : public TBasic {
  public:
-  int32_t Count = 0;      // children in the list
-  uint8_t Visible = 1;    // 0: Render draws no child (they still step)
+  int32_t Count = 0;    // children in the list
+  uint8_t Visible = 1;  // 0: Render draws no child (they still step)
   TBasic* First = nullptr;
   TBasic* Last = nullptr;
 

@@ -30,8 +30,8 @@ enum TSample : int32_t {
   SampleWord1 = 20,
   SampleWord2 = 21,
   SampleWord3 = 22,
-  SampleHurt = 23,         // hurt
-  SamplePlane = 24,        // a plane passing
+  SampleHurt = 23,   // hurt
+  SamplePlane = 24,  // a plane passing
 };
 
 // What asks for a sound sees only this. Positions are map cells; the depot

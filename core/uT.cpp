@@ -22,7 +22,9 @@ void InitProgramDir() { ProgramDir = CurrentDirectory(); }
 
 std::string ErrorLogPath() { return ProgramDir + "\\" + ErrorLogName; }
 
-std::string CollectionPath(const std::string& fileName) { return ProgramDir + "\\Collections\\" + fileName; }
+std::string CollectionPath(const std::string& fileName) {
+  return ProgramDir + "\\Collections\\" + fileName;
+}
 
 // [SECTION] The log file
 
@@ -33,12 +35,17 @@ static const std::string kStarLine(64, '*');
 // The settings reader refuses larger files (config's OptionsMaxBytes); the
 // log does not copy them either.
 static constexpr int64_t kOptionsCopyLimit = 16384;
-static const char* const kOptionsHeader = "****-----------------------Options.txt----------------------****";
-static const char* const kOptionsFooter = "****--------------------------------------------------------****";
-static_assert(std::char_traits<char>::length("****-----------------------Options.txt----------------------****") == 64);
-static_assert(std::char_traits<char>::length("****--------------------------------------------------------****") == 64);
+static const char* const kOptionsHeader =
+    "****-----------------------Options.txt----------------------****";
+static const char* const kOptionsFooter =
+    "****--------------------------------------------------------****";
+static_assert(std::char_traits<char>::length(
+                  "****-----------------------Options.txt----------------------****") == 64);
+static_assert(std::char_traits<char>::length(
+                  "****--------------------------------------------------------****") == 64);
 
-[[noreturn]] static void ThrowFileError(const std::string& what, const std::string& path, int error) {
+[[noreturn]] static void ThrowFileError(const std::string& what, const std::string& path,
+                                        int error) {
   throw TFileError{what + " \"" + path + "\": " + std::strerror(error)};
 }
 
@@ -50,7 +57,8 @@ static void AppendLines(const std::vector<std::string>& lines) {
   errno = 0;
   bool ok = true;
   for (const std::string& line : lines) {
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fwrite("\r\n", 1, 2, file) != 2) {
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
+        std::fwrite("\r\n", 1, 2, file) != 2) {
       ok = false;
       break;
     }
@@ -59,7 +67,11 @@ static void AppendLines(const std::vector<std::string>& lines) {
   if (std::fflush(file) != 0) ok = false;
   const int flushError = errno;
   if (std::fclose(file) != 0) ok = false;
-  if (!ok) ThrowFileError("Cannot write the error log", path, writeError ? writeError : flushError ? flushError : EIO);
+  if (!ok)
+    ThrowFileError("Cannot write the error log", path,
+                   writeError   ? writeError
+                   : flushError ? flushError
+                                : EIO);
 }
 
 void LogLine(const std::string& text) { AppendLines({text}); }
@@ -83,7 +95,8 @@ static std::vector<std::string> ReadTextLines(const std::string& systemPath) {
 void StartErrorLog() {
   const std::string logPath = ErrorLogPath();
   if (FileExists(logPath) && FileSize64(logPath) > kErrorLogLimit) {
-    if (std::remove(ResolvePath(logPath).c_str()) != 0) ThrowFileError("Cannot delete the error log", ResolvePath(logPath), errno);
+    if (std::remove(ResolvePath(logPath).c_str()) != 0)
+      ThrowFileError("Cannot delete the error log", ResolvePath(logPath), errno);
   }
   std::vector<std::string> block(5, kStarLine);
   const std::string optionsPath = ProgramDir + "\\Options.txt";
@@ -91,7 +104,8 @@ void StartErrorLog() {
     block.push_back(kOptionsHeader);
     const int64_t size = FileSize64(optionsPath);
     if (size > kOptionsCopyLimit) {
-      block.push_back("(" + std::to_string(size) + " bytes, more than a settings file holds; not copied)");
+      block.push_back("(" + std::to_string(size) +
+                      " bytes, more than a settings file holds; not copied)");
     } else {
       for (std::string& line : ReadTextLines(optionsPath)) block.push_back(std::move(line));
     }
@@ -103,7 +117,9 @@ void StartErrorLog() {
 
 // [SECTION] Reporting
 
-void ShowMessageBox(const std::string& text) { PlatformMessageBox("Wormdrift", text, TMessageBoxKind::Info); }
+void ShowMessageBox(const std::string& text) {
+  PlatformMessageBox("Wormdrift", text, TMessageBoxKind::Info);
+}
 
 namespace {
 
@@ -149,10 +165,13 @@ struct TD3DErrorRow {
 constexpr TD3DErrorRow kD3DErrors[] = {
     {0x00000000, "D3D_OK", "No error occurred."},
     {0x80004005, "E_FAIL", "An undetermined error occurred inside the Direct3D subsystem."},
-    {0x8007000E, "E_OUTOFMEMORY", "Direct3D could not allocate sufficient memory to complete the call."},
+    {0x8007000E, "E_OUTOFMEMORY",
+     "Direct3D could not allocate sufficient memory to complete the call."},
     {0x80070057, "E_INVALIDARG", "An invalid parameter was passed to the returning function"},
-    {0x8876017C, "D3DERR_OUTOFVIDEOMEMORY", "Direct3D does not have enough display memory to perform the operation."},
-    {0x88760818, "D3DERR_WRONGTEXTUREFORMAT", "The pixel format of the texture surface is not valid."},
+    {0x8876017C, "D3DERR_OUTOFVIDEOMEMORY",
+     "Direct3D does not have enough display memory to perform the operation."},
+    {0x88760818, "D3DERR_WRONGTEXTUREFORMAT",
+     "The pixel format of the texture surface is not valid."},
     {0x88760819, "D3DERR_UNSUPPORTEDCOLOROPERATION",
      "The device does not support a specified texture-blending operation for color values."},
     {0x8876081A, "D3DERR_UNSUPPORTEDCOLORARG",
@@ -164,18 +183,25 @@ constexpr TD3DErrorRow kD3DErrors[] = {
     // Ends after "the device", without a full stop.
     {0x8876081D, "D3DERR_TOOMANYOPERATIONS",
      "The application is requesting more texture-filtering operations than the device"},
-    {0x8876081E, "D3DERR_CONFLICTINGTEXTUREFILTER", "The current texture filters cannot be used together."},
-    {0x8876081F, "D3DERR_UNSUPPORTEDFACTORVALUE", "The device does not support the specified texture factor value."},
-    {0x88760821, "D3DERR_CONFLICTINGRENDERSTATE", "The currently set render states cannot be used together."},
-    {0x88760822, "D3DERR_UNSUPPORTEDTEXTUREFILTER", "The device does not support the specified texture filter."},
+    {0x8876081E, "D3DERR_CONFLICTINGTEXTUREFILTER",
+     "The current texture filters cannot be used together."},
+    {0x8876081F, "D3DERR_UNSUPPORTEDFACTORVALUE",
+     "The device does not support the specified texture factor value."},
+    {0x88760821, "D3DERR_CONFLICTINGRENDERSTATE",
+     "The currently set render states cannot be used together."},
+    {0x88760822, "D3DERR_UNSUPPORTEDTEXTUREFILTER",
+     "The device does not support the specified texture filter."},
     {0x88760826, "D3DERR_CONFLICTINGTEXTUREPALETTE",
-     "The current textures cannot be used simultaneously. This generally occurs when a multitexture device "
+     "The current textures cannot be used simultaneously. This generally occurs when a "
+     "multitexture device "
      "requires that all palletized textures simultaneously enabled also share the same palette."},
     {0x88760827, "D3DERR_DRIVERINTERNALERROR", "Internal driver error."},
     {0x88760866, "D3DERR_NOTFOUND", "The requested item was not found."},
-    {0x88760867, "D3DERR_MOREDATA", "There is more data available than the specified buffer size can hold."},
+    {0x88760867, "D3DERR_MOREDATA",
+     "There is more data available than the specified buffer size can hold."},
     {0x88760868, "D3DERR_DEVICELOST",
-     "The device is lost and cannot be restored at the current time, so rendering is not possible."},
+     "The device is lost and cannot be restored at the current time, so rendering is not "
+     "possible."},
     {0x88760869, "D3DERR_DEVICENOTRESET", "The device cannot be reset."},
     {0x8876086A, "D3DERR_NOTAVAILABLE", "This device does not support the queried technique."},
     {0x8876086B, "D3DERR_INVALIDDEVICE", "The requested device type is not valid."},

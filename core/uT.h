@@ -47,4 +47,3 @@ std::string D3DErrorText(int32_t code);
 
 // A modal message box with an OK button (standard error without a display).
 void ShowMessageBox(const std::string& text);
-

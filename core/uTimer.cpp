@@ -47,11 +47,13 @@ int32_t TickTimer(TRateTimer& timer) {
         // of a nanosecond counter): count the rest at once instead of
         // looping for ever.
         const double due = std::floor(static_cast<double>(timer.Pending) / timer.Period);
-        const int32_t more = static_cast<int32_t>(std::min<double>(due, std::numeric_limits<int32_t>::max() - n));
+        const int32_t more =
+            static_cast<int32_t>(std::min<double>(due, std::numeric_limits<int32_t>::max() - n));
         n += more;
         timer.Events = static_cast<int32_t>(
             std::min<int64_t>(int64_t{timer.Events} + more, std::numeric_limits<int32_t>::max()));
-        timer.Pending = static_cast<float>(std::fmod(static_cast<double>(timer.Pending), timer.Period));
+        timer.Pending =
+            static_cast<float>(std::fmod(static_cast<double>(timer.Pending), timer.Period));
         break;
       }
       timer.Pending = rest;
@@ -62,7 +64,8 @@ int32_t TickTimer(TRateTimer& timer) {
   // A negative period (a negative rate) yields no events rather than an
   // endless loop.
   if (now - timer.WindowStart > CounterFrequency) {
-    timer.Rate = static_cast<float>(static_cast<double>(timer.Events) / static_cast<double>(now - timer.WindowStart) *
+    timer.Rate = static_cast<float>(static_cast<double>(timer.Events) /
+                                    static_cast<double>(now - timer.WindowStart) *
                                     static_cast<double>(CounterFrequency));
     timer.Events = 0;
     timer.WindowStart = now;

@@ -29,7 +29,9 @@ static uint32_t Below(uint32_t& state, uint32_t n) {
   return static_cast<uint32_t>((static_cast<uint64_t>(NextSeed(state)) * n) >> 32);
 }
 
-static double Fraction(uint32_t& state) { return static_cast<double>(NextSeed(state)) / 4294967296.0; }
+static double Fraction(uint32_t& state) {
+  return static_cast<double>(NextSeed(state)) / 4294967296.0;
+}
 
 uint32_t Random(uint32_t n) { return Below(RandSeed, n); }
 double Random() { return Fraction(RandSeed); }
@@ -72,7 +74,8 @@ int32_t ValInt(const std::string& text) {
   }
   if (hex) {
     uint32_t value = 0;
-    for (; i < n && HexDigitValue(text[i]) >= 0; ++i) value = value * 16u + static_cast<uint32_t>(HexDigitValue(text[i]));
+    for (; i < n && HexDigitValue(text[i]) >= 0; ++i)
+      value = value * 16u + static_cast<uint32_t>(HexDigitValue(text[i]));
     if (negative) value = 0u - value;
     return static_cast<int32_t>(value);
   }
@@ -161,7 +164,8 @@ std::string InsertText(const std::string& inserted, const std::string& target, i
 // Positions outside the text and counts below 1 change nothing; the count
 // is cut at the end of the text.
 std::string DeleteText(const std::string& text, int32_t position, int32_t count) {
-  if (position < 1 || static_cast<int64_t>(position) > static_cast<int64_t>(text.size()) || count < 1)
+  if (position < 1 || static_cast<int64_t>(position) > static_cast<int64_t>(text.size()) ||
+      count < 1)
     return text;
   std::string result = text;
   result.erase(static_cast<size_t>(position - 1), static_cast<size_t>(count));
@@ -175,8 +179,8 @@ std::string FormatDuration(double days) {
   if (!std::isfinite(seconds)) seconds = 0.0;
   seconds = std::clamp(seconds, -9.0e15, 9.0e15);
   const int64_t s = static_cast<int64_t>(seconds);
-  return PadLeft(2, '0', IntToText(s / 3600)) + ":" + PadLeft(2, '0', IntToText((s / 60) % 60)) + ":" +
-         PadLeft(2, '0', IntToText(s % 60));
+  return PadLeft(2, '0', IntToText(s / 3600)) + ":" + PadLeft(2, '0', IntToText((s / 60) % 60)) +
+         ":" + PadLeft(2, '0', IntToText(s % 60));
 }
 
 // [SECTION] Geometry
@@ -200,7 +204,9 @@ bool NearlyEqual(float tolerance, float a, float b) { return std::fabs(b - a) <=
 
 // Case-insensitive match of "*" (any run) and "?" (one character).
 static bool MaskMatches(const std::string& mask, const std::string& name) {
-  auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  auto lower = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
   size_t m = 0, s = 0, starM = std::string::npos, starS = 0;
   while (s < name.size()) {
     if (m < mask.size() && (mask[m] == '?' || lower(mask[m]) == lower(name[s]))) {
@@ -224,7 +230,8 @@ static bool MaskMatches(const std::string& mask, const std::string& name) {
 // resolved path. Names come sorted without regard to case, the order the
 // game's own file system yields them in, so lists are the same on every
 // machine. A missing or unreadable folder gives an empty list.
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask, bool withPath) {
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask,
+                                   bool withPath) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   std::error_code ec;

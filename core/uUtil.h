@@ -48,7 +48,8 @@ void RemoveChar(char c, std::string& text);
 // Files (not folders) in folder matching mask ("*" and "?" wildcards, case
 // ignored); entries are folder + "\" + name when withPath is set. The
 // folder is a system path (backslashes allowed, resolved case-insensitively).
-std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask, bool withPath);
+std::vector<std::string> ListFiles(const std::string& folder, const std::string& mask,
+                                   bool withPath);
 
 // text safe to print on a terminal: control bytes (0x00-0x1F, 0x7F) and
 // the UTF-8 forms of the C1 controls (U+0080-U+009F, which terminals obey)

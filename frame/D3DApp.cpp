@@ -7,21 +7,19 @@
 
 #include "config/uCaps.h"
 #include "config/uOptions.h"
-#include "frame/uGroup.h"
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uTimer.h"
 #include "core/uUtil.h"
+#include "frame/uGroup.h"
 #include "platform/Automation.h"
 #include "platform/Png.h"
 #include "platform/System.h"
-
 
 namespace {
 
 constexpr const char* CreateLog = "TD3DApplication.Create_: ";
 constexpr const char* InitLog = "TD3DApplication.Initialize3DEnvironment: ";
-
 
 struct TFrameError {
   int32_t Code;
@@ -114,8 +112,9 @@ int32_t TD3DApplication::Create_() {
   WindowStyle = bordered ? BorderedStyle : FullScreenStyle;
   int32_t screenW = 0, screenH = 0;
   GetDesktopSize(screenW, screenH);
-  Window = CreatePlatformWindow(Title, screenW / 2 - ClientWidth / 2, screenH / 2 - ClientHeight / 2,
-                                ClientWidth, ClientHeight, bordered);
+  Window =
+      CreatePlatformWindow(Title, screenW / 2 - ClientWidth / 2, screenH / 2 - ClientHeight / 2,
+                           ClientWidth, ClientHeight, bordered);
   if (Window)
     LogLine(std::string(CreateLog) + "CreateWindow succeeded");
   else
@@ -189,8 +188,7 @@ void TD3DApplication::ChooseTextureFormat() {
     return;
   }
   TextureFormat = D3DFMT_UNKNOWN;
-  const D3DFORMAT candidates[] = {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4, D3DFMT_A1R5G5B5,
-                                  D3DFMT_R5G6B5};
+  const D3DFORMAT candidates[] = {D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4, D3DFMT_A1R5G5B5, D3DFMT_R5G6B5};
   // A 16-bit display never tries the 32-bit texture format.
   for (size_t i = bits == 16 ? 1 : 0; i < std::size(candidates); ++i) {
     if (!Failed(D3D->CheckDeviceFormat(Adapter, DeviceType, display, 0, D3DRTYPE_TEXTURE,
@@ -268,12 +266,12 @@ int32_t TD3DApplication::CreateRenderTargets() {
   int32_t hr = D3DDevice->GetRenderTarget(&DefaultRenderTarget);
   LogLine(std::string(log) + (Failed(hr) ? "GetRenderTarget failed" : "GetRenderTarget succeeded"));
   if (Failed(hr)) return hr;
-  hr = D3DDevice->CreateRenderTarget(2, 2, PresentParams.BackBufferFormat, D3DMULTISAMPLE_NONE,
-                                     1, &Surf1);
+  hr = D3DDevice->CreateRenderTarget(2, 2, PresentParams.BackBufferFormat, D3DMULTISAMPLE_NONE, 1,
+                                     &Surf1);
   LogLine(std::string(log) + (Failed(hr) ? "Surf1 creation failed" : "Surf1 creation succeeded"));
   if (Failed(hr)) return hr;
-  hr = D3DDevice->CreateRenderTarget(2, 2, PresentParams.BackBufferFormat, D3DMULTISAMPLE_NONE,
-                                     1, &Surf2);
+  hr = D3DDevice->CreateRenderTarget(2, 2, PresentParams.BackBufferFormat, D3DMULTISAMPLE_NONE, 1,
+                                     &Surf2);
   LogLine(std::string(log) + (Failed(hr) ? "Surf2 creation failed" : "Surf2 creation succeeded"));
   return hr;
 }
@@ -344,9 +342,7 @@ int32_t TD3DApplication::Run() {
 
 intptr_t TD3DApplication::WindowProc(const TMsg& msg) {
   switch (msg.Message) {
-    case WM_SIZE:
-      Active = !(msg.WParam == SIZE_MINIMIZED || msg.WParam == SIZE_MAXHIDE);
-      return 0;
+    case WM_SIZE: Active = !(msg.WParam == SIZE_MINIMIZED || msg.WParam == SIZE_MAXHIDE); return 0;
     case WM_PAINT:
       if (D3DDevice && !Ready && Windowed) {
         RenderFrame();
@@ -380,13 +376,12 @@ intptr_t TD3DApplication::WindowProc(const TMsg& msg) {
     case WM_KEYUP:
       if (msg.WParam <= 255) KeysDown.reset(msg.WParam);
       return 0;
-    case WM_CHAR:
-      return 0;
+    case WM_CHAR: return 0;
     case WM_SYSCOMMAND:
       // Full screen keeps its size and place.
-      if (!Windowed && (msg.WParam == SC_SIZE || msg.WParam == SC_MOVE ||
-                        msg.WParam == SC_MAXIMIZE || msg.WParam == SC_KEYMENU ||
-                        msg.WParam == SC_MONITORPOWER))
+      if (!Windowed &&
+          (msg.WParam == SC_SIZE || msg.WParam == SC_MOVE || msg.WParam == SC_MAXIMIZE ||
+           msg.WParam == SC_KEYMENU || msg.WParam == SC_MONITORPOWER))
         return 1;
       return 0;
     case WM_MOUSEMOVE:
@@ -404,8 +399,7 @@ intptr_t TD3DApplication::WindowProc(const TMsg& msg) {
       return 0;
     case WM_POWERBROADCAST:
       return (msg.WParam == PBT_APMQUERYSUSPEND || msg.WParam == PBT_APMRESUMESUSPEND) ? 1 : 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/uFrame.h"
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "platform/Window.h"
-#include "core/uFrame.h"
 
 // The frame's own result codes: 0x82000000 plus 1..13.
 constexpr int32_t APPERR_NODIRECT3D = static_cast<int32_t>(0x82000001);

@@ -6,13 +6,13 @@
 #include <string>
 
 #include "config/uOptions.h"
-#include "frame/uApp.h"
 #include "core/uT.h"
-#include "screens/uW_Tarvik.h"
-#include "render/uV.h"
+#include "frame/uApp.h"
 #include "platform/Graphics.h"
 #include "platform/System.h"
 #include "platform/Window.h"
+#include "render/uV.h"
+#include "screens/uW_Tarvik.h"
 
 namespace {
 

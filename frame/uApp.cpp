@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "config/uOptions.h"
-#include "frame/uGroup.h"
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "frame/uGroup.h"
 #include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uTex.h"
@@ -38,10 +38,10 @@ int32_t TMyApp::RestoreDeviceObjects() {
   CheckD3D(hr);
   ReleaseInterface(Surf1);
   ReleaseInterface(Surf2);
-  CheckD3D(D3DDevice->CreateRenderTarget(2, 2, PresentParams.BackBufferFormat,
-                                         D3DMULTISAMPLE_NONE, 1, &Surf1));
-  CheckD3D(D3DDevice->CreateRenderTarget(2, 2, PresentParams.BackBufferFormat,
-                                         D3DMULTISAMPLE_NONE, 1, &Surf2));
+  CheckD3D(D3DDevice->CreateRenderTarget(2, 2, PresentParams.BackBufferFormat, D3DMULTISAMPLE_NONE,
+                                         1, &Surf1));
+  CheckD3D(D3DDevice->CreateRenderTarget(2, 2, PresentParams.BackBufferFormat, D3DMULTISAMPLE_NONE,
+                                         1, &Surf2));
   hr = 0;
   if (Root) hr = Root->RestoreDeviceObjects();
   Options.Windowed = Windowed ? 1 : 0;
@@ -61,7 +61,8 @@ int32_t TMyApp::FreeDeviceObjects() {
   // The key log names the current player, when the store holds one and no
   // game screen named the level it played.
   if (Keyboard && !Keyboard->LogNamed() && GameDat.Players.Count >= 1)
-    Keyboard->NameLog(CurrentPlayerRec().Collection.FileName.Get(), CurrentPlayerRec().CurrentLevel);
+    Keyboard->NameLog(CurrentPlayerRec().Collection.FileName.Get(),
+                      CurrentPlayerRec().CurrentLevel);
   FreeInput();
   delete Root;  // the whole tree goes with it; the root clears Root
   // References the texture table handed out, released before the device.

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "frame/D3DApp.h"
 #include "core/uTimer.h"
+#include "frame/D3DApp.h"
 
 class TMyApp : public TD3DApplication {
  public:

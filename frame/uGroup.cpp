@@ -5,10 +5,10 @@
 #include <numbers>
 
 #include "config/uOptions.h"
-#include "frame/D3DApp.h"
 #include "core/uFrame.h"
 #include "core/uScreenCodes.h"
 #include "core/uT.h"
+#include "frame/D3DApp.h"
 #include "render/uITF.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -16,16 +16,16 @@
 #include "render/uV.h"
 #include "render/uVec.h"
 #include "screens/uW_About.h"
-#include "screens/uW_Help.h"
-#include "toolkit/uW_Menu.h"
-#include "screens/uW_Menu0.h"
-#include "screens/uW_Tarvik.h"
-#include "store/uGameDat.h"
-#include "store/uSound.h"
 #include "screens/uW_Game.h"
+#include "screens/uW_Help.h"
+#include "screens/uW_Menu0.h"
 #include "screens/uW_Menu1.h"
 #include "screens/uW_Menu2.h"
 #include "screens/uW_Menu3.h"
+#include "screens/uW_Tarvik.h"
+#include "store/uGameDat.h"
+#include "store/uSound.h"
+#include "toolkit/uW_Menu.h"
 
 TGroup* Root = nullptr;
 
@@ -208,8 +208,7 @@ void TGroup::RestartTimers() {
 void TGroup::SetCamera() {
   if (!D3DDevice) return;
   D3DMATRIX projection{}, view{};
-  MatPerspectiveFovLH(projection, std::numbers::pi_v<float> / 2, WorldHeight / WorldWidth, 0,
-                      1000);
+  MatPerspectiveFovLH(projection, std::numbers::pi_v<float> / 2, WorldHeight / WorldWidth, 0, 1000);
   MatLookAtLH(view, D3DVECTOR{0, 0, -1}, D3DVECTOR{0, 0, 0}, D3DVECTOR{0, 100, 0});
   D3DDevice->SetTransform(D3DTS_PROJECTION, &projection);
   D3DDevice->SetTransform(D3DTS_VIEW, &view);

@@ -17,8 +17,8 @@
 #include "core/uMaster.h"
 #include "core/uScreenCodes.h"
 #include "core/uScreenHost.h"
-#include "render/uFonts.h"
 #include "platform/Window.h"
+#include "render/uFonts.h"
 
 class TTexLabel;
 class TMenuBackGround;

@@ -128,7 +128,8 @@ void TCells::FillAll() {
       if (next + VerticesPerCell > capacity || col < 0 || row < 0 || col >= TemplateCols ||
           row >= TemplateRowsBuilt)
         continue;
-      const TVertex5* t = &Templates[(size_t(row) * size_t(TemplateCols) + size_t(col)) * VerticesPerCell];
+      const TVertex5* t =
+          &Templates[(size_t(row) * size_t(TemplateCols) + size_t(col)) * VerticesPerCell];
       const TUV* turn = Turns[e.Direct >= 1 && e.Direct <= 3 ? e.Direct : 0];
       for (int32_t v = 0; v < VerticesPerCell; ++v) {
         out[next + v] = t[v];

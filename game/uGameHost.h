@@ -87,14 +87,14 @@ class THeadlessGame : public TGameHost {
     int32_t X = 0, Y = 0, Height = 0, Width = 0;
   };
 
-  float Damage = 1.0f;       // what DamageFactor gives
-  int64_t Score = 0;         // sum of the points awarded, unscaled
-  std::vector<int32_t> Awards;          // every AddScore, in order
-  std::vector<int32_t> Outcomes;        // every EndGame, in order
+  float Damage = 1.0f;            // what DamageFactor gives
+  int64_t Score = 0;              // sum of the points awarded, unscaled
+  std::vector<int32_t> Awards;    // every AddScore, in order
+  std::vector<int32_t> Outcomes;  // every EndGame, in order
   std::vector<TTextPanel> TextPanels;
   std::vector<TBlink> Blinks;
   std::vector<TMapLabel> MapLabels;
-  std::vector<float> HeartHealth;       // every value the heart was told
+  std::vector<float> HeartHealth;  // every value the heart was told
 
   void AddScore(int32_t points) override;
   void SetBombs(int32_t n) override;

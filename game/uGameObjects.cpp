@@ -74,7 +74,6 @@ TEated* EatenObject = nullptr;
 TSpriteQuad* MapSprite = nullptr;
 TGameHost* CurrentGame = nullptr;
 
-
 namespace {
 
 constexpr uint8_t PlayerLicking = 10;
@@ -106,8 +105,8 @@ TMaster& Orphans() {
 
 void ReportCoordinates(int32_t x, int32_t y, const TMoving& p) {
   ReportError("x=" + IntToText(x) + "; y=" + IntToText(y) + "; p.x1=" + IntToText(p.x1) +
-              "; p.y1=" + IntToText(p.y1) + "; p.x0=" + IntToText(p.x0) + "; p.y0=" + IntToText(p.y0) +
-              ";");
+              "; p.y1=" + IntToText(p.y1) + "; p.x0=" + IntToText(p.x0) +
+              "; p.y0=" + IntToText(p.y0) + ";");
 }
 
 // Empties one cell of ours as RemoveFromMap does.
@@ -231,7 +230,8 @@ void TMoving::DoStand() {
 
 void TMoving::ChangeState(uint8_t state, int32_t steps) {
   SetState(state, steps);
-  if (state == StateRest || state == StateDead || state == 11 || state == StateHurt) SetDirect(DirNone);
+  if (state == StateRest || state == StateDead || state == 11 || state == StateHurt)
+    SetDirect(DirNone);
 }
 
 uint8_t TMoving::MoveDirect() { return DirectionOf(x1 - x0, y1 - y0); }
@@ -384,13 +384,23 @@ struct TWakeRow {
 // By the heading of what freed the cell: 0 right, 1 up, 2 left, 3 down /
 // 4 none (and any other value).
 constexpr std::array<TWakeRow, 4> WakeTable = {{
-    {4, {{{TWake::Fall, 0, -1, 0}, {TWake::Pair, -1, 0, +1}, {TWake::Slide, -1, 0, +1},
-          {TWake::Slide, -1, -1, +1}}}},
+    {4,
+     {{{TWake::Fall, 0, -1, 0},
+       {TWake::Pair, -1, 0, +1},
+       {TWake::Slide, -1, 0, +1},
+       {TWake::Slide, -1, -1, +1}}}},
     {2, {{{TWake::Slide, -1, 0, +1}, {TWake::Slide, +1, 0, -1}}}},
-    {4, {{{TWake::Fall, 0, -1, 0}, {TWake::Pair, +1, 0, -1}, {TWake::Slide, +1, 0, -1},
-          {TWake::Slide, +1, -1, -1}}}},
-    {5, {{{TWake::Fall, 0, -1, 0}, {TWake::Slide, -1, -1, +1}, {TWake::Slide, +1, -1, -1},
-          {TWake::Slide, -1, 0, +1}, {TWake::Slide, +1, 0, -1}}}},
+    {4,
+     {{{TWake::Fall, 0, -1, 0},
+       {TWake::Pair, +1, 0, -1},
+       {TWake::Slide, +1, 0, -1},
+       {TWake::Slide, +1, -1, -1}}}},
+    {5,
+     {{{TWake::Fall, 0, -1, 0},
+       {TWake::Slide, -1, -1, +1},
+       {TWake::Slide, +1, -1, -1},
+       {TWake::Slide, -1, 0, +1},
+       {TWake::Slide, +1, 0, -1}}}},
 }};
 
 bool WakeOne(const TWakeTry& t, int32_t x, int32_t y) {
@@ -568,12 +578,8 @@ bool TSliding::HitBelow() {
     case CellJawz:
     case CellBomb:
     case CellRemoteBomb:
-    case CellMine:
-      Smash(BlastPlain);
-      return true;
-    case CellLookie:
-      Smash(BlastLookie);
-      return true;
+    case CellMine: Smash(BlastPlain); return true;
+    case CellLookie: Smash(BlastLookie); return true;
     case CellNibbit: {
       const float h = PlayerMustDie(x0, y0 + 1);
       if (auto* life = dynamic_cast<TLife*>(below.cObject)) {
@@ -582,8 +588,7 @@ bool TSliding::HitBelow() {
       }
       return false;  // it then rests on him
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -786,16 +791,12 @@ void Explosion(int32_t x, int32_t y, int32_t delay, uint8_t kind) {
         case CellThundercloud:
         case CellExplosion:
         case CellDroplet:
-        case CellDiamond:
-          ClearCell(j, i, false);
-          break;
+        case CellDiamond: ClearCell(j, i, false); break;
         case CellJawz:
         case CellLookie:
         case CellBomb:
         case CellRemoteBomb:
-        case CellMine:
-          ClearCell(j, i, true);
-          break;
+        case CellMine: ClearCell(j, i, true); break;
         case CellNibbit: {
           const float h = PlayerMustDie(j, i);
           auto* life = dynamic_cast<TLife*>(cell.cObject);
@@ -817,8 +818,7 @@ void Explosion(int32_t x, int32_t y, int32_t delay, uint8_t kind) {
         case CellExit:
           if (MapPlayer && MapPlayer->x1 == j && MapPlayer->y1 == i) continue;
           break;
-        default:
-          break;
+        default: break;
       }
       AddToMap(new TExpl(j, i, kind));
     }
@@ -888,7 +888,8 @@ void TExpl::DoDraw() {
   if (IsLookie != 1) {
     MapSprite->SetTextureSlot(SlotExplo + std::clamp(int32_t(done * 13), 0, 12));
     MapSprite->SetStateBlock(BlockAlphaTexture);
-    MapSprite->SetTextureFactor(uint32_t(std::clamp(int32_t(Progress * 255), 0, 255)) << 24 | 0xFFFFFFu);
+    MapSprite->SetTextureFactor(uint32_t(std::clamp(int32_t(Progress * 255), 0, 255)) << 24 |
+                                0xFFFFFFu);
     MapSprite->Render();
     return;
   }
@@ -999,8 +1000,7 @@ void TEated::DoStand() {
     case CellQuestion:
       if (MapPlayer) MapPlayer->QuestionPending = 1;
       break;
-    default:
-      break;
+    default: break;
   }
   if (!MapCells[AtX][AtY].cObject) SetCellType(AtX, AtY, 0);
   WakeAround(AtX, AtY, DirNone);
@@ -1018,10 +1018,22 @@ void TEated::DoDraw() {
   float sx = 0, sy = 0;
   std::array<float, 8> d{};  // dx0, dy0, dx1, dy1, dx2, dy2, dx3, dy3
   switch (DirectionOf(TowardX, TowardY)) {
-    case DirRight: sx = t * Shift; d[2] = d[6] = t * Squeeze; break;
-    case DirUp: sy = -t * Shift; d[5] = d[7] = t * Squeeze; break;
-    case DirLeft: sx = -t * Shift; d[0] = d[4] = -t * Squeeze; break;
-    case DirDown: sy = t * Shift; d[1] = d[3] = -t * Squeeze; break;
+    case DirRight:
+      sx = t * Shift;
+      d[2] = d[6] = t * Squeeze;
+      break;
+    case DirUp:
+      sy = -t * Shift;
+      d[5] = d[7] = t * Squeeze;
+      break;
+    case DirLeft:
+      sx = -t * Shift;
+      d[0] = d[4] = -t * Squeeze;
+      break;
+    case DirDown:
+      sy = t * Shift;
+      d[1] = d[3] = -t * Squeeze;
+      break;
     default: break;
   }
   MapSprite->SetCellTexture(Code, AtX, AtY);
@@ -1112,7 +1124,8 @@ TTransformingStone::TTransformingStone(int32_t x, int32_t y) : TVisualObject(x, 
 }
 
 TTransformingStone::~TTransformingStone() {
-  if (InGrid(AtX, AtY) && MapCells[AtX][AtY].cOverlay == this) MapCells[AtX][AtY].cOverlay = nullptr;
+  if (InGrid(AtX, AtY) && MapCells[AtX][AtY].cOverlay == this)
+    MapCells[AtX][AtY].cOverlay = nullptr;
 }
 
 void TTransformingStone::Step() {

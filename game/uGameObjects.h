@@ -55,9 +55,9 @@ constexpr uint8_t CellRemoteBomb = 51;
 constexpr uint8_t CellMine = 52;
 constexpr uint8_t CellDroplet = 60;
 constexpr uint8_t CellDiamond = 61;
-constexpr uint8_t CellIceWall = 80;      // 80 + n shows frame n
+constexpr uint8_t CellIceWall = 80;  // 80 + n shows frame n
 constexpr uint8_t CellIceWallLast = 88;
-constexpr uint8_t CellSnowflake = 100;   // 100 + n shows frame n
+constexpr uint8_t CellSnowflake = 100;  // 100 + n shows frame n
 constexpr uint8_t CellSnowflakeLast = 102;
 constexpr uint8_t CellPipe4 = 120;
 constexpr uint8_t CellPipe2 = 121;
@@ -184,9 +184,9 @@ struct TMapCell {
   TGameObject* cObject = nullptr;   // registered object (both cells while moving)
   TGameObject* cOverlay = nullptr;  // drawn instead of the static picture
   int32_t cPhase = 0;               // animation phase offset 0..999
-  uint8_t cImage = 0;  // code of the static picture; change only via SetCellImage
-  uint8_t cType = 0;   // code of what the cell holds, for the rules; change via SetCellType
-  uint8_t cDirect = DirNone;        // orientation 0..3, 4 none
+  uint8_t cImage = 0;               // code of the static picture; change only via SetCellImage
+  uint8_t cType = 0;          // code of what the cell holds, for the rules; change via SetCellType
+  uint8_t cDirect = DirNone;  // orientation 0..3, 4 none
 };
 
 // The grid, indexed [x][y], y down, stored row by row: the cells a row of
@@ -204,7 +204,9 @@ class TMapGrid {
     TCell* Top;
   };
   TColumn<TMapCell> operator[](int32_t x) { return TColumn<TMapCell>(&Cells[size_t(x)]); }
-  TColumn<const TMapCell> operator[](int32_t x) const { return TColumn<const TMapCell>(&Cells[size_t(x)]); }
+  TColumn<const TMapCell> operator[](int32_t x) const {
+    return TColumn<const TMapCell>(&Cells[size_t(x)]);
+  }
 
  private:
   TMapCell Cells[size_t(MapMaxSize) * MapMaxSize];
@@ -250,7 +252,9 @@ class TCellSet {
       if (word) return;
     Rows[size_t(y >> 6)] &= ~Bit(y);
   }
-  bool Contains(int32_t x, int32_t y) const { return (Bits[size_t(y)][size_t(x >> 6)] & Bit(x)) != 0; }
+  bool Contains(int32_t x, int32_t y) const {
+    return (Bits[size_t(y)][size_t(x >> 6)] & Bit(x)) != 0;
+  }
   // visit(x, y) for every member in columns left..right of rows top..bottom
   // (inclusive, within the grid): rows top to bottom, each left to right.
   // The set is read as the walk goes, so visit may change it.
@@ -258,7 +262,8 @@ class TCellSet {
   void ForEachIn(int32_t left, int32_t top, int32_t right, int32_t bottom, TVisit&& visit) const {
     if (left > right) return;
     for (int32_t y = NextIn(Rows, top, bottom); y >= 0; y = NextIn(Rows, y + 1, bottom))
-      for (int32_t x = NextIn(Bits[size_t(y)], left, right); x >= 0; x = NextIn(Bits[size_t(y)], x + 1, right))
+      for (int32_t x = NextIn(Bits[size_t(y)], left, right); x >= 0;
+           x = NextIn(Bits[size_t(y)], x + 1, right))
         visit(x, y);
   }
 
@@ -368,8 +373,8 @@ class TGameObject : public TBasic {
  public:
   uint8_t State = 0;
   uint8_t OldState = 0;
-  uint8_t MyType = 0;     // beside the states: no padding, smaller objects
-  int32_t StepsLeft = 0;  // counts down to 0 in the current state
+  uint8_t MyType = 0;          // beside the states: no padding, smaller objects
+  int32_t StepsLeft = 0;       // counts down to 0 in the current state
   float PosX = 0, PosY = 0;    // drawing position, cells
   float StepX = 0, StepY = 0;  // added to PosX, PosY per step of a move
   float Progress = 0;          // fraction of the state done
@@ -670,9 +675,9 @@ class TEated : public TVisualObject {
  public:
   int32_t AtX = 0, AtY = 0;          // the eaten cell
   int32_t TowardX = 0, TowardY = 0;  // unit step towards Nibbit
-  float Shift = 0;    // cells the picture moves towards Nibbit
-  float Squeeze = 0;  // cells the far corners are pulled in
-  uint8_t Code = 0;   // what was eaten
+  float Shift = 0;                   // cells the picture moves towards Nibbit
+  float Squeeze = 0;                 // cells the far corners are pulled in
+  uint8_t Code = 0;                  // what was eaten
 
   TEated(int32_t x, int32_t y, int32_t towardX, int32_t towardY, float shift, float squeeze,
          uint8_t code);

@@ -6,8 +6,8 @@
 #include "core/uSamples.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "game/uGameObjects.h"
 #include "game/uGameHost.h"
+#include "game/uGameObjects.h"
 
 namespace {
 
@@ -31,7 +31,9 @@ uint32_t NextFlashPicture() {
 
 // ARGB from colour components 0..1.
 uint32_t ArgbOf(float r, float g, float b, float a) {
-  auto byte = [](float v) { return uint32_t(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255)); };
+  auto byte = [](float v) {
+    return uint32_t(std::lround(std::fmin(std::fmax(v, 0.f), 1.f) * 255));
+  };
   return (byte(a) << 24) | (byte(r) << 16) | (byte(g) << 8) | byte(b);
 }
 

@@ -8,8 +8,8 @@
 #include "core/uSamples.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "game/uGameObjects.h"
 #include "game/uGameHost.h"
+#include "game/uGameObjects.h"
 #include "game/uMap.h"
 #include "render/uFonts.h"
 
@@ -55,7 +55,8 @@ uint8_t PipeDirections(uint8_t code, uint8_t orientation) {
     case CellGravPipe2:
       // Along the pipe's axis; a two-way pipe without orientation has no
       // axis and lets nothing through.
-      if (orientation == DirRight || orientation == DirLeft) return (1 << DirRight) | (1 << DirLeft);
+      if (orientation == DirRight || orientation == DirLeft)
+        return (1 << DirRight) | (1 << DirLeft);
       if (orientation == DirUp || orientation == DirDown) return (1 << DirUp) | (1 << DirDown);
       return 0;
     case CellPipe1:
@@ -354,8 +355,8 @@ void TPlayer::DoLick() {
     if (InField(tx, ty)) {
       const TMapCell& cell = MapCells[tx][ty];
       const uint8_t code = cell.cType;
-      const bool edible = code == CellCloud || code == CellThundercloud || code == CellMine ||
-                          code == CellDiamond;
+      const bool edible =
+          code == CellCloud || code == CellThundercloud || code == CellMine || code == CellDiamond;
       if (edible && !cell.cObject) {
         auto* eaten = new TEated(tx, ty, -s.dx, -s.dy, 0.5f, 0.8f, code);
         AddToMap(eaten);
@@ -485,6 +486,5 @@ void TPlayer::Hurt(TGameObject* source, float amount) {
   Explosion(x0, y0, 0, BlastPlain);
   if (CurrentGame)
     CurrentGame->ShowMapLabel("You failed this level", StepsPerSecond, FontYellowMyriad21,
-                              StepsPerSecond, PosY,
-                              PosX);
+                              StepsPerSecond, PosY, PosX);
 }

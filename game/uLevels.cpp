@@ -102,8 +102,8 @@ std::string DecodeCollectionHeader(TByteInput& in, TCollectionHeader& header) {
   return "";
 }
 
-std::string DecodeLevelRecord(TByteInput& in, uint64_t pos, TNewLevelTag& level,
-                              TCellWords& cells, uint64_t* end) {
+std::string DecodeLevelRecord(TByteInput& in, uint64_t pos, TNewLevelTag& level, TCellWords& cells,
+                              uint64_t* end) {
   const uint64_t size = in.Size();
   if (pos > size || size - pos < RecordFixedSize)
     return "the level record at " + Text(int64_t(pos)) + " runs past the end of the file (" +
@@ -409,10 +409,14 @@ std::string SplitWords(const std::string& line, std::vector<std::string>& words,
         }
         if (i >= line.size()) return "a quoted text ends in a backslash";
         char e = line[i++];
-        if (e == 'n') word += '\n';
-        else if (e == 'r') word += '\r';
-        else if (e == 't') word += '\t';
-        else if (e == '"' || e == '\\') word += e;
+        if (e == 'n')
+          word += '\n';
+        else if (e == 'r')
+          word += '\r';
+        else if (e == 't')
+          word += '\t';
+        else if (e == '"' || e == '\\')
+          word += e;
         else if (e == 'x' && i + 1 < line.size() && HexDigit(line[i]) >= 0 &&
                  HexDigit(line[i + 1]) >= 0) {
           word += char(HexDigit(line[i]) * 16 + HexDigit(line[i + 1]));
@@ -510,7 +514,8 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
     int64_t v = 0;
     if (key == "name") {
       if (!needArgs(1) || !quoted[1]) return fail(n, "name wants one quoted text");
-      if (w[1].size() > size_t(MaxLevelNameLength)) return fail(n, "the name is over 39 characters");
+      if (w[1].size() > size_t(MaxLevelNameLength))
+        return fail(n, "the name is over 39 characters");
       entry.Name = w[1];
     } else if (key == "size") {
       int64_t ww, hh;
@@ -521,10 +526,14 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
       h.H = int32_t(hh);
       haveSize = true;
     } else if (key == "gravity") {
-      if (needArgs(1) && w[1] == "on") h.Gravity = 1;
-      else if (needArgs(1) && w[1] == "off") h.Gravity = 0;
-      else if (needArgs(1) && ParseInt(w[1], 0, 255, v)) h.Gravity = uint8_t(v);
-      else return fail(n, "gravity wants on or off");
+      if (needArgs(1) && w[1] == "on")
+        h.Gravity = 1;
+      else if (needArgs(1) && w[1] == "off")
+        h.Gravity = 0;
+      else if (needArgs(1) && ParseInt(w[1], 0, 255, v))
+        h.Gravity = uint8_t(v);
+      else
+        return fail(n, "gravity wants on or off");
     } else if (key == "sky") {
       if (!needArgs(1) || !ParseInt(w[1], INT32_MIN, INT32_MAX, v))
         return fail(n, "sky wants a whole number");
@@ -543,8 +552,9 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
     } else if (key == "diamonds" || key == "jawz" || key == "eyers") {
       if (!needArgs(1) || !ParseInt(w[1], INT32_MIN, INT32_MAX, v))
         return fail(n, key + " wants a count");
-      (key == "diamonds" ? h.DiamondsToEat : key == "jawz" ? h.JawzToDestroy : h.EyersToDestroy) =
-          int32_t(v);
+      (key == "diamonds" ? h.DiamondsToEat
+       : key == "jawz"   ? h.JawzToDestroy
+                         : h.EyersToDestroy) = int32_t(v);
     } else if (key == "free") {
       int64_t offset;
       if (!needArgs(2) || !ParseInt(w[1], 0, 327, offset) || w[2].size() % 2 || w[2].empty())
@@ -579,11 +589,13 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
           auto it = legend.ByChar.find(row[x]);
           // The map's "end" read as a row: the size promised more rows.
           if (it == legend.ByChar.end() && row == "end")
-            return fail(n + 1 + size_t(y), "the map has " + std::to_string(y) + (y == 1 ? " row" : " rows") +
+            return fail(n + 1 + size_t(y), "the map has " + std::to_string(y) +
+                                               (y == 1 ? " row" : " rows") +
                                                " where the size says " + std::to_string(h.H));
           if (it == legend.ByChar.end())
             return fail(n + 1 + size_t(y), std::string("column ") + std::to_string(x + 1) +
-                                               ": no legend for '" + EscapeControls(std::string(1, row[x])) + "'");
+                                               ": no legend for '" +
+                                               EscapeControls(std::string(1, row[x])) + "'");
           entry.Cells[size_t(y) * size_t(h.W) + x] = it->second;
         }
       }
@@ -615,9 +627,9 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
         break;
       }
     for (const TNewQuestion& q : entry.Level.Questions) {
-      bool onMark = q.x >= 0 && q.x < h.W && q.y >= 0 && q.y < h.H &&
-                    CellCodeOf(entry.Cells[size_t(q.y) * size_t(h.W) + size_t(q.x)]) ==
-                        CellQuestion;
+      bool onMark =
+          q.x >= 0 && q.x < h.W && q.y >= 0 && q.y < h.H &&
+          CellCodeOf(entry.Cells[size_t(q.y) * size_t(h.W) + size_t(q.x)]) == CellQuestion;
       if (!onMark)
         warnings->push_back("hint at " + std::to_string(q.x) + ", " + std::to_string(q.y) +
                             " is not on a Question Mark");
@@ -641,8 +653,7 @@ std::string LevelToSource(const TLevelEntry& entry, std::string& error) {
   TLegend legend;
   std::string extra;
   // Characters for cells outside the standing legend, in this order.
-  const std::string pool =
-      "abcdfghijklmpqrtuCDFGHIKOPQVYZ9%&:;,/\\{}[]_`'";
+  const std::string pool = "abcdfghijklmpqrtuCDFGHIKOPQVYZ9%&:;,/\\{}[]_`'";
   size_t next = 0;
   for (uint16_t word : entry.Cells) {
     if (legend.ByWord.count(word)) continue;
@@ -659,9 +670,10 @@ std::string LevelToSource(const TLevelEntry& entry, std::string& error) {
   std::string out;
   out += "name " + Escape(entry.Name) + "\n";
   out += "size " + std::to_string(h.W) + " x " + std::to_string(h.H) + "\n";
-  out += "gravity " + (h.Gravity == 0   ? std::string("off")
-                       : h.Gravity == 1 ? std::string("on")
-                                        : std::to_string(h.Gravity)) +
+  out += "gravity " +
+         (h.Gravity == 0   ? std::string("off")
+          : h.Gravity == 1 ? std::string("on")
+                           : std::to_string(h.Gravity)) +
          "\n";
   out += "sky " + std::to_string(h.SkyVariant) + "\n";
   out += "objectives";

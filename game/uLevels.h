@@ -27,7 +27,7 @@ constexpr int32_t MaxLevelSize = 512;  // W and H are 1..512
 
 // The first 49160 bytes of a collection file, byte for byte.
 struct TCollectionHeader {
-  int32_t LevelCount = 0;  // 0..1024
+  int32_t LevelCount = 0;             // 0..1024
   uint8_t Names[MaxLevels][40] = {};  // length byte 0..39, then the characters
   uint8_t Padding[4] = {};
   int64_t Offsets[MaxLevels] = {};  // file offset of level record i
@@ -42,8 +42,8 @@ void SetLevelName(TCollectionHeader& header, int32_t i, const std::string& name)
 // The 328-byte level header, byte for byte. The Free bytes are not
 // interpreted by the game; writers keep them zero.
 struct TLevelHeader {
-  int32_t W = 0;  // 1..512
-  int32_t H = 0;  // 1..512
+  int32_t W = 0;        // 1..512
+  int32_t H = 0;        // 1..512
   uint8_t Gravity = 0;  // starting Gravity
   uint8_t Free9[43] = {};
   int32_t SkyVariant = 0;  // mod 3 picks the sky tint
@@ -144,8 +144,8 @@ class TMemoryInput : public TByteInput {
 // allocate more than the input can hold.
 std::string DecodeCollectionHeader(TByteInput& in, TCollectionHeader& header);
 // The level record at pos; end receives the offset just after it.
-std::string DecodeLevelRecord(TByteInput& in, uint64_t pos, TNewLevelTag& level,
-                              TCellWords& cells, uint64_t* end = nullptr);
+std::string DecodeLevelRecord(TByteInput& in, uint64_t pos, TNewLevelTag& level, TCellWords& cells,
+                              uint64_t* end = nullptr);
 // Level index of a collection.
 std::string DecodeCollectionLevel(TByteInput& in, int32_t index, TNewLevelTag& level,
                                   TCellWords& cells);

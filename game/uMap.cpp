@@ -55,7 +55,8 @@ void TMap::LoadLevel() {
   if (!chosen) {
     // A refused collection name was reported by the store already.
     if (CurrentGame && !CurrentGame->CollectionPath.empty())
-      read = LoadCollectionLevel(CurrentGame->CollectionPath, CurrentGame->LevelIndex, level, cells);
+      read =
+          LoadCollectionLevel(CurrentGame->CollectionPath, CurrentGame->LevelIndex, level, cells);
   }
   if (!read) {
     LoadError = "TMap.LoadLevel: the level could not be loaded";
@@ -214,7 +215,8 @@ void TMap::Lightning() {
   if (!MapPlayer) return;
   const TScanReach reach = LightningScanReach();
   const int32_t px = MapPlayer->x0, py = MapPlayer->y0;
-  const int32_t left = MaxInt(0, px - reach.Columns), right = MinInt(MapWidth - 1, px + reach.Columns);
+  const int32_t left = MaxInt(0, px - reach.Columns),
+                right = MinInt(MapWidth - 1, px + reach.Columns);
   const int32_t top = MaxInt(0, py - reach.Rows), bottom = MinInt(MapHeight - 1, py + reach.Rows);
   Thunderclouds.ForEachIn(left, top, right, bottom, [this](int32_t x, int32_t y) {
     const TMapCell& cell = MapCells[x][y];
@@ -225,7 +227,8 @@ void TMap::Lightning() {
 
 // The drawing is reached through the quad, never by name: see TMapDrawing.
 void TMap::Render() {
-  if (const TMapDrawing* drawing = MapSprite ? MapSprite->MapDrawing() : nullptr) drawing->Draw(*this);
+  if (const TMapDrawing* drawing = MapSprite ? MapSprite->MapDrawing() : nullptr)
+    drawing->Draw(*this);
 }
 
 void AddBloodBurst(int32_t count, float angle, float y, float x) {

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "core/uFrame.h"
-#include "core/uSamples.h"
 #include "core/uInput.h"
+#include "core/uSamples.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uCells.h"
@@ -40,7 +40,9 @@ constexpr float SyllableVolume = 0.15f;
 const TMapDrawing GameMapDrawing = {
     [](TMap& map) { map.Draw(); },
     []() -> TBasic* { return new TCells; },
-    [](int32_t count, float angle, float y, float x) -> TBasic* { return new TBloodMaster(count, angle, y, x); },
+    [](int32_t count, float angle, float y, float x) -> TBasic* {
+      return new TBloodMaster(count, angle, y, x);
+    },
 };
 
 void TMap::Draw() {
@@ -74,7 +76,8 @@ void TMap::Draw() {
 void TMap::DrawObjects() {
   for (TBasic* b = First; b; b = b->Next) {
     auto* o = dynamic_cast<TGameObject*>(b);
-    if (o && o->MyType != TypePlayer && o->MyType != TypeBomb3 && o->MyType != TypeSmoke) DrawObject(*o);
+    if (o && o->MyType != TypePlayer && o->MyType != TypeBomb3 && o->MyType != TypeSmoke)
+      DrawObject(*o);
   }
   DrawPlayer();
   // Planted Mines, smoke and blood over everything.
@@ -82,7 +85,8 @@ void TMap::DrawObjects() {
     if (auto* blood = dynamic_cast<TBloodMaster*>(b)) {
       blood->Render();
       MapSprite->BeginDraw();
-    } else if (auto* o = dynamic_cast<TGameObject*>(b); o && (o->MyType == TypeBomb3 || o->MyType == TypeSmoke)) {
+    } else if (auto* o = dynamic_cast<TGameObject*>(b);
+               o && (o->MyType == TypeBomb3 || o->MyType == TypeSmoke)) {
       DrawObject(*o);
     }
   }
@@ -135,8 +139,10 @@ TNibbitPicture Walking(const TPlayer& n) {
   TNibbitPicture pic;
   const float p = n.Progress;
   if (n.StepY != 0) {
-    static constexpr TStage vertical[] = {{0.2f, SlotMovingVer01, 3}, {0.3f, SlotMovingVer01, 4}, {0.4f, SlotMovingVer23, 3}, {0.6f, SlotMovingVer23, 4},
-                                          {0.7f, SlotMovingVer23, 3}, {0.8f, SlotMovingVer01, 4}, {Always, SlotMovingVer01, 3}};
+    static constexpr TStage vertical[] = {{0.2f, SlotMovingVer01, 3},  {0.3f, SlotMovingVer01, 4},
+                                          {0.4f, SlotMovingVer23, 3},  {0.6f, SlotMovingVer23, 4},
+                                          {0.7f, SlotMovingVer23, 3},  {0.8f, SlotMovingVer01, 4},
+                                          {Always, SlotMovingVer01, 3}};
     const TStage s = Pick(vertical, p);
     pic.Slot = s.Slot, pic.Half = s.Half, pic.W = 1, pic.H = 2;
     if (n.StepY > 0) {
@@ -147,9 +153,14 @@ TNibbitPicture Walking(const TPlayer& n) {
     }
     return pic;
   }
-  static constexpr TStage eating[] = {{0.1f, SlotEatingHor12, 1},  {0.2f, SlotEatingHor12, 2}, {0.35f, SlotEatingHor34, 1}, {0.7f, SlotEatingHor34, 2},
-                                      {0.8f, SlotEatingHor12, 1},  {0.9f, SlotEatingHor12, 2}, {Always, SlotTurning3MovingHor0, 2}};
-  static constexpr TStage crawling[] = {{0.1f, SlotTurning3MovingHor0, 2}, {0.25f, SlotMovingHor12, 1}, {0.6f, SlotMovingHor12, 2}, {0.8f, SlotMovingHor12, 1},
+  static constexpr TStage eating[] = {
+      {0.1f, SlotEatingHor12, 1},         {0.2f, SlotEatingHor12, 2}, {0.35f, SlotEatingHor34, 1},
+      {0.7f, SlotEatingHor34, 2},         {0.8f, SlotEatingHor12, 1}, {0.9f, SlotEatingHor12, 2},
+      {Always, SlotTurning3MovingHor0, 2}};
+  static constexpr TStage crawling[] = {{0.1f, SlotTurning3MovingHor0, 2},
+                                        {0.25f, SlotMovingHor12, 1},
+                                        {0.6f, SlotMovingHor12, 2},
+                                        {0.8f, SlotMovingHor12, 1},
                                         {Always, SlotTurning3MovingHor0, 2}};
   const TStage s = EatenObject ? Pick(eating, p) : Pick(crawling, p);
   pic.Slot = s.Slot, pic.Half = s.Half, pic.W = 2, pic.H = 1;
@@ -180,14 +191,18 @@ bool Standing(const TPlayer& n, TNibbitPicture& pic) {
         }
         return true;
       case StateFall:
-        pic.Slot = a <= 3 ? SlotFalling : a <= 7 ? SlotFalling + 1 : a <= 11 ? SlotFalling + 2 : SlotNibbitStill;
+        pic.Slot = a <= 3    ? SlotFalling
+                   : a <= 7  ? SlotFalling + 1
+                   : a <= 11 ? SlotFalling + 2
+                             : SlotNibbitStill;
         return true;
       default: ReportError("TMap.DrawPlayer.DoStability : Unknown OldState"); return false;
     }
   }
   if (a <= 1799) {
     const int32_t r = a % 400;
-    if (r >= 375) pic.Slot = SlotBlinking + (r < 380 ? 0 : r < 385 ? 1 : r < 390 ? 2 : r < 395 ? 1 : 0);
+    if (r >= 375)
+      pic.Slot = SlotBlinking + (r < 380 ? 0 : r < 385 ? 1 : r < 390 ? 2 : r < 395 ? 1 : 0);
     return true;
   }
   if (a >= 3001) {
@@ -196,8 +211,8 @@ bool Standing(const TPlayer& n, TNibbitPicture& pic) {
     return true;
   }
   // Yawning and falling asleep: the last step of each picture.
-  static constexpr int32_t until[] = {1809, 1819, 1829, 1839, 1859, 1879, 1899, 1979, 1989, 1999,
-                                      2009, 2019, 2029, 2039, 2059, 2079, 2199, 2204};
+  static constexpr int32_t until[] = {1809, 1819, 1829, 1839, 1859, 1879, 1899, 1979, 1989,
+                                      1999, 2009, 2019, 2029, 2039, 2059, 2079, 2199, 2204};
   for (int32_t i = 0; i < int32_t(std::size(until)); ++i)
     if (a <= until[i]) {
       pic.Slot = i == 0 ? SlotNibbitStill : SlotYawning + i - 1;
@@ -229,7 +244,8 @@ TNibbitPicture Talking(TPlayer& n) {
       // Only heard: the syllable's pitch and sample never touch the rules.
       const int32_t v = int32_t(PresentationRandom(2000));
       const int32_t k = int32_t(PresentationRandom(4));
-      if (SampleRequests) SampleRequests->PlaySpoken(SampleWord0 + k, SyllableFrequency + v, SyllableVolume);
+      if (SampleRequests)
+        SampleRequests->PlaySpoken(SampleWord0 + k, SyllableFrequency + v, SyllableVolume);
     }
   }
   return pic;
@@ -239,8 +255,11 @@ TNibbitPicture Licking(const TPlayer& n) {
   TNibbitPicture pic;
   const float p = n.Progress;
   if (n.Direct == DirUp || n.Direct == DirDown) {
-    static constexpr TStage vertical[] = {{0.14f, SlotMovingVer01, 3}, {0.29f, SlotLickingVer12, 3}, {0.43f, SlotLickingVer12, 4}, {0.57f, SlotLickingVer3Exiting1, 3},
-                                          {0.71f, SlotLickingVer12, 4}, {0.86f, SlotLickingVer12, 3}, {Always, SlotMovingVer01, 3}};
+    static constexpr TStage vertical[] = {
+        {0.14f, SlotMovingVer01, 3},  {0.29f, SlotLickingVer12, 3},
+        {0.43f, SlotLickingVer12, 4}, {0.57f, SlotLickingVer3Exiting1, 3},
+        {0.71f, SlotLickingVer12, 4}, {0.86f, SlotLickingVer12, 3},
+        {Always, SlotMovingVer01, 3}};
     const TStage s = Pick(vertical, p);
     pic.Slot = s.Slot, pic.Half = s.Half, pic.W = 1, pic.H = 2, pic.Mirror = 1;
     if (n.Direct == DirDown)
@@ -249,9 +268,12 @@ TNibbitPicture Licking(const TPlayer& n) {
       pic.Orientation = 0;
     return pic;
   }
-  static constexpr TStage sideways[] = {{0.11f, SlotTurning3MovingHor0, 2}, {0.22f, SlotLickingHor12, 1}, {0.33f, SlotLickingHor12, 2},
-                                        {0.44f, SlotLickingHor34, 1}, {0.55f, SlotLickingHor34, 2}, {0.67f, SlotLickingHor34, 1},
-                                        {0.78f, SlotLickingHor12, 2}, {0.89f, SlotLickingHor12, 1}, {Always, SlotTurning3MovingHor0, 2}};
+  static constexpr TStage sideways[] = {
+      {0.11f, SlotTurning3MovingHor0, 2}, {0.22f, SlotLickingHor12, 1},
+      {0.33f, SlotLickingHor12, 2},       {0.44f, SlotLickingHor34, 1},
+      {0.55f, SlotLickingHor34, 2},       {0.67f, SlotLickingHor34, 1},
+      {0.78f, SlotLickingHor12, 2},       {0.89f, SlotLickingHor12, 1},
+      {Always, SlotTurning3MovingHor0, 2}};
   const TStage s = Pick(sideways, p);
   pic.Slot = s.Slot, pic.Half = s.Half, pic.W = 2, pic.H = 1;
   if (n.Direct == DirRight) pic.Mirror = 1, pic.Ox = -1;

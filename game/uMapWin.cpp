@@ -150,7 +150,8 @@ int32_t Frame(int64_t t, int32_t period, int32_t frames) {
 }  // namespace
 
 int32_t CellPicture(int32_t x, int32_t y, uint8_t code) {
-  const int64_t phase = (x >= 0 && x < MapMaxSize && y >= 0 && y < MapMaxSize) ? MapCells[x][y].cPhase : 0;
+  const int64_t phase =
+      (x >= 0 && x < MapMaxSize && y >= 0 && y < MapMaxSize) ? MapCells[x][y].cPhase : 0;
   const int64_t t = int64_t(StepCounter);
   const int64_t age = CurrentMap ? CurrentMap->Age : 0;
   switch (code) {
@@ -166,8 +167,7 @@ int32_t CellPicture(int32_t x, int32_t y, uint8_t code) {
     case CellMine: return SlotTimeBomb;
     case CellDroplet: return SlotDrop;
     case CellDiamond: return SlotDiamond + Frame(phase + t, 64, 15);
-    case CellTerminal:
-      return SlotTerminal + (TerminalUsed == 1 ? int32_t((age / 3) % 13) : 0);
+    case CellTerminal: return SlotTerminal + (TerminalUsed == 1 ? int32_t((age / 3) % 13) : 0);
     case CellExit:
       return CurrentGame && CurrentGame->DiamondsLeft <= 0 ? SlotExitOpen : SlotExitClosed;
     case CellQuestion:
@@ -175,7 +175,8 @@ int32_t CellPicture(int32_t x, int32_t y, uint8_t code) {
     default: break;
   }
   if (code >= CellIceWall && code <= CellIceWallLast) return SlotHardBlock + (code - CellIceWall);
-  if (code >= CellSnowflake && code <= CellSnowflakeLast) return SlotSoftBlock + (code - CellSnowflake);
+  if (code >= CellSnowflake && code <= CellSnowflakeLast)
+    return SlotSoftBlock + (code - CellSnowflake);
   switch (code) {
     case CellPipe4: return SlotPipe4;
     case CellPipe2: return SlotPipe2;
@@ -199,7 +200,8 @@ void DrawCells(TCellLayer layer) {
     for (int32_t x = std::max(left, 0); x <= right; ++x) {
       const TMapCell& cell = MapCells[x][y];
       if (cell.cOverlay) continue;
-      const int32_t slot = CellPicture(x, y, layer == TCellLayer::Picture ? cell.cImage : cell.cType);
+      const int32_t slot =
+          CellPicture(x, y, layer == TCellLayer::Picture ? cell.cImage : cell.cType);
       if (slot == NoPicture) continue;
       MapSprite->SetTextureSlot(slot);
       MapSprite->PlaceAligned(cell.cDirect, 0, float(y), float(x));

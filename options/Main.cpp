@@ -64,8 +64,7 @@ const TControlInfo Controls[] = {
      "sky, which, however, may significantly slow the game down.  \r\nKeep in mind that when "
      "color depth reaches 16 bits, the color change becomes\r\nvisible, so we do not recommend "
      "you to use this flag at 16 bit color depth settings."},
-    {C::cbSkyObjects, "cbSkyObjects", K::CheckBox, C::GroupBox3, 9, 56, 178, 14,
-     "Game sky objects",
+    {C::cbSkyObjects, "cbSkyObjects", K::CheckBox, C::GroupBox3, 9, 56, 178, 14, "Game sky objects",
      "Game sky objects: lets you display the sun and the moon with the stars \r\nand some other "
      "objects in the game, like an airplane or a crane.\r\nThis slows the game a bit and may "
      "distract sometimes."},
@@ -74,7 +73,8 @@ const TControlInfo Controls[] = {
      "Simplified game animation: if you opted for high resolution and/or small scale\r\nfactor, "
      "marking this flag may significantly speed the game up.  However, \r\nthe game objects "
      "visualization is simplified, therefore the game is less diverse."},
-    {C::GroupBox4, "GroupBox4", K::GroupBox, C::None, 239, 96, 230, 97, "Sound and performance", ""},
+    {C::GroupBox4, "GroupBox4", K::GroupBox, C::None, 239, 96, 230, 97, "Sound and performance",
+     ""},
     {C::cbVertSync, "cbVertSync", K::CheckBox, C::GroupBox4, 9, 20, 159, 14,
      "Synchronize with monitor",
      "Synchronize with monitor: may slow the game a bit. However, some video \r\nchipsets may "
@@ -86,8 +86,7 @@ const TControlInfo Controls[] = {
      "processing a scene.  May decrease the Frames-Per-Second rate, \r\nbut fixes game "
      "\"tweaking\"."},
     {C::cbSeparateLevel, "cbSeparateLevel", K::CheckBox, C::GroupBox4, 9, 74, 159, 14,
-     "Load level from separate file",
-     "Load level from separate file: this flag is not used."},
+     "Load level from separate file", "Load level from separate file: this flag is not used."},
     {C::GroupBox5, "GroupBox5", K::GroupBox, C::None, 8, 193, 461, 71, "", ""},
     {C::Label2, "Label2", K::Label, C::GroupBox5, 9, 12, 443, 55, "", ""},
 };
@@ -101,9 +100,9 @@ const TControlInfo& ControlInfo(TControl id) {
 }
 
 TControl FlagControl(TFlag flag) {
-  static const TControl map[] = {C::cbMenuAnime,    C::cbSkyGradient,   C::cbSkyObjects,
-                                 C::cbVertSync,     C::cbSoundEnabled,  C::cbSeparateLevel,
-                                 C::cbSimpleAnime,  C::cbWaitGPU};
+  static const TControl map[] = {C::cbMenuAnime,   C::cbSkyGradient,  C::cbSkyObjects,
+                                 C::cbVertSync,    C::cbSoundEnabled, C::cbSeparateLevel,
+                                 C::cbSimpleAnime, C::cbWaitGPU};
   static_assert(std::size(map) == FlagCount);
   return map[flag];
 }
@@ -111,10 +110,10 @@ TControl FlagControl(TFlag flag) {
 namespace {
 
 // The record's byte of each flag, in TFlag order.
-uint8_t TOptionsRec::*const FlagFields[] = {
-    &TOptionsRec::MenuAnime,    &TOptionsRec::SkyGradient,   &TOptionsRec::SkyObjects,
-    &TOptionsRec::VSync,        &TOptionsRec::SoundEnabled,  &TOptionsRec::SeparateLevel,
-    &TOptionsRec::SimpleAnime,  &TOptionsRec::WaitGPU};
+uint8_t TOptionsRec::*const FlagFields[] = {&TOptionsRec::MenuAnime,    &TOptionsRec::SkyGradient,
+                                            &TOptionsRec::SkyObjects,   &TOptionsRec::VSync,
+                                            &TOptionsRec::SoundEnabled, &TOptionsRec::SeparateLevel,
+                                            &TOptionsRec::SimpleAnime,  &TOptionsRec::WaitGPU};
 static_assert(std::size(FlagFields) == FlagCount);
 
 TOptionsRec ZeroedRecord() {
@@ -382,7 +381,8 @@ void TOptionsForm::ListDepths(bool selectLast) {
   int32_t w, h;
   if (!SelectedSize(w, h)) return;
   if (const TModeEntry* mode = Display.FindMode(w, h))
-    for (const TDepthEntry& d : mode->Depths) DepthList.Items.push_back(std::to_string(d.Bits) + " bit");
+    for (const TDepthEntry& d : mode->Depths)
+      DepthList.Items.push_back(std::to_string(d.Bits) + " bit");
   SelectEdge(DepthList, selectLast);
 }
 
@@ -410,7 +410,8 @@ int32_t TOptionsForm::SelectedRate() const { return ValInt(RateList.Shown()); }
 
 void TOptionsForm::ProbeFormat() {
   int32_t format = 0;
-  if (Display.ProbeFormat(SelectedBits(), Windowed.Checked, format)) FormatText = FormatName(format);
+  if (Display.ProbeFormat(SelectedBits(), Windowed.Checked, format))
+    FormatText = FormatName(format);
 }
 
 void TOptionsForm::Refresh(TControl focus) {

@@ -20,11 +20,31 @@
 
 enum class TControl {
   None,
-  GroupBox1, Label1, PresetBox, bTest, bSave, bRun, bExit,
-  GroupBox2, ModeListBox, PixelDepthBox, RefreshRateBox, cbWindowed, FormatPanel,
-  GroupBox3, cbMenuAnime, cbSkyGradient, cbSkyObjects, cbSimpleAnime,
-  GroupBox4, cbVertSync, cbSoundEnabled, cbWaitGPU, cbSeparateLevel,
-  GroupBox5, Label2,
+  GroupBox1,
+  Label1,
+  PresetBox,
+  bTest,
+  bSave,
+  bRun,
+  bExit,
+  GroupBox2,
+  ModeListBox,
+  PixelDepthBox,
+  RefreshRateBox,
+  cbWindowed,
+  FormatPanel,
+  GroupBox3,
+  cbMenuAnime,
+  cbSkyGradient,
+  cbSkyObjects,
+  cbSimpleAnime,
+  GroupBox4,
+  cbVertSync,
+  cbSoundEnabled,
+  cbWaitGPU,
+  cbSeparateLevel,
+  GroupBox5,
+  Label2,
   Count
 };
 
@@ -34,7 +54,7 @@ struct TControlInfo {
   TControl Id;
   const char* Name;
   TControlKind Kind;
-  TControl Parent;  // None: the form itself
+  TControl Parent;                   // None: the form itself
   int32_t Left, Top, Width, Height;  // Width, Height 0: sized to the text
   const char* Caption;
   const char* Hint;  // lines separated by CR LF; "" for none
@@ -47,9 +67,9 @@ const TControlInfo& ControlInfo(TControl id);
 constexpr int32_t FormClientWidth = 476;
 constexpr int32_t FormClientHeight = 272;
 
-extern const char* const FormCaption;       // "Wormdrift Options"
-extern const char* const SaveChangesText;   // "Save changes?"
-extern const char* const HelpText;          // "11111111"
+extern const char* const FormCaption;      // "Wormdrift Options"
+extern const char* const SaveChangesText;  // "Save changes?"
+extern const char* const HelpText;         // "11111111"
 
 // ---------------------------------------------------------------------------
 // [SECTION] The form's state and handlers
@@ -73,8 +93,14 @@ struct TCheck {
 
 // The eight flag check boxes, in the order of the settings record.
 enum TFlag : int32_t {
-  FlagMenuAnime, FlagSkyGradient, FlagSkyObjects, FlagVSync,
-  FlagSoundEnabled, FlagSeparateLevel, FlagSimpleAnime, FlagWaitGPU,
+  FlagMenuAnime,
+  FlagSkyGradient,
+  FlagSkyObjects,
+  FlagVSync,
+  FlagSoundEnabled,
+  FlagSeparateLevel,
+  FlagSimpleAnime,
+  FlagWaitGPU,
   FlagCount
 };
 TControl FlagControl(TFlag flag);

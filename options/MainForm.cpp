@@ -8,14 +8,14 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
-#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 QString DisplayText(const std::string& text) {
@@ -33,10 +33,9 @@ TForm1::TForm1(TOptionsForm& logic, QWidget* parent) : QDialog(parent), Logic(lo
     QMessageBox::information(this, QString::fromLatin1(FormCaption), DisplayText(text));
   };
   AskSaveChanges = [this] {
-    switch (QMessageBox::question(this, QString::fromLatin1(FormCaption),
-                                  QString::fromLatin1(SaveChangesText),
-                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                  QMessageBox::Yes)) {
+    switch (QMessageBox::question(
+        this, QString::fromLatin1(FormCaption), QString::fromLatin1(SaveChangesText),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes)) {
       case QMessageBox::Yes: return TCloseAnswer::Yes;
       case QMessageBox::No: return TCloseAnswer::No;
       default: return TCloseAnswer::Cancel;
@@ -174,8 +173,8 @@ void TForm1::Arrange() {
   const QFontMetrics hint(Label2->font());
   QSize most = Label2->minimumSize();
   for (const TControlInfo& c : Controls)
-    most = most.expandedTo(hint.boundingRect(QRect(0, 0, 4000, 4000),
-                                             Qt::AlignLeft | Qt::AlignTop, DisplayText(c.Hint))
+    most = most.expandedTo(hint.boundingRect(QRect(0, 0, 4000, 4000), Qt::AlignLeft | Qt::AlignTop,
+                                             DisplayText(c.Hint))
                                .size());
   Label2->setMinimumSize(most + QSize(2 * Label2->margin() + 4, 2 * Label2->margin() + 2));
   // A fixed-size dialog at the size its contents need.
@@ -263,7 +262,8 @@ void TForm1::Centre() {
   if (!s) return;
   const QRect area = s->geometry();
   const QSize outer = frameGeometry().size();
-  move(area.x() + (area.width() - outer.width()) / 2, area.y() + (area.height() - outer.height()) / 2);
+  move(area.x() + (area.width() - outer.width()) / 2,
+       area.y() + (area.height() - outer.height()) / 2);
 }
 
 void TForm1::ShowHintOf(TControl id) {

@@ -129,9 +129,9 @@ bool TDisplayData::ProbeFormat(int32_t depth, bool windowed, int32_t& format) {
   if (!D3D) return true;
   for (size_t i = depth == 32 ? 0 : First16BitCandidate; i < std::size(ProbeCandidates); ++i) {
     const D3DFORMAT c = ProbeCandidates[i];
-    const HRESULT r = windowed ? D3D->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL,
-                                                      Desktop.Format, c, 1)
-                               : D3D->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, c, c, 0);
+    const HRESULT r =
+        windowed ? D3D->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, Desktop.Format, c, 1)
+                 : D3D->CheckDeviceType(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, c, c, 0);
     if (r >= 0) {
       format = c;
       return true;

@@ -74,6 +74,6 @@ class TDisplayData {
 };
 
 // The messages of this Part.
-extern const char* const ExitText;           // "The application will now exit"
+extern const char* const ExitText;            // "The application will now exit"
 extern const char* const DepthNot16Or32Text;  // "Format pixel depth is not equal 16 or 32"
 extern const char* const NoVideoMemoryText;   // "DirectX 7.0 is not available"

@@ -87,11 +87,11 @@ int32_t DecodeWav(const void* data, size_t size, TDecodedWav& out);
 
 // What the mixer knows of a channel, for tests and diagnostics.
 struct TAudioChannelInfo {
-  bool Playing = false;       // started and not yet ended or stopped
+  bool Playing = false;  // started and not yet ended or stopped
   TAudioHandle Sample = 0;
-  int32_t Frequency = 0;      // Hz
-  int32_t Volume = 0;         // 0..100
-  int32_t Pan = 0;            // -100..100
+  int32_t Frequency = 0;  // Hz
+  int32_t Volume = 0;     // 0..100
+  int32_t Pan = 0;        // -100..100
 };
 
 class TAudioBackEnd;

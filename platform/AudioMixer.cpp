@@ -205,12 +205,8 @@ void Apply(TMixState& mix, const TCommand& c) {
       for (TVoice& fading : mix.Fading)
         if (fading.Sample == c.Sample) fading.Sample = nullptr;
       break;
-    case TCommand::AttachMusic:
-      mix.Musics[c.Slot] = TMusicVoice{c.Module, 0, false};
-      break;
-    case TCommand::DetachMusic:
-      mix.Musics[c.Slot] = TMusicVoice{};
-      break;
+    case TCommand::AttachMusic: mix.Musics[c.Slot] = TMusicVoice{c.Module, 0, false}; break;
+    case TCommand::DetachMusic: mix.Musics[c.Slot] = TMusicVoice{}; break;
     case TCommand::PlayMusic: {
       TMusicVoice& music = mix.Musics[c.Slot];
       if (music.Module == nullptr) break;
@@ -226,9 +222,7 @@ void Apply(TMixState& mix, const TCommand& c) {
       music.Playing = true;
       break;
     }
-    case TCommand::StopMusic:
-      mix.Musics[c.Slot].Playing = false;
-      break;
+    case TCommand::StopMusic: mix.Musics[c.Slot].Playing = false; break;
     case TCommand::MusicChannelVol: {
       TMusicVoice& music = mix.Musics[c.Slot];
       if (music.Module == nullptr || size_t(c.Value) >= music.Module->Volumes.size()) break;
@@ -370,7 +364,7 @@ struct TAudioMixer::TState {
 
   struct TChannelMirror {
     uint32_t Generation = 0;
-    size_t Sample = 0;  // index into Samples
+    size_t Sample = 0;   // index into Samples
     uint64_t Order = 0;  // start order, for taking over the longest playing
     bool Live = false;
     TAudioChannelInfo Info;
@@ -474,7 +468,8 @@ struct TAudioMixer::TState {
   }
 };
 
-TAudioMixer::TAudioMixer(std::unique_ptr<TAudioBackEnd> backEnd) : State(std::make_unique<TState>()) {
+TAudioMixer::TAudioMixer(std::unique_ptr<TAudioBackEnd> backEnd)
+    : State(std::make_unique<TState>()) {
   State->BackEnd = std::move(backEnd);
 }
 
@@ -520,7 +515,8 @@ void TAudioMixer::Free() {
   State->Started = false;
 }
 
-TAudioHandle TAudioMixer::SampleLoad(const void* data, size_t length, int32_t maxPlaybacks, uint32_t flags) {
+TAudioHandle TAudioMixer::SampleLoad(const void* data, size_t length, int32_t maxPlaybacks,
+                                     uint32_t flags) {
   if (!State->Open) return Fail(AudioErrorInit), 0;
   if (maxPlaybacks < 1 || maxPlaybacks > 65535) return Fail(AudioErrorIllegalParam), 0;
   State->Collect();
@@ -553,14 +549,15 @@ bool TAudioMixer::SampleFree(TAudioHandle sample) {
   return true;
 }
 
-TAudioHandle TAudioMixer::SamplePlayEx(TAudioHandle sample, uint32_t start, int32_t frequency, int32_t volume,
-                                       int32_t pan, bool loop) {
+TAudioHandle TAudioMixer::SamplePlayEx(TAudioHandle sample, uint32_t start, int32_t frequency,
+                                       int32_t volume, int32_t pan, bool loop) {
   if (!State->Open) return Fail(AudioErrorInit), 0;
   TState::TSampleEntry* entry = State->SampleOf(sample);
   if (entry == nullptr) return Fail(AudioErrorHandle), 0;
   const TDecodedWav& wav = entry->Data->Wav;
   if (frequency == -1) frequency = int32_t(wav.Rate);
-  if (frequency < AudioMinFrequency || frequency > AudioMaxFrequency) return Fail(AudioErrorFrequency), 0;
+  if (frequency < AudioMinFrequency || frequency > AudioMaxFrequency)
+    return Fail(AudioErrorFrequency), 0;
   if (volume < 0 || volume > 100 || pan < -100 || pan > 100) return Fail(AudioErrorIllegalParam), 0;
   if (start >= wav.FrameCount() && wav.FrameCount() > 0) return Fail(AudioErrorPosition), 0;
   State->Collect();
@@ -680,11 +677,13 @@ TAudioHandle TAudioMixer::MusicLoad(const std::string& path, uint32_t) {
   std::vector<int32_t> volumes;
   try {
     module = std::make_unique<openmpt::module_ext>(bytes, quiet);
-    interactive = static_cast<openmpt::ext::interactive*>(module->get_interface(openmpt::ext::interactive_id));
+    interactive = static_cast<openmpt::ext::interactive*>(
+        module->get_interface(openmpt::ext::interactive_id));
     if (interactive == nullptr) return Fail(AudioErrorFileFormat), 0;
     const int32_t channels = module->get_num_channels();
     for (int32_t c = 0; c < channels; ++c)
-      volumes.push_back(int32_t(std::lround(std::clamp(interactive->get_channel_volume(c), 0.0, 1.0) * 100)));
+      volumes.push_back(
+          int32_t(std::lround(std::clamp(interactive->get_channel_volume(c), 0.0, 1.0) * 100)));
   } catch (const std::bad_alloc&) {
     return Fail(AudioErrorMemory), 0;
   } catch (...) {
@@ -758,7 +757,8 @@ int32_t TAudioMixer::MusicGetChannelVol(TAudioHandle music, int32_t channel) {
   if (!State->Open) return Fail(AudioErrorInit), -1;
   TState::TMusicEntry* entry = State->MusicOf(music);
   if (entry == nullptr) return Fail(AudioErrorHandle), -1;
-  if (channel < 0 || size_t(channel) >= entry->ChannelVolumes.size()) return Fail(AudioErrorIllegalParam), -1;
+  if (channel < 0 || size_t(channel) >= entry->ChannelVolumes.size())
+    return Fail(AudioErrorIllegalParam), -1;
   LastError = AudioOk;
   return entry->ChannelVolumes[size_t(channel)];
 }

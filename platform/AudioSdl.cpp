@@ -62,7 +62,8 @@ class TSdlBackEnd : public TAudioBackEnd {
  private:
   static void SDLCALL Callback(void* userdata, Uint8* stream, int length) {
     auto* self = static_cast<TSdlBackEnd*>(userdata);
-    self->Mix(self->User, reinterpret_cast<float*>(stream), int32_t(length / int(2 * sizeof(float))));
+    self->Mix(self->User, reinterpret_cast<float*>(stream),
+              int32_t(length / int(2 * sizeof(float))));
   }
 
   SDL_AudioDeviceID Device = 0;

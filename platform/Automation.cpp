@@ -21,11 +21,11 @@ struct TKeyName {
 
 // Named keys of the script language.
 const TKeyName KeyNames[] = {
-    {"enter", 13}, {"return", 13}, {"ctrl", 17}, {"control", 17}, {"shift", 16},
-    {"alt", 18},   {"esc", 27},    {"escape", 27}, {"space", 32}, {"left", 37},
-    {"up", 38},    {"right", 39},  {"down", 40},  {"tab", 9},     {"back", 8},
-    {"backspace", 8}, {"delete", 46}, {"home", 36}, {"end", 35}, {"pageup", 33},
-    {"pagedown", 34}, {"grave", 192}, {"minus", 189}, {"plus", 187}, {"equals", 187},
+    {"enter", 13},    {"return", 13}, {"ctrl", 17},   {"control", 17}, {"shift", 16},
+    {"alt", 18},      {"esc", 27},    {"escape", 27}, {"space", 32},   {"left", 37},
+    {"up", 38},       {"right", 39},  {"down", 40},   {"tab", 9},      {"back", 8},
+    {"backspace", 8}, {"delete", 46}, {"home", 36},   {"end", 35},     {"pageup", 33},
+    {"pagedown", 34}, {"grave", 192}, {"minus", 189}, {"plus", 187},   {"equals", 187},
 };
 
 std::string Lower(std::string s) {
@@ -109,12 +109,18 @@ bool ParseAutomationScript(const std::string& text, std::vector<TAutomationEvent
       if (!ParseInt(w[3], e.X) || !ParseInt(w[4], e.Y)) return fail("mouse position expected");
       const std::string how = Lower(w[2]);
       e.Kind = TAutomationKind::MouseButton;
-      if (how == "move") e.Kind = TAutomationKind::MouseMove;
-      else if (how == "ldown") e.Message = WM_LBUTTONDOWN;
-      else if (how == "lup") e.Message = WM_LBUTTONUP;
-      else if (how == "rdown") e.Message = WM_RBUTTONDOWN;
-      else if (how == "rup") e.Message = WM_RBUTTONUP;
-      else return fail("unknown mouse action '" + w[2] + "'");
+      if (how == "move")
+        e.Kind = TAutomationKind::MouseMove;
+      else if (how == "ldown")
+        e.Message = WM_LBUTTONDOWN;
+      else if (how == "lup")
+        e.Message = WM_LBUTTONUP;
+      else if (how == "rdown")
+        e.Message = WM_RBUTTONDOWN;
+      else if (how == "rup")
+        e.Message = WM_RBUTTONUP;
+      else
+        return fail("unknown mouse action '" + w[2] + "'");
     } else if (cmd == "screenshot") {
       if (w.size() != 3) return fail("screenshot <file.png>");
       e.Kind = TAutomationKind::Screenshot;
@@ -128,10 +134,9 @@ bool ParseAutomationScript(const std::string& text, std::vector<TAutomationEvent
     events.push_back(e);
   }
   // A press's key-up may sort after later commands of the same frame.
-  std::stable_sort(events.begin(), events.end(),
-                   [](const TAutomationEvent& a, const TAutomationEvent& b) {
-                     return a.Frame < b.Frame;
-                   });
+  std::stable_sort(
+      events.begin(), events.end(),
+      [](const TAutomationEvent& a, const TAutomationEvent& b) { return a.Frame < b.Frame; });
   return true;
 }
 

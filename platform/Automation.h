@@ -29,10 +29,10 @@ enum class TAutomationKind { KeyDown, KeyUp, MouseMove, MouseButton, Screenshot,
 struct TAutomationEvent {
   int32_t Frame = 0;
   TAutomationKind Kind = TAutomationKind::Quit;
-  int32_t Key = 0;          // virtual-key code of key events
-  int32_t X = 0, Y = 0;     // mouse position
-  uint32_t Message = 0;     // WM_ button message of MouseButton
-  std::string Path;         // screenshot file
+  int32_t Key = 0;       // virtual-key code of key events
+  int32_t X = 0, Y = 0;  // mouse position
+  uint32_t Message = 0;  // WM_ button message of MouseButton
+  std::string Path;      // screenshot file
 };
 
 // Parses a script; on a bad line returns false with error naming the line.

@@ -17,7 +17,8 @@ struct TDesktop {
   void (*KeyboardState)(uint8_t state[256]) = nullptr;
   void (*CursorVisible)(bool visible) = nullptr;
   // True when the box was shown.
-  bool (*MessageBox)(const std::string& caption, const std::string& text, TMessageBoxKind kind) = nullptr;
+  bool (*MessageBox)(const std::string& caption, const std::string& text,
+                     TMessageBoxKind kind) = nullptr;
 };
 extern TDesktop Desktop;
 

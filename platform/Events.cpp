@@ -23,9 +23,9 @@ std::deque<TMsg> input;   // translated and injected input, main thread
 
 TPlatformWindow* eventWindow = nullptr;
 int32_t backWidth = 0, backHeight = 0;
-uint8_t injected[256] = {};  // scan codes held by scripted input
-uint8_t padHeld[256] = {};   // scan codes held by controllers, a count each
-uint8_t padKeyHeld[256] = {};  // virtual keys held by controllers, a count each
+uint8_t injected[256] = {};     // scan codes held by scripted input
+uint8_t padHeld[256] = {};      // scan codes held by controllers, a count each
+uint8_t padKeyHeld[256] = {};   // virtual keys held by controllers, a count each
 uintptr_t injectedButtons = 0;  // MK_ flags held by scripted input
 bool lastWasWindowClose = false;
 bool ignoreWindowSystemInput = false;
@@ -60,8 +60,8 @@ uintptr_t MouseButtonsHeld(uint32_t sdlState) {
 
 bool AltHeld() {
   const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  return (keys[SDL_SCANCODE_LALT] || keys[SDL_SCANCODE_RALT]) ||
-         injected[DIK_LMENU] || injected[DIK_RMENU];
+  return (keys[SDL_SCANCODE_LALT] || keys[SDL_SCANCODE_RALT]) || injected[DIK_LMENU] ||
+         injected[DIK_RMENU];
 }
 
 // lParam of a key message as Windows lays it out: repeat count 1, the scan
@@ -118,19 +118,19 @@ struct TPadInput {
 // directions; a controller's state is a bit set over these rows.
 constexpr int32_t PadStickRow = 9;
 constexpr TPadInput PadInputs[] = {
-    {DIK_UP, VK_UP},          // D-pad up
-    {DIK_DOWN, VK_DOWN},      // D-pad down
-    {DIK_LEFT, VK_LEFT},      // D-pad left
-    {DIK_RIGHT, VK_RIGHT},    // D-pad right
-    {DIK_SPACE, VK_RETURN},   // south: lick in a level, Enter for the screens
-    {DIK_LCONTROL, 0},        // west: plant a Mine
-    {0, VK_ESCAPE},           // east: back
-    {0, VK_ESCAPE},           // Start: the in-game menu
-    {0, int32_t('P')},        // Back: pause
-    {DIK_UP, VK_UP},          // stick up
-    {DIK_DOWN, VK_DOWN},      // stick down
-    {DIK_LEFT, VK_LEFT},      // stick left
-    {DIK_RIGHT, VK_RIGHT},    // stick right
+    {DIK_UP, VK_UP},         // D-pad up
+    {DIK_DOWN, VK_DOWN},     // D-pad down
+    {DIK_LEFT, VK_LEFT},     // D-pad left
+    {DIK_RIGHT, VK_RIGHT},   // D-pad right
+    {DIK_SPACE, VK_RETURN},  // south: lick in a level, Enter for the screens
+    {DIK_LCONTROL, 0},       // west: plant a Mine
+    {0, VK_ESCAPE},          // east: back
+    {0, VK_ESCAPE},          // Start: the in-game menu
+    {0, int32_t('P')},       // Back: pause
+    {DIK_UP, VK_UP},         // stick up
+    {DIK_DOWN, VK_DOWN},     // stick down
+    {DIK_LEFT, VK_LEFT},     // stick left
+    {DIK_RIGHT, VK_RIGHT},   // stick right
 };
 constexpr int32_t PadInputCount = int32_t(std::size(PadInputs));
 static_assert(PadStickRow + 4 == PadInputCount, "four stick directions end the table");
@@ -204,8 +204,10 @@ void TranslatePad(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
         const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
-        if (Pads().count(id)) SDL_GameControllerClose(c);  // already open
-        else Pads()[id].Controller = c;
+        if (Pads().count(id))
+          SDL_GameControllerClose(c);  // already open
+        else
+          Pads()[id].Controller = c;
       }
       break;
     case SDL_CONTROLLERDEVICEREMOVED: {
@@ -230,15 +232,17 @@ void TranslatePad(const SDL_Event& e) {
       auto it = Pads().find(e.caxis.which);
       if (it == Pads().end()) break;
       TPad& pad = it->second;
-      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) pad.AxisX = e.caxis.value;
-      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) pad.AxisY = e.caxis.value;
-      else break;
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+        pad.AxisX = e.caxis.value;
+      else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+        pad.AxisY = e.caxis.value;
+      else
+        break;
       const uint32_t buttons = pad.Held & ((1u << PadStickRow) - 1);
       SetPadHeld(pad, buttons | StickBits(pad));
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -263,10 +267,8 @@ bool IsWindowSystemInput(uint32_t type) {
     case SDL_MOUSEBUTTONUP:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-      return true;
-    default:
-      return false;
+    case SDL_CONTROLLERAXISMOTION: return true;
+    default: return false;
   }
 }
 
@@ -285,9 +287,7 @@ void Translate(const SDL_Event& e) {
       if (row) QueueKey(row->VirtualKey, row->Dik, e.type == SDL_KEYDOWN, e.key.repeat != 0);
       break;
     }
-    case SDL_TEXTINPUT:
-      QueueText(e.text.text);
-      break;
+    case SDL_TEXTINPUT: QueueText(e.text.text); break;
     case SDL_MOUSEMOTION: {
       int32_t x, y;
       MapMouse(e.motion.windowID, e.motion.x, e.motion.y, x, y);
@@ -307,17 +307,15 @@ void Translate(const SDL_Event& e) {
       if (!message) break;
       int32_t x, y;
       MapMouse(e.button.windowID, e.button.x, e.button.y, x, y);
-      input.push_back(TMsg{message, MouseButtonsHeld(SDL_GetMouseState(nullptr, nullptr)),
-                           MAKELPARAM(x, y)});
+      input.push_back(
+          TMsg{message, MouseButtonsHeld(SDL_GetMouseState(nullptr, nullptr)), MAKELPARAM(x, y)});
       break;
     }
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: input.push_back(TMsg{WM_ACTIVATEAPP, 1, 0}); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: input.push_back(TMsg{WM_ACTIVATEAPP, 0, 0}); break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          input.push_back(TMsg{WM_SIZE, SIZE_MINIMIZED, 0});
-          break;
+        case SDL_WINDOWEVENT_MINIMIZED: input.push_back(TMsg{WM_SIZE, SIZE_MINIMIZED, 0}); break;
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_RESTORED: {
           int w = 0, h = 0;
@@ -337,11 +335,8 @@ void Translate(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-    case SDL_CONTROLLERAXISMOTION:
-      TranslatePad(e);
-      break;
-    default:
-      break;
+    case SDL_CONTROLLERAXISMOTION: TranslatePad(e); break;
+    default: break;
   }
   if (e.type != SDL_QUIT) lastWasWindowClose = windowClose;
 }

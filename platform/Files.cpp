@@ -158,8 +158,10 @@ std::string RandomSuffix() {
   size_t got = 0;
   while (got < sizeof raw) {
     const ssize_t n = getrandom(raw + got, sizeof raw - got, 0);
-    if (n > 0) got += size_t(n);
-    else if (errno != EINTR) return "";
+    if (n > 0)
+      got += size_t(n);
+    else if (errno != EINTR)
+      return "";
   }
   std::string suffix;
   for (uint8_t b : raw) suffix += letters[b % (sizeof letters - 1)];
@@ -192,13 +194,16 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> bytes, const char* who) {
+void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> bytes,
+                        const char* who) {
   const std::string real = ResolvePath(systemPath);
   auto fail = [&](const std::string& why) {
     throw TFileError{std::string(who) + ": cannot write \"" + systemPath + "\": " + why};
   };
   const size_t slash = real.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : real.substr(0, slash);
   const std::string name = slash == std::string::npos ? real : real.substr(slash + 1);
   if (name.empty() || name == "." || name == "..") fail("it is not a file name");
 
@@ -209,7 +214,8 @@ void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> 
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     const std::string suffix = RandomSuffix();
     if (suffix.empty()) fail("no random temporary name can be drawn");
-    temp = (slash == std::string::npos ? std::string() : real.substr(0, slash + 1)) + name + TempMarker + suffix;
+    temp = (slash == std::string::npos ? std::string() : real.substr(0, slash + 1)) + name +
+           TempMarker + suffix;
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) fail(std::strerror(errno));
   }
@@ -220,12 +226,14 @@ void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> 
     if (fault.empty()) fault = std::string(what) + ": " + std::strerror(errno);
   };
   struct stat old;
-  if (::stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode) && ::fchmod(fd, old.st_mode & 07777) != 0)
+  if (::stat(real.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::fchmod(fd, old.st_mode & 07777) != 0)
     note("cannot keep its permissions");
   if (fault.empty() && !WriteAll(fd, bytes)) note("writing failed");
   if (fault.empty() && ::fsync(fd) != 0) note("flushing to disk failed");
   if (::close(fd) != 0) note("closing failed");
-  if (fault.empty() && std::rename(temp.c_str(), real.c_str()) != 0) note("renaming over it failed");
+  if (fault.empty() && std::rename(temp.c_str(), real.c_str()) != 0)
+    note("renaming over it failed");
   if (!fault.empty()) {
     ::unlink(temp.c_str());
     fail(fault);
@@ -233,28 +241,37 @@ void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> 
   // The rename itself reaches the disk with the folder. File systems that
   // cannot flush a folder say EINVAL; there is nothing more to do on them.
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) fail(std::string("replaced, but its folder cannot be opened to flush it: ") + std::strerror(errno));
+  if (dir < 0)
+    fail(std::string("replaced, but its folder cannot be opened to flush it: ") +
+         std::strerror(errno));
   const bool synced = ::fsync(dir) == 0 || errno == EINVAL;
   const int syncError = errno;
   ::close(dir);
-  if (!synced) fail(std::string("replaced, but flushing its folder failed: ") + std::strerror(syncError));
+  if (!synced)
+    fail(std::string("replaced, but flushing its folder failed: ") + std::strerror(syncError));
 }
 
 void WriteFileReplacing(const std::string& systemPath, const std::string& bytes, const char* who) {
-  WriteFileReplacing(systemPath, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), who);
+  WriteFileReplacing(systemPath,
+                     std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), who);
 }
 
 void RemoveStaleReplacements(const std::string& systemPath) {
   const std::string real = ResolvePath(systemPath);
   const size_t slash = real.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : real.substr(0, slash);
-  const std::string prefix = (slash == std::string::npos ? real : real.substr(slash + 1)) + TempMarker;
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : real.substr(0, slash);
+  const std::string prefix =
+      (slash == std::string::npos ? real : real.substr(slash + 1)) + TempMarker;
   DIR* dir = opendir(folder.c_str());
   if (!dir) return;
   std::vector<std::string> stale;
   while (dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + TempSuffixLength || name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (name.size() != prefix.size() + TempSuffixLength ||
+        name.compare(0, prefix.size(), prefix) != 0)
+      continue;
     if (std::all_of(name.begin() + long(prefix.size()), name.end(),
                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }))
       stale.push_back(name);
@@ -271,6 +288,7 @@ std::string MakePrivateTempFolder(const std::string& tag) {
   // mkdtemp makes the folder itself, mode 0700, failing on any name that
   // exists (a link included).
   if (!mkdtemp(pattern.data()))
-    throw TFileError{"MakePrivateTempFolder: cannot make \"" + pattern + "\": " + std::strerror(errno)};
+    throw TFileError{"MakePrivateTempFolder: cannot make \"" + pattern +
+                     "\": " + std::strerror(errno)};
   return pattern;
 }

@@ -40,7 +40,8 @@ std::vector<uint8_t> ReadWholeFile(const std::string& systemPath, const char* wh
 // keeps its permission bits. On any failure the target is as it was, the
 // temporary file is gone, and TFileError "<who>: cannot write \"<path>\": <why>"
 // is thrown. The folder must exist.
-void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> bytes, const char* who);
+void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> bytes,
+                        const char* who);
 void WriteFileReplacing(const std::string& systemPath, const std::string& bytes, const char* who);
 
 // Deletes the temporary files WriteFileReplacing left beside the file at a

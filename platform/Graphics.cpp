@@ -23,16 +23,13 @@ TGraphicsCounters Counters;
 uint32_t FormatBytes(D3DFORMAT format) {
   switch (format) {
     case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-      return 4;
+    case D3DFMT_X8R8G8B8: return 4;
     case D3DFMT_R5G6B5:
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
     case D3DFMT_A4R4G4B4:
-    case D3DFMT_X4R4G4B4:
-      return 2;
-    default:
-      return 0;
+    case D3DFMT_X4R4G4B4: return 2;
+    default: return 0;
   }
 }
 
@@ -84,8 +81,7 @@ uint32_t PixelToArgb(const uint8_t* p, D3DFORMAT format) {
       return (a << 24) | ((((v >> 8) & 15) * 17) << 16) | ((((v >> 4) & 15) * 17) << 8) |
              ((v & 15) * 17);
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -94,12 +90,8 @@ void ArgbToPixel(uint32_t c, uint8_t* p, D3DFORMAT format) {
   uint32_t v = 0;
   switch (format) {
     case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-      std::memcpy(p, &c, 4);
-      return;
-    case D3DFMT_R5G6B5:
-      v = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
-      break;
+    case D3DFMT_X8R8G8B8: std::memcpy(p, &c, 4); return;
+    case D3DFMT_R5G6B5: v = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3); break;
     case D3DFMT_X1R5G5B5:
     case D3DFMT_A1R5G5B5:
       v = ((a >> 7) << 15) | ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
@@ -108,8 +100,7 @@ void ArgbToPixel(uint32_t c, uint8_t* p, D3DFORMAT format) {
     case D3DFMT_X4R4G4B4:
       v = ((a >> 4) << 12) | ((r >> 4) << 8) | ((g >> 4) << 4) | (b >> 4);
       break;
-    default:
-      return;
+    default: return;
   }
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -127,7 +118,10 @@ TVertexLayout LayoutOf(uint32_t fvf) {
   uint32_t offset = 0;
   switch (fvf & D3DFVF_POSITION_MASK) {
     case D3DFVF_XYZ: offset = 12; break;
-    case D3DFVF_XYZRHW: offset = 16; l.Pretransformed = true; break;
+    case D3DFVF_XYZRHW:
+      offset = 16;
+      l.Pretransformed = true;
+      break;
     case D3DFVF_XYZB1: offset = 16; break;
     case D3DFVF_XYZB2: offset = 20; break;
     case D3DFVF_XYZB3: offset = 24; break;
@@ -145,7 +139,8 @@ TVertexLayout LayoutOf(uint32_t fvf) {
     offset += 4;
   }
   if (fvf & D3DFVF_SPECULAR) offset += 4;
-  const uint32_t sets = std::min<uint32_t>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
+  const uint32_t sets =
+      std::min<uint32_t>((fvf & D3DFVF_TEXCOUNT_MASK) >> D3DFVF_TEXCOUNT_SHIFT, 8);
   for (uint32_t i = 0; i < sets; ++i) {
     const uint32_t code = (fvf >> (16 + 2 * i)) & 3;
     const uint32_t floats = code == 0 ? 2 : code == 1 ? 3 : code == 2 ? 4 : 1;
@@ -196,8 +191,10 @@ void ConvertVertices(const uint8_t* src, uint32_t count, uint32_t stride, const 
       o.Pos[2] = pos[2];
       o.Pos[3] = 1.0f;
     }
-    if (l.Normal >= 0) std::memcpy(o.Normal, v + l.Normal, 12);
-    else o.Normal[0] = o.Normal[1] = o.Normal[2] = 0.0f;
+    if (l.Normal >= 0)
+      std::memcpy(o.Normal, v + l.Normal, 12);
+    else
+      o.Normal[0] = o.Normal[1] = o.Normal[2] = 0.0f;
     // Diffuse ARGB words become RGBA bytes; no diffuse means white.
     uint32_t c = 0xFFFFFFFFu;
     if (l.Diffuse >= 0) std::memcpy(&c, v + l.Diffuse, 4);
@@ -327,9 +324,9 @@ void FillCaps(D3DCAPS8& c, uint32_t maxTexture) {
   c.TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
                         D3DPTFILTERCAPS_MIPFPOINT | D3DPTFILTERCAPS_MIPFLINEAR |
                         D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
-  c.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR |
-                         D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER |
-                         D3DPTADDRESSCAPS_INDEPENDENTUV | D3DPTADDRESSCAPS_MIRRORONCE;
+  c.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR | D3DPTADDRESSCAPS_CLAMP |
+                         D3DPTADDRESSCAPS_BORDER | D3DPTADDRESSCAPS_INDEPENDENTUV |
+                         D3DPTADDRESSCAPS_MIRRORONCE;
   c.LineCaps = D3DLINECAPS_TEXTURE | D3DLINECAPS_BLEND | D3DLINECAPS_ALPHACMP;
   c.MaxTextureWidth = maxTexture;
   c.MaxTextureHeight = maxTexture;
@@ -381,8 +378,8 @@ void SelectGraphicsBackEnd(TGraphicsBackEnd backEnd) { Selected() = backEnd; }
 TGraphicsBackEnd GraphicsBackEnd() {
   if (!Selected()) {
     const char* env = std::getenv("WORMDRIFT_GRAPHICS");
-    Selected() = (env && std::strcmp(env, "null") == 0) ? TGraphicsBackEnd::Null
-                                                        : TGraphicsBackEnd::OpenGL;
+    Selected() =
+        (env && std::strcmp(env, "null") == 0) ? TGraphicsBackEnd::Null : TGraphicsBackEnd::OpenGL;
   }
   return *Selected();
 }

@@ -904,8 +904,7 @@ class IDirect3DDevice8 : public IUnknown8 {
                                   const void* vertices, uint32_t stride) = 0;
 
   // Ours: the back buffer as 32-bit ARGB words, top row first (screenshots).
-  virtual HRESULT ReadBackBuffer(std::vector<uint32_t>& argb, int32_t& width,
-                                 int32_t& height) = 0;
+  virtual HRESULT ReadBackBuffer(std::vector<uint32_t>& argb, int32_t& width, int32_t& height) = 0;
 };
 
 class IDirect3D8 : public IUnknown8 {
@@ -948,15 +947,15 @@ TGraphicsBackEnd GraphicsBackEnd();
 
 // What the devices were asked to do, for tests (both back ends count).
 struct TGraphicsCounters {
-  uint64_t DrawCalls = 0;         // DrawPrimitive and DrawPrimitiveUP
-  uint64_t Primitives = 0;        // primitives of those draws
-  uint64_t RenderStateSets = 0;   // SetRenderState reaching the device (not recorded)
-  uint64_t StageStateSets = 0;    // SetTextureStageState reaching the device
-  uint64_t TextureSets = 0;       // SetTexture reaching the device
-  uint64_t TextureBinds = 0;      // of those, the ones that changed a stage's texture
+  uint64_t DrawCalls = 0;        // DrawPrimitive and DrawPrimitiveUP
+  uint64_t Primitives = 0;       // primitives of those draws
+  uint64_t RenderStateSets = 0;  // SetRenderState reaching the device (not recorded)
+  uint64_t StageStateSets = 0;   // SetTextureStageState reaching the device
+  uint64_t TextureSets = 0;      // SetTexture reaching the device
+  uint64_t TextureBinds = 0;     // of those, the ones that changed a stage's texture
   uint64_t StateBlockApplies = 0;
-  uint64_t TextureUploads = 0;    // texture levels unlocked
-  uint64_t BufferUploads = 0;     // vertex buffers unlocked
+  uint64_t TextureUploads = 0;  // texture levels unlocked
+  uint64_t BufferUploads = 0;   // vertex buffers unlocked
   uint64_t Clears = 0;
   uint64_t Presents = 0;
   uint64_t Resets = 0;
@@ -966,8 +965,8 @@ void ResetGraphicsCounters();
 
 // The back buffer of a device as ARGB words, top row first; false when
 // there is no device or it cannot be read.
-bool ReadBackBufferPixels(IDirect3DDevice8* device, std::vector<uint32_t>& argb,
-                          int32_t& width, int32_t& height);
+bool ReadBackBufferPixels(IDirect3DDevice8* device, std::vector<uint32_t>& argb, int32_t& width,
+                          int32_t& height);
 
 // Bytes per pixel of the formats textures and surfaces can hold; 0 for the
 // others.

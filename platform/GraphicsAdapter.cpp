@@ -14,7 +14,6 @@
 
 namespace wdgfx {
 
-
 namespace {
 
 constexpr uint64_t kNullVideoMemory = 64ull << 20;
@@ -77,8 +76,8 @@ class TAdapter final : public IDirect3D8 {
     }
     const TDriverInfo& info = Driver();
     const char* display = SDL_GetDisplayName(static_cast<int>(adapter));
-    CopyText(id->Description, info.Renderer.empty() ? std::string(display ? display : "OpenGL")
-                                                    : info.Renderer);
+    CopyText(id->Description,
+             info.Renderer.empty() ? std::string(display ? display : "OpenGL") : info.Renderer);
     CopyText(id->Driver, info.Vendor.empty() ? std::string("OpenGL") : info.Vendor + " OpenGL");
     // The first four numbers of the version string, most significant first.
     uint32_t parts[4] = {0, 0, 0, 0};
@@ -90,9 +89,9 @@ class TAdapter final : public IDirect3D8 {
         ++p;
       }
     }
-    id->DriverVersion = static_cast<int64_t>((uint64_t{parts[0]} << 48) |
-                                             (uint64_t{parts[1]} << 32) |
-                                             (uint64_t{parts[2]} << 16) | parts[3]);
+    id->DriverVersion =
+        static_cast<int64_t>((uint64_t{parts[0]} << 48) | (uint64_t{parts[1]} << 32) |
+                             (uint64_t{parts[2]} << 16) | parts[3]);
     id->VendorId = info.VendorId;
     id->DeviceId = info.DeviceId;
     return D3D_OK;
@@ -146,8 +145,7 @@ class TAdapter final : public IDirect3D8 {
         return IsTextureFormat(checkFormat) ? D3D_OK : D3DERR_NOTAVAILABLE;
       case D3DRTYPE_VERTEXBUFFER:
         return checkFormat == D3DFMT_VERTEXDATA ? D3D_OK : D3DERR_NOTAVAILABLE;
-      default:
-        return D3DERR_NOTAVAILABLE;
+      default: return D3DERR_NOTAVAILABLE;
     }
   }
 
@@ -177,8 +175,8 @@ class TAdapter final : public IDirect3D8 {
     }
     D3DCAPS8 caps;
     GetDeviceCaps(adapter, type, &caps);
-    auto* d = new (std::nothrow)
-        TDevice(this, std::move(renderer), window, caps, DesktopMode(adapter), VideoMemory(adapter));
+    auto* d = new (std::nothrow) TDevice(this, std::move(renderer), window, caps,
+                                         DesktopMode(adapter), VideoMemory(adapter));
     if (!d) return E_OUTOFMEMORY;
     const HRESULT hr = d->Open(*params);
     if (hr != D3D_OK) {

@@ -221,8 +221,8 @@ HRESULT TTexture::GetSurfaceLevel(uint32_t level, IDirect3DSurface8** surface) {
   if (!surface) return D3DERR_INVALIDCALL;
   *surface = nullptr;
   if (level >= Levels.size()) return D3DERR_INVALIDCALL;
-  auto* s = new (std::nothrow) TSurface(nullptr, TSurface::TKind::TextureLevel,
-                                        Levels[level].Width, Levels[level].Height, Format);
+  auto* s = new (std::nothrow) TSurface(nullptr, TSurface::TKind::TextureLevel, Levels[level].Width,
+                                        Levels[level].Height, Format);
   if (!s) return E_OUTOFMEMORY;
   s->Owner = this;
   s->Level = level;
@@ -316,11 +316,14 @@ HRESULT TVertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* desc) {
 // ---------------------------------------------------------------------------
 // The device
 
-TDevice::TDevice(IDirect3D8* adapter, std::unique_ptr<TRenderer> renderer,
-                 TPlatformWindow* window, const D3DCAPS8& caps, const D3DDISPLAYMODE& desktop,
-                 uint64_t videoMemory)
-    : Adapter_(adapter), Renderer_(std::move(renderer)), Window_(window), Caps_(caps),
-      Desktop_(desktop), VideoMemory_(videoMemory) {
+TDevice::TDevice(IDirect3D8* adapter, std::unique_ptr<TRenderer> renderer, TPlatformWindow* window,
+                 const D3DCAPS8& caps, const D3DDISPLAYMODE& desktop, uint64_t videoMemory)
+    : Adapter_(adapter),
+      Renderer_(std::move(renderer)),
+      Window_(window),
+      Caps_(caps),
+      Desktop_(desktop),
+      VideoMemory_(videoMemory) {
   Adapter_->AddRef();
   DefaultStates(State_, false);
 }
@@ -378,8 +381,8 @@ HRESULT TDevice::CheckPresentation(D3DPRESENT_PARAMETERS& p) {
     if (p.BackBufferHeight == 0) p.BackBufferHeight = static_cast<uint32_t>(client.Height());
   }
   if (p.BackBufferFormat == D3DFMT_UNKNOWN) p.BackBufferFormat = Desktop_.Format;
-  const uint32_t maxSize = Renderer_ ? std::min(kMaxBackBuffer, Renderer_->MaxTextureSize())
-                                     : kMaxBackBuffer;
+  const uint32_t maxSize =
+      Renderer_ ? std::min(kMaxBackBuffer, Renderer_->MaxTextureSize()) : kMaxBackBuffer;
   if (p.BackBufferWidth == 0 || p.BackBufferHeight == 0 || p.BackBufferWidth > maxSize ||
       p.BackBufferHeight > maxSize)
     return D3DERR_INVALIDCALL;
@@ -413,9 +416,9 @@ HRESULT TDevice::Open(D3DPRESENT_PARAMETERS& params) {
 
 HRESULT TDevice::CreateBackBuffer() {
   if (!BackBuffer_) {
-    BackBuffer_ = new (std::nothrow) TSurface(this, TSurface::TKind::BackBuffer,
-                                              Params_.BackBufferWidth, Params_.BackBufferHeight,
-                                              Params_.BackBufferFormat);
+    BackBuffer_ =
+        new (std::nothrow) TSurface(this, TSurface::TKind::BackBuffer, Params_.BackBufferWidth,
+                                    Params_.BackBufferHeight, Params_.BackBufferFormat);
     if (!BackBuffer_) return E_OUTOFMEMORY;
     LiveSurfaces_.insert(BackBuffer_);
   } else {
@@ -631,14 +634,14 @@ HRESULT TDevice::EndScene() {
 HRESULT TDevice::Clear(uint32_t count, const D3DRECT* rects, uint32_t flags, D3DCOLOR color,
                        float z, uint32_t stencil) {
   if (!RenderTarget_ || (count > 0 && !rects)) return D3DERR_INVALIDCALL;
-  if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)))
-    return D3DERR_INVALIDCALL;
+  if (!(flags & (D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL))) return D3DERR_INVALIDCALL;
   if ((flags & D3DCLEAR_STENCIL) || ((flags & D3DCLEAR_ZBUFFER) && !RenderTarget_->HasDepth))
     return D3DERR_INVALIDCALL;
   ++Counters.Clears;
   const D3DVIEWPORT8& vp = State_.Viewport;
   const D3DRECT whole{static_cast<int32_t>(vp.X), static_cast<int32_t>(vp.Y),
-                      static_cast<int32_t>(vp.X + vp.Width), static_cast<int32_t>(vp.Y + vp.Height)};
+                      static_cast<int32_t>(vp.X + vp.Width),
+                      static_cast<int32_t>(vp.Y + vp.Height)};
   const uint32_t n = count == 0 ? 1 : count;
   for (uint32_t i = 0; i < n; ++i) {
     D3DRECT r = whole;
@@ -926,8 +929,7 @@ HRESULT TDevice::GetTexture(uint32_t stage, IDirect3DBaseTexture8** texture) {
   return D3D_OK;
 }
 
-HRESULT TDevice::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer8* buffer,
-                                 uint32_t stride) {
+HRESULT TDevice::SetStreamSource(uint32_t stream, IDirect3DVertexBuffer8* buffer, uint32_t stride) {
   if (stream != 0 || stride > 255) return D3DERR_INVALIDCALL;
   auto* b = static_cast<TVertexBuffer*>(buffer);
   if (b && b->Device != this) return D3DERR_INVALIDCALL;

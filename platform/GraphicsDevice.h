@@ -318,8 +318,8 @@ class TDevice final : public IDirect3DDevice8 {
   uint64_t VideoMemory_;
   D3DPRESENT_PARAMETERS Params_{};
   TDeviceState State_;
-  TSurface* BackBuffer_ = nullptr;    // one reference held
-  TSurface* RenderTarget_ = nullptr;  // one reference held
+  TSurface* BackBuffer_ = nullptr;                  // one reference held
+  TSurface* RenderTarget_ = nullptr;                // one reference held
   TTexture* Textures_[D3DMAX_TEXTURE_STAGES] = {};  // references held
   TVertexBuffer* Stream_ = nullptr;                 // reference held
   uint32_t StreamStride_ = 0;

@@ -26,7 +26,6 @@
 
 namespace wdgfx {
 
-
 namespace {
 
 constexpr GLuint kUnknownBinding = ~0u;
@@ -212,16 +211,37 @@ TCombine CombineOf(uint32_t op, uint32_t arg1, uint32_t arg2, bool alpha) {
       c.Source[0] = c.Source[1];
       c.Operand[0] = c.Operand[1];
       break;
-    case D3DTOP_MODULATE2X: c.Mode = GL_MODULATE; c.Scale = 2; break;
-    case D3DTOP_MODULATE4X: c.Mode = GL_MODULATE; c.Scale = 4; break;
+    case D3DTOP_MODULATE2X:
+      c.Mode = GL_MODULATE;
+      c.Scale = 2;
+      break;
+    case D3DTOP_MODULATE4X:
+      c.Mode = GL_MODULATE;
+      c.Scale = 4;
+      break;
     case D3DTOP_ADD: c.Mode = GL_ADD; break;
     case D3DTOP_ADDSIGNED: c.Mode = GL_ADD_SIGNED; break;
-    case D3DTOP_ADDSIGNED2X: c.Mode = GL_ADD_SIGNED; c.Scale = 2; break;
+    case D3DTOP_ADDSIGNED2X:
+      c.Mode = GL_ADD_SIGNED;
+      c.Scale = 2;
+      break;
     case D3DTOP_SUBTRACT: c.Mode = GL_SUBTRACT; break;
-    case D3DTOP_BLENDDIFFUSEALPHA: c.Mode = GL_INTERPOLATE; c.Source[2] = GL_PRIMARY_COLOR; break;
-    case D3DTOP_BLENDTEXTUREALPHA: c.Mode = GL_INTERPOLATE; c.Source[2] = GL_TEXTURE; break;
-    case D3DTOP_BLENDFACTORALPHA: c.Mode = GL_INTERPOLATE; c.Source[2] = GL_CONSTANT; break;
-    case D3DTOP_BLENDCURRENTALPHA: c.Mode = GL_INTERPOLATE; c.Source[2] = GL_PREVIOUS; break;
+    case D3DTOP_BLENDDIFFUSEALPHA:
+      c.Mode = GL_INTERPOLATE;
+      c.Source[2] = GL_PRIMARY_COLOR;
+      break;
+    case D3DTOP_BLENDTEXTUREALPHA:
+      c.Mode = GL_INTERPOLATE;
+      c.Source[2] = GL_TEXTURE;
+      break;
+    case D3DTOP_BLENDFACTORALPHA:
+      c.Mode = GL_INTERPOLATE;
+      c.Source[2] = GL_CONSTANT;
+      break;
+    case D3DTOP_BLENDCURRENTALPHA:
+      c.Mode = GL_INTERPOLATE;
+      c.Source[2] = GL_PREVIOUS;
+      break;
     default: c.Mode = GL_MODULATE; break;  // modulate, and what stage 0 cannot do
   }
   return c;
@@ -271,8 +291,8 @@ void QueryDriver(TDriverInfo& info) {
   if (info.VideoMemory == 0 && driver && std::strcmp(driver, "x11") == 0 &&
       info.Version.find("Mesa") != std::string::npos) {
     using TQuery = int (*)(int attribute, unsigned int* value);
-    auto query = reinterpret_cast<TQuery>(
-        SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+    auto query =
+        reinterpret_cast<TQuery>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
     if (query) {
       unsigned int v[3] = {0, 0, 0};
       if (query(0x8187, v) && v[0] > 0) info.VideoMemory = uint64_t{v[0]} << 20;  // MB
@@ -329,8 +349,7 @@ class TGLRenderer final : public TRenderer {
     glGenTextures(1, &White_);
     glBindTexture(GL_TEXTURE_2D, White_);
     const uint32_t white = 0xFFFFFFFFu;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                 &white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     Applied_ = TApplied{};
@@ -339,8 +358,9 @@ class TGLRenderer final : public TRenderer {
 
   void Presentation(const D3DPRESENT_PARAMETERS& p) override {
     MakeCurrent();
-    const bool vsync = p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC ||
-                       (!p.Windowed && p.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_ONE);
+    const bool vsync =
+        p.SwapEffect == D3DSWAPEFFECT_COPY_VSYNC ||
+        (!p.Windowed && p.FullScreen_PresentationInterval == D3DPRESENT_INTERVAL_ONE);
     SDL_GL_SetSwapInterval(vsync ? 1 : 0);
     SetPlatformWindowFullscreen(Window_, p.Windowed == 0);
   }
@@ -456,8 +476,8 @@ class TGLRenderer final : public TRenderer {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     for (size_t i = 0; i < t.Levels.size(); ++i)
       glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), p.Internal,
-                   static_cast<GLsizei>(t.Levels[i].Width), static_cast<GLsizei>(t.Levels[i].Height),
-                   0, p.Format, p.Type, nullptr);
+                   static_cast<GLsizei>(t.Levels[i].Width),
+                   static_cast<GLsizei>(t.Levels[i].Height), 0, p.Format, p.Type, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(t.Levels.size() - 1));
     t.Sampler = TSamplerCache{};
@@ -493,8 +513,8 @@ class TGLRenderer final : public TRenderer {
     MakeCurrent();
     if (!b.GLBuffer) F_.GenBuffers(1, &b.GLBuffer);
     F_.BindBuffer(GL_ARRAY_BUFFER, b.GLBuffer);
-    F_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(TGLVertex)),
-                  v.data(), GL_DYNAMIC_DRAW);
+    F_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(TGLVertex)), v.data(),
+                  GL_DYNAMIC_DRAW);
     F_.BindBuffer(GL_ARRAY_BUFFER, 0);
   }
 
@@ -537,16 +557,29 @@ class TGLRenderer final : public TRenderer {
     MakeCurrent();
     Bind(t);
     const D3DVIEWPORT8& vp = s.Viewport;
-    glViewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y),
-               static_cast<GLsizei>(vp.Width), static_cast<GLsizei>(vp.Height));
+    glViewport(static_cast<GLint>(vp.X), static_cast<GLint>(vp.Y), static_cast<GLsizei>(vp.Width),
+               static_cast<GLsizei>(vp.Height));
     const float w = static_cast<float>(vp.Width), h = static_cast<float>(vp.Height);
     glMatrixMode(GL_PROJECTION);
     if (pretransformed) {
       // Screen pixels of the target straight to GL's clip space, pixel
       // centres moved onto GL's.
-      const float m[16] = {2.0f / w, 0, 0, 0, 0, 2.0f / h, 0, 0, 0, 0, 2, 0,
+      const float m[16] = {2.0f / w,
+                           0,
+                           0,
+                           0,
+                           0,
+                           2.0f / h,
+                           0,
+                           0,
+                           0,
+                           0,
+                           2,
+                           0,
                            2.0f * (0.5f - static_cast<float>(vp.X)) / w - 1.0f,
-                           2.0f * (0.5f - static_cast<float>(vp.Y)) / h - 1.0f, -1, 1};
+                           2.0f * (0.5f - static_cast<float>(vp.Y)) / h - 1.0f,
+                           -1,
+                           1};
       glLoadMatrixf(m);
       glMatrixMode(GL_MODELVIEW);
       glLoadIdentity();
@@ -724,11 +757,11 @@ class TGLRenderer final : public TRenderer {
       alphaOp = D3DTOP_SELECTARG1;
       alphaArg1 = D3DTA_DIFFUSE;
     }
-    const TCombine rgb = CombineOf(t0[D3DTSS_COLOROP], t0[D3DTSS_COLORARG1],
-                                   t0[D3DTSS_COLORARG2], false);
+    const TCombine rgb =
+        CombineOf(t0[D3DTSS_COLOROP], t0[D3DTSS_COLORARG1], t0[D3DTSS_COLORARG2], false);
     const TCombine alpha =
-        CombineOf(t0[D3DTSS_COLOROP] == D3DTOP_DISABLE ? uint32_t{D3DTOP_DISABLE} : alphaOp, alphaArg1,
-                  t0[D3DTSS_ALPHAARG2], true);
+        CombineOf(t0[D3DTSS_COLOROP] == D3DTOP_DISABLE ? uint32_t{D3DTOP_DISABLE} : alphaOp,
+                  alphaArg1, t0[D3DTSS_ALPHAARG2], true);
     if (all || !(rgb == a.Rgb)) {
       glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, rgb.Mode);
       glTexEnvi(GL_TEXTURE_ENV, GL_SRC0_RGB, rgb.Source[0]);
@@ -790,17 +823,17 @@ class TGLRenderer final : public TRenderer {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
     }
     if (all || want.Mag != have.Mag)
-      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                      (want.Mag == D3DTEXF_POINT || want.Mag == D3DTEXF_NONE) ? GL_NEAREST
-                                                                              : GL_LINEAR);
+      glTexParameteri(
+          GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+          (want.Mag == D3DTEXF_POINT || want.Mag == D3DTEXF_NONE) ? GL_NEAREST : GL_LINEAR);
     if (all || want.U != have.U)
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, AddressOf(want.U));
     if (all || want.V != have.V)
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, AddressOf(want.V));
     if (all || want.Border != have.Border) {
       const uint32_t b = want.Border;
-      const float c[4] = {((b >> 16) & 255) / 255.0f, ((b >> 8) & 255) / 255.0f,
-                          (b & 255) / 255.0f, (b >> 24) / 255.0f};
+      const float c[4] = {((b >> 16) & 255) / 255.0f, ((b >> 8) & 255) / 255.0f, (b & 255) / 255.0f,
+                          (b >> 24) / 255.0f};
       glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, c);
     }
     have = want;

@@ -157,8 +157,7 @@ constexpr std::array<int16_t, N> IndexBy(Key key, bool firstWins) {
 constexpr auto ByScancode =
     IndexBy<SDL_NUM_SCANCODES>([](const TKeyMapRow& r) { return r.Scancode; }, true);
 constexpr auto ByDik = IndexBy<256>([](const TKeyMapRow& r) { return r.Dik; }, true);
-constexpr auto ByVirtualKey =
-    IndexBy<256>([](const TKeyMapRow& r) { return r.VirtualKey; }, true);
+constexpr auto ByVirtualKey = IndexBy<256>([](const TKeyMapRow& r) { return r.VirtualKey; }, true);
 
 // The codes named in the header are the table's: each named virtual key has
 // a row, and each named scan code's row carries its key's virtual key.

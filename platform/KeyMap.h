@@ -12,16 +12,16 @@
 // Virtual-key codes the game names (WM_KEYDOWN's wParam).
 constexpr int32_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
                   VK_MENU = 18, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34,
-                  VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39,
-                  VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46, VK_F1 = 112, VK_F10 = 121,
-                  VK_F12 = 123, VK_OEM_3 = 192;  // VK_OEM_3: the key left of 1
+                  VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+                  VK_INSERT = 45, VK_DELETE = 46, VK_F1 = 112, VK_F10 = 121, VK_F12 = 123,
+                  VK_OEM_3 = 192;  // VK_OEM_3: the key left of 1
 // Letter keys are the ASCII codes of their capitals.
 constexpr int32_t VK_Q = 'Q';
 
 // DirectInput scan codes the game names (the per-step keyboard state).
 constexpr int32_t DIK_ESCAPE = 1, DIK_RETURN = 28, DIK_LCONTROL = 29, DIK_LSHIFT = 42,
-                  DIK_LMENU = 56, DIK_SPACE = 57, DIK_RCONTROL = 157, DIK_RMENU = 184,
-                  DIK_UP = 200, DIK_LEFT = 203, DIK_RIGHT = 205, DIK_DOWN = 208;
+                  DIK_LMENU = 56, DIK_SPACE = 57, DIK_RCONTROL = 157, DIK_RMENU = 184, DIK_UP = 200,
+                  DIK_LEFT = 203, DIK_RIGHT = 205, DIK_DOWN = 208;
 
 struct TKeyMapRow {
   int32_t Scancode;    // SDL scancode

@@ -104,7 +104,8 @@ TSendResult Send(const std::string& socketPath, const std::string& text, int& er
   uint8_t header[4];
   vantrel::EncodeLength(length, header);
   TSendResult result = TSendResult::HungUp;
-  if (WriteAll(fd, header, sizeof header) && WriteAll(fd, text.data(), length)) result = WaitForAck(fd);
+  if (WriteAll(fd, header, sizeof header) && WriteAll(fd, text.data(), length))
+    result = WaitForAck(fd);
   close(fd);
   return result;
 }
@@ -147,11 +148,13 @@ bool HandOverMessage(const std::string& programDir, const std::string& text, TMe
   const std::string socketPath = vantrel::SocketPath();
   if (socketPath.empty()) {
     f.Why = "no private folder for the message socket: \"$XDG_RUNTIME_DIR\" and \"/tmp/wormdrift-" +
-            std::to_string(getuid()) + "\" are missing, not a folder of this user, or open to others";
+            std::to_string(getuid()) +
+            "\" are missing, not a folder of this user, or open to others";
     return false;
   }
   if (IsQuiet(socketPath)) {
-    f.Why = "the program listening on \"" + socketPath + "\" did not answer a moment ago; not asked again yet";
+    f.Why = "the program listening on \"" + socketPath +
+            "\" did not answer a moment ago; not asked again yet";
     return false;
   }
 
@@ -179,6 +182,7 @@ bool HandOverMessage(const std::string& programDir, const std::string& text, TMe
     return false;
   }
   Quieten(socketPath);
-  f.Why = "Vantrel did not listen on \"" + socketPath + "\" within " + std::to_string(StartWaitMs) + " ms";
+  f.Why = "Vantrel did not listen on \"" + socketPath + "\" within " + std::to_string(StartWaitMs) +
+          " ms";
   return false;
 }

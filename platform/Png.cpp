@@ -17,7 +17,8 @@ void Append(png_structp png, png_bytep data, png_size_t size) {
 
 void Flush(png_structp) {}
 
-bool EncodeRows(std::vector<uint8_t>& out, int width, int height, const std::vector<uint32_t>& argb) {
+bool EncodeRows(std::vector<uint8_t>& out, int width, int height,
+                const std::vector<uint32_t>& argb) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);

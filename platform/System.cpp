@@ -4,9 +4,9 @@
 #include "platform/System.h"
 
 #include <spawn.h>
-#include <time.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -76,8 +76,7 @@ void SetCounterSource(std::function<int64_t()> source, int64_t frequency) {
 uint32_t TickCount() {
   {
     std::lock_guard<std::mutex> lock(counterMutex);
-    if (counterSource)
-      return static_cast<uint32_t>(counterSource() / (counterFrequency / 1000.0));
+    if (counterSource) return static_cast<uint32_t>(counterSource() / (counterFrequency / 1000.0));
   }
   const auto elapsed = std::chrono::steady_clock::now() - startTime;
   // Wraps after 49.7 days like GetTickCount.
@@ -89,8 +88,7 @@ void SleepMs(uint32_t milliseconds) {
   std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-void PlatformMessageBox(const std::string& caption, const std::string& text,
-                        TMessageBoxKind kind) {
+void PlatformMessageBox(const std::string& caption, const std::string& text, TMessageBoxKind kind) {
   const char* label = "Info";
   switch (kind) {
     case TMessageBoxKind::Info: break;
@@ -120,8 +118,7 @@ int32_t StartSiblingProgram(const std::string& folder, const std::string& baseNa
     name.resize(name.size() - 4);
   // A sibling is a plain name in folder; anything that could step elsewhere
   // is refused rather than resolved.
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of("/\\") != std::string::npos)
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos)
     return kFileNotFound;
 
   // Found as every file of the game is: without regard to case.
@@ -149,8 +146,10 @@ int32_t StartSiblingProgram(const std::string& folder, const std::string& baseNa
   switch (rc) {
     case 0: break;
     case ENOEXEC: return kBadFormat;
-    case EACCES: case EPERM: return kAccessDenied;
-    case ENOMEM: case EAGAIN: return kOutOfMemory;
+    case EACCES:
+    case EPERM: return kAccessDenied;
+    case ENOMEM:
+    case EAGAIN: return kOutOfMemory;
     default: return kFileNotFound;
   }
   std::thread([child, exited] {

@@ -71,7 +71,8 @@ std::string MissingDisplay() {
   }
   std::string named;
   if (!x11.empty()) named = "DISPLAY=\"" + x11 + "\"";
-  if (!wayland.empty()) named += (named.empty() ? "" : ", ") + ("WAYLAND_DISPLAY=\"" + wayland + "\"");
+  if (!wayland.empty())
+    named += (named.empty() ? "" : ", ") + ("WAYLAND_DISPLAY=\"" + wayland + "\"");
   return "the display cannot be reached (" + named + ")";
 }
 
@@ -104,8 +105,8 @@ TPlatformWindow* CreatePlatformWindow(const std::string& title, int32_t x, int32
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                   SDL_WINDOW_ALLOW_HIGHDPI;
+  uint32_t flags =
+      SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (!bordered) flags |= SDL_WINDOW_BORDERLESS;
   SDL_Window* sdl = SDL_CreateWindow(title.c_str(), x, y, clientWidth, clientHeight, flags);
   if (!sdl) {
@@ -266,9 +267,7 @@ TPlatformWindow* PlatformWindowFromId(uint32_t sdlWindowId) {
   return it == Windows().end() ? nullptr : it->second;
 }
 
-SDL_Window* PlatformWindowSdl(TPlatformWindow* window) {
-  return window ? window->Sdl : nullptr;
-}
+SDL_Window* PlatformWindowSdl(TPlatformWindow* window) { return window ? window->Sdl : nullptr; }
 
 void GetPlatformDrawableSize(TPlatformWindow* window, int32_t& width, int32_t& height) {
   width = height = 0;

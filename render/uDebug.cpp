@@ -36,16 +36,17 @@ HRESULT Checked(HRESULT result, const char* what, const std::string& arguments) 
 }  // namespace
 
 HRESULT SRS(uint32_t state, uint32_t value) {
-  const HRESULT r = D3DDevice ? D3DDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value)
-                              : D3DERR_INVALIDCALL;
+  const HRESULT r = D3DDevice
+                        ? D3DDevice->SetRenderState(static_cast<D3DRENDERSTATETYPE>(state), value)
+                        : D3DERR_INVALIDCALL;
   return Checked(r, "uDebug.SRS : Device.SetRenderState error",
                  "State=" + Signed(state) + "; Value=" + Signed(value));
 }
 
 HRESULT STSS(uint32_t stage, uint32_t type, uint32_t value) {
-  const HRESULT r =
-      D3DDevice ? D3DDevice->SetTextureStageState(stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), value)
-                : D3DERR_INVALIDCALL;
+  const HRESULT r = D3DDevice ? D3DDevice->SetTextureStageState(
+                                    stage, static_cast<D3DTEXTURESTAGESTATETYPE>(type), value)
+                              : D3DERR_INVALIDCALL;
   return Checked(r, "uDebug.STSS : Device.SetTextureStageState error",
                  "Stage=" + Signed(stage) + "; _Type=" + Signed(type) + "; Value=" + Signed(value));
 }
@@ -78,8 +79,9 @@ HRESULT ASB(uint32_t block) {
 HRESULT CreateTextureDirect(uint32_t width, uint32_t height, uint32_t levels, uint32_t usage,
                             D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8*& texture) {
   texture = nullptr;
-  HRESULT r = D3DDevice ? D3DDevice->CreateTexture(width, height, levels, usage, format, pool, &texture)
-                        : D3DERR_INVALIDCALL;
+  HRESULT r = D3DDevice
+                  ? D3DDevice->CreateTexture(width, height, levels, usage, format, pool, &texture)
+                  : D3DERR_INVALIDCALL;
   if (r >= 0 && !texture) r = E_FAIL;
   if (r < 0) {
     if (texture) {
@@ -88,8 +90,8 @@ HRESULT CreateTextureDirect(uint32_t width, uint32_t height, uint32_t levels, ui
     }
     ReportError("uDebug.CreateTextureDirect : Texture creation failed");
     ReportError("Width=" + Signed(width) + "; " + "Height=" + Signed(height) + "; " +
-                "Levels=" + Signed(levels) + "; " + "Usage=" + Signed(usage) + "; " +
-                "Format=" + FormatName(format) + "; " + "Pool=" + Signed(static_cast<uint32_t>(pool)));
+                "Levels=" + Signed(levels) + "; " + "Usage=" + Signed(usage) + "; " + "Format=" +
+                FormatName(format) + "; " + "Pool=" + Signed(static_cast<uint32_t>(pool)));
     CheckD3D(r);
   }
   return r;
@@ -104,5 +106,6 @@ void NoteTextureBlock(uint32_t block) {
 }
 
 void ForgetTextureBlock(uint32_t block) {
-  TextureBlocks.erase(std::remove(TextureBlocks.begin(), TextureBlocks.end(), block), TextureBlocks.end());
+  TextureBlocks.erase(std::remove(TextureBlocks.begin(), TextureBlocks.end(), block),
+                      TextureBlocks.end());
 }

@@ -24,7 +24,8 @@ TIndexedTextureFont::TIndexedTextureFont(const std::string& path) : FileName(pat
 TIndexedTextureFont::~TIndexedTextureFont() { ReleaseInterface(FontTexture); }
 
 int32_t TIndexedTextureFont::RestoreDeviceObjects() {
-  const std::vector<uint8_t> bytes = ReadWholeFile(FileName, "TIndexedTextureFont.RestoreDeviceObjects");
+  const std::vector<uint8_t> bytes =
+      ReadWholeFile(FileName, "TIndexedTextureFont.RestoreDeviceObjects");
   TITFFile file;
   std::string why;
   if (!DecodeITF(bytes.data(), bytes.size(), file, why))

@@ -46,11 +46,13 @@ bool DecodeTGAHeader(const uint8_t* data, size_t size, TTGAHeader& header) {
 std::string CheckTGAHeader(const TTGAHeader& header, uint64_t dataSize, bool only32) {
   if (header.ColorMapType != 0 || header.ImageType != 2)
     return "is not an uncompressed true-colour TGA picture (image type " +
-           std::to_string(header.ImageType) + ", colour map " + std::to_string(header.ColorMapType) + ")";
+           std::to_string(header.ImageType) + ", colour map " +
+           std::to_string(header.ColorMapType) + ")";
   if (header.Bits != 32 && (only32 || header.Bits != 24))
     return "has " + std::to_string(header.Bits) + " bits per pixel, " +
            (only32 ? "32 are needed" : "24 or 32 are needed");
-  if (header.Width < 1 || header.Height < 1 || header.Width > TGAMaxSide || header.Height > TGAMaxSide)
+  if (header.Width < 1 || header.Height < 1 || header.Width > TGAMaxSide ||
+      header.Height > TGAMaxSide)
     return "has a size of " + std::to_string(header.Width) + " x " + std::to_string(header.Height) +
            " pixels, outside 1 to " + std::to_string(TGAMaxSide);
   const uint64_t need = static_cast<uint64_t>(TGAHeaderSize) + header.IDLength +
@@ -100,7 +102,8 @@ void ReadTGAHeader(const std::string& path, TTGAHeader& header) {
 void LoadTGA(const std::string& path, TTGAImage& image, bool flip) {
   const std::vector<uint8_t> bytes = ReadWholeFile(path, "uTGA.LoadTGA");
   std::string why;
-  if (!DecodeTGA(bytes.data(), bytes.size(), flip, false, image, why)) Refuse("uTGA.LoadTGA", path, why);
+  if (!DecodeTGA(bytes.data(), bytes.size(), flip, false, image, why))
+    Refuse("uTGA.LoadTGA", path, why);
 }
 
 void SaveTGA(const std::string& path, const TTGAImage& image, bool flip) {
@@ -110,11 +113,24 @@ void SaveTGA(const std::string& path, const TTGAImage& image, bool flip) {
     Refuse("uTGA.SaveTGA", path, "was not written: the picture's pixels do not match its header");
   std::vector<uint8_t> out;
   out.reserve(TGAHeaderSize + image.Pixels.size() + TGAFooterSize);
-  const uint8_t header[TGAHeaderSize] = {
-      0, h.ColorMapType, h.ImageType, h.ColorMapInfo[0], h.ColorMapInfo[1], h.ColorMapInfo[2],
-      h.ColorMapInfo[3], h.ColorMapInfo[4], uint8_t(h.XOrigin), uint8_t(h.XOrigin >> 8),
-      uint8_t(h.YOrigin), uint8_t(h.YOrigin >> 8), uint8_t(h.Width), uint8_t(h.Width >> 8),
-      uint8_t(h.Height), uint8_t(h.Height >> 8), h.Bits, h.Descriptor};
+  const uint8_t header[TGAHeaderSize] = {0,
+                                         h.ColorMapType,
+                                         h.ImageType,
+                                         h.ColorMapInfo[0],
+                                         h.ColorMapInfo[1],
+                                         h.ColorMapInfo[2],
+                                         h.ColorMapInfo[3],
+                                         h.ColorMapInfo[4],
+                                         uint8_t(h.XOrigin),
+                                         uint8_t(h.XOrigin >> 8),
+                                         uint8_t(h.YOrigin),
+                                         uint8_t(h.YOrigin >> 8),
+                                         uint8_t(h.Width),
+                                         uint8_t(h.Width >> 8),
+                                         uint8_t(h.Height),
+                                         uint8_t(h.Height >> 8),
+                                         h.Bits,
+                                         h.Descriptor};
   out.insert(out.end(), header, header + TGAHeaderSize);
   for (size_t y = 0; y < h.Height; ++y) {
     const uint8_t* src = image.Pixels.data() + (flip ? h.Height - 1 - y : y) * row;
@@ -176,13 +192,14 @@ bool DecodeJpeg(TJpegJob* job, const std::vector<uint8_t>* bytes) {
   // What libjpeg may allocate: a progressive picture of the largest size
   // needs about 200 MB of coefficients; more is refused, not swapped.
   job->Info.mem->max_memory_to_use = JpegMaxMemory;
-  jpeg_mem_src(&job->Info, const_cast<unsigned char*>(bytes->data()), static_cast<unsigned long>(bytes->size()));
+  jpeg_mem_src(&job->Info, const_cast<unsigned char*>(bytes->data()),
+               static_cast<unsigned long>(bytes->size()));
   jpeg_read_header(&job->Info, TRUE);
   // The size is judged from the header, before libjpeg allocates for it.
   const auto tooLarge = [&](uint32_t w, uint32_t h) {
     if (w >= 1 && h >= 1 && w <= uint32_t(TGAMaxSide) && h <= uint32_t(TGAMaxSide)) return false;
-    std::snprintf(job->Message, sizeof job->Message, "has a size of %u x %u pixels, outside 1 to %d", w, h,
-                  TGAMaxSide);
+    std::snprintf(job->Message, sizeof job->Message,
+                  "has a size of %u x %u pixels, outside 1 to %d", w, h, TGAMaxSide);
     jpeg_destroy_decompress(&job->Info);
     return true;
   };
@@ -233,7 +250,8 @@ void DecodeJpegFile(const std::string& jpegPath, TTGAImage& image) {
   const std::vector<uint8_t> bytes = ReadWholeFile(jpegPath, "Convert_JPEG_to_TGA");
   auto job = std::make_unique<TJpegJob>();
   if (!DecodeJpeg(job.get(), &bytes))
-    Refuse("Convert_JPEG_to_TGA", jpegPath, std::string("is not a JPEG picture the game can read: ") + job->Message);
+    Refuse("Convert_JPEG_to_TGA", jpegPath,
+           std::string("is not a JPEG picture the game can read: ") + job->Message);
   image = TTGAImage{};
   image.Header.Width = static_cast<uint16_t>(job->Width);
   image.Header.Height = static_cast<uint16_t>(job->Height);
@@ -253,8 +271,8 @@ namespace {
 // their rows in the same order.
 void TakeAlpha(TTGAImage& color, const TTGAImage& alpha, const std::string& colorName,
                const std::string& alphaPath) {
-  if (color.Header.Bits != 32 || alpha.Header.Bits != 32 || color.Header.Width != alpha.Header.Width ||
-      color.Header.Height != alpha.Header.Height)
+  if (color.Header.Bits != 32 || alpha.Header.Bits != 32 ||
+      color.Header.Width != alpha.Header.Width || color.Header.Height != alpha.Header.Height)
     Refuse("CombineAlpha", alphaPath,
            "does not fit \"" + colorName + "\": both must be 32-bit pictures of one size");
   for (size_t i = 3; i < color.Pixels.size(); i += 4) color.Pixels[i] = alpha.Pixels[i];

@@ -22,8 +22,10 @@ TTexArr* TexArr = nullptr;
 
 void SetNoiseForDepth(int32_t a) {
   const int32_t bits = FormatBits(Options.Format);
-  if (bits == 16) NoiseAmount = a;
-  else if (bits == 32) NoiseAmount = 0;
+  if (bits == 16)
+    NoiseAmount = a;
+  else if (bits == 32)
+    NoiseAmount = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -49,8 +51,8 @@ void ReFormat32BitImage(const uint32_t* pixels, void* out, int64_t count, D3DFOR
     case D3DFMT_R5G6B5:
       for (int64_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
-        dst[i] = static_cast<uint16_t>((((p >> 16) & 0xFF) >> 3) << 11 | (((p >> 8) & 0xFF) >> 2) << 5 |
-                                       ((p & 0xFF) >> 3));
+        dst[i] = static_cast<uint16_t>((((p >> 16) & 0xFF) >> 3) << 11 |
+                                       (((p >> 8) & 0xFF) >> 2) << 5 | ((p & 0xFF) >> 3));
       }
       return;
     case D3DFMT_X1R5G5B5:
@@ -69,8 +71,7 @@ void ReFormat32BitImage(const uint32_t* pixels, void* out, int64_t count, D3DFOR
                                        (((p >> 8) & 0xFF) >> 4) << 4 | ((p & 0xFF) >> 4));
       }
       return;
-    default:
-      ReportError("ReFormat32BitImage: unknown format.  Format=" + FormatName(format));
+    default: ReportError("ReFormat32BitImage: unknown format.  Format=" + FormatName(format));
   }
 }
 

@@ -19,7 +19,7 @@ const char* const InvalidChar = "Invalid char in TIndexedTextureFont.GetLetterRe
 void EmitGlyph(TVertex5* v, const TLetterRec& l, float x, float top, uint32_t color) {
   const float r = x + l.GlyphW, b = top - l.GlyphH;
   const float q[6][4] = {{x, top, l.U0, l.V0}, {r, top, l.U1, l.V0}, {x, b, l.U0, l.V1},
-                         {r, top, l.U1, l.V0}, {x, b, l.U0, l.V1}, {r, b, l.U1, l.V1}};
+                         {r, top, l.U1, l.V0}, {x, b, l.U0, l.V1},   {r, b, l.U1, l.V1}};
   for (int i = 0; i < 6; ++i) v[i] = {q[i][0], q[i][1], 0, color, q[i][2], q[i][3]};
 }
 
@@ -54,7 +54,8 @@ void UploadColor(TVisual& label, uint32_t c) {
 // ---------------------------------------------------------------------------
 // [SECTION] TTexLabel
 
-TTexLabel::TTexLabel(TIndexedTextureFont* font, const std::string& text, int32_t letterSpacingPixels) {
+TTexLabel::TTexLabel(TIndexedTextureFont* font, const std::string& text,
+                     int32_t letterSpacingPixels) {
   Font = font;
   LetterSpacing = PixelsToWorld(static_cast<float>(letterSpacingPixels));
   Text = text.empty() ? "?" : text;
@@ -166,7 +167,8 @@ void TTexLabelEx::SetText(const std::string& text) {
 void TTexLabelEx::SplitLines() {
   LineCount = std::min(CountChar(Text, '\n') + 1, MaxLines);
   std::string rest = Text;
-  for (int32_t i = 0; i < MaxLines; ++i) Lines[i] = i < LineCount ? CutWord(rest, '\n') : std::string();
+  for (int32_t i = 0; i < MaxLines; ++i)
+    Lines[i] = i < LineCount ? CutWord(rest, '\n') : std::string();
 }
 
 void TTexLabelEx::BuildVertices() {
@@ -179,7 +181,8 @@ void TTexLabelEx::BuildVertices() {
     Font->MeasureText(Lines[i], lineWidths[i], h, LetterSpacing);
     width = std::max(width, lineWidths[i]);
   }
-  float height = lineHeight * static_cast<float>(LineCount) + static_cast<float>(LineCount - 1) * LineSpacing;
+  float height =
+      lineHeight * static_cast<float>(LineCount) + static_cast<float>(LineCount - 1) * LineSpacing;
   if (PixelSnap) {
     width = EvenPixels(width);
     height = EvenPixels(height);
@@ -234,7 +237,8 @@ std::string TTexLabelEx::ClassName() const { return "TTexLabelEx"; }
 // ---------------------------------------------------------------------------
 // [SECTION] TMapTexLabel
 
-TMapTexLabel::TMapTexLabel(TIndexedTextureFont* font, const std::string& text, int32_t letterSpacingPixels)
+TMapTexLabel::TMapTexLabel(TIndexedTextureFont* font, const std::string& text,
+                           int32_t letterSpacingPixels)
     : TTexLabel(font, text, letterSpacingPixels) {}
 
 void TMapTexLabel::UpdatePlacement() { PlaceAtMapPosition(*this, MapX, MapY); }
@@ -251,7 +255,8 @@ void TMapTexLabel::PrepareRender() {
   if (FadeAge >= 0) {
     StateBlock = BlockFadingTexture;
     const float alpha =
-        FadeSteps > 0 ? static_cast<float>(FadeSteps - FadeAge) / static_cast<float>(FadeSteps) : 0.0f;
+        FadeSteps > 0 ? static_cast<float>(FadeSteps - FadeAge) / static_cast<float>(FadeSteps)
+                      : 0.0f;
     SetColor(WithAlpha(0xFFFFFF, std::clamp(alpha, 0.0f, 1.0f)));
   }
   TTexLabel::PrepareRender();

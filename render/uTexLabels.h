@@ -32,11 +32,11 @@ class TTexLabel : public TVisual {
   // label; any other shows it. Rebuilds and uploads.
   void SetText(const std::string& text);
 
-  virtual void SetVertexColors(uint32_t c);        // 18
-  virtual void SetColor(uint32_t c);               // 19
+  virtual void SetVertexColors(uint32_t c);  // 18
+  virtual void SetColor(uint32_t c);         // 19
   // Top-left corner on the outer corner of pixel (x, y).
-  virtual void SetPixelPos(float x, float y);      // 20
-  virtual void SetSnappedPos(float x, float y);    // 21
+  virtual void SetPixelPos(float x, float y);    // 20
+  virtual void SetSnappedPos(float x, float y);  // 21
 
   void PrepareRender() override;
   void BuildVertices() override;
@@ -48,9 +48,9 @@ struct TTexLabelExParams {
   TIndexedTextureFont* Font = nullptr;
   int32_t LetterSpacing = 0;  // pixels, may be negative
   int32_t LineSpacing = 0;    // extra pixels between lines, may be negative
-  uint8_t HAlign = 0;          // 0 centred, 1 starts at the origin, 2 ends there
-  uint8_t VAlign = 0;          // 0 centred, 1 above the origin, 2 hanging below it
-  std::string Text;            // lines separated by line feeds
+  uint8_t HAlign = 0;         // 0 centred, 1 starts at the origin, 2 ends there
+  uint8_t VAlign = 0;         // 0 centred, 1 above the origin, 2 hanging below it
+  std::string Text;           // lines separated by line feeds
 };
 
 class TTexLabelEx : public TVisual {

@@ -56,9 +56,7 @@ void InitPixelTables(int32_t width, int32_t height) {
 float PixelLeftX(int32_t i) {
   return static_cast<float>(i) * UnitsPerPixel - WorldRight - HalfPixel;
 }
-float PixelTopY(int32_t j) {
-  return -static_cast<float>(j) * UnitsPerPixel + WorldTop + HalfPixel;
-}
+float PixelTopY(int32_t j) { return -static_cast<float>(j) * UnitsPerPixel + WorldTop + HalfPixel; }
 
 int32_t WorldToPixelX(float x) {
   return static_cast<int32_t>(std::trunc((x + WorldRight) / UnitsPerPixel));
@@ -134,8 +132,8 @@ uint32_t FloatsToColor(float r, float g, float b, float a) {
 uint32_t WithAlpha(uint32_t color, float alpha) { return color | (ToByte(alpha) << 24); }
 
 D3DCOLORVALUE LerpColor(const D3DCOLORVALUE& from, const D3DCOLORVALUE& to, float t) {
-  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
-          from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+  return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+          from.a + (to.a - from.a) * t};
 }
 
 // ---------------------------------------------------------------------------
@@ -148,11 +146,11 @@ struct TVertexTypeRow {
 };
 // Indexed by vertex-buffer type - 1.
 constexpr TVertexTypeRow VertexTypes[] = {
-    {D3DFVF_XYZ | D3DFVF_DIFFUSE, sizeof(TVertex1)},                      // 1: 66
-    {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE, sizeof(TVertex2)},      // 2: 82
-    {D3DFVF_XYZRHW | D3DFVF_TEX1, sizeof(TVertex3)},                      // 3: 260
-    {D3DFVF_XYZ | D3DFVF_TEX1, sizeof(TVertex4)},                         // 4: 258
-    {D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, sizeof(TVertex5)},        // 5: 322
+    {D3DFVF_XYZ | D3DFVF_DIFFUSE, sizeof(TVertex1)},                  // 1: 66
+    {D3DFVF_XYZ | D3DFVF_NORMAL | D3DFVF_DIFFUSE, sizeof(TVertex2)},  // 2: 82
+    {D3DFVF_XYZRHW | D3DFVF_TEX1, sizeof(TVertex3)},                  // 3: 260
+    {D3DFVF_XYZ | D3DFVF_TEX1, sizeof(TVertex4)},                     // 4: 258
+    {D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1, sizeof(TVertex5)},    // 5: 322
 };
 static_assert(std::size(VertexTypes) == 5);
 static_assert(VertexTypes[0].FVF == 66 && VertexTypes[1].FVF == 82 && VertexTypes[2].FVF == 260 &&
@@ -182,9 +180,7 @@ uint32_t GetPrimitiveCount(uint32_t primitiveType, int32_t vertexCount) {
     case D3DPT_TRIANGLELIST: return static_cast<uint32_t>(vertexCount < 0 ? 0 : vertexCount / 3);
     case D3DPT_TRIANGLESTRIP:
     case D3DPT_TRIANGLEFAN: return static_cast<uint32_t>(vertexCount < 2 ? 0 : vertexCount - 2);
-    default:
-      ReportError("uV.GetPrimitiveCount: Unknown vertex buffer type");
-      return 0;
+    default: ReportError("uV.GetPrimitiveCount: Unknown vertex buffer type"); return 0;
   }
 }
 
@@ -196,8 +192,6 @@ int32_t GetVertexCount(uint32_t primitiveType, uint32_t primitiveCount) {
     case D3DPT_TRIANGLELIST: return 3 * p;
     case D3DPT_TRIANGLESTRIP:
     case D3DPT_TRIANGLEFAN: return p + 2;
-    default:
-      ReportError("uV.GetVertexCount: Unknown vertex buffer type");
-      return 0;
+    default: ReportError("uV.GetVertexCount: Unknown vertex buffer type"); return 0;
   }
 }

@@ -26,8 +26,8 @@ struct TPixelTable {
 
 extern float WorldLeft, WorldRight, WorldBottom, WorldTop;
 extern float WorldWidth, WorldHeight, HalfWorldWidth, HalfWorldHeight;
-extern float UnitsPerPixel;  // 2/H: one pixel in world units
-extern float HalfPixel;      // UnitsPerPixel / 2
+extern float UnitsPerPixel;      // 2/H: one pixel in world units
+extern float HalfPixel;          // UnitsPerPixel / 2
 extern TPixelTable PixelXTable;  // entry i = i*UPP - WorldRight + HalfPixel
 extern TPixelTable PixelYTable;  // entry j = -j*UPP + WorldTop + HalfPixel
 // The screen size the tables were computed for (W, H in pixels).

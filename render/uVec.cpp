@@ -4,7 +4,9 @@
 #include <cmath>
 
 D3DVECTOR MakeVec3(float x, float y, float z) { return {x, y, z}; }
-D3DVECTOR VecSub(const D3DVECTOR& a, const D3DVECTOR& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+D3DVECTOR VecSub(const D3DVECTOR& a, const D3DVECTOR& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
 D3DVECTOR VecScale(const D3DVECTOR& a, float s) { return {a.x * s, a.y * s, a.z * s}; }
 D3DVECTOR VecDiv(const D3DVECTOR& a, float s) { return {a.x / s, a.y / s, a.z / s}; }
 float VecLength(const D3DVECTOR& a) { return std::sqrt(VecDot(a, a)); }
@@ -92,7 +94,8 @@ void MatRotateXYZ(D3DMATRIX& m, float ax, float ay, float az) {
   if (az != 0) m = MatMultiply(m, MatRotationZ(az));
 }
 
-HRESULT MatLookAtLH(D3DMATRIX& out, const D3DVECTOR& eye, const D3DVECTOR& at, const D3DVECTOR& up) {
+HRESULT MatLookAtLH(D3DMATRIX& out, const D3DVECTOR& eye, const D3DVECTOR& at,
+                    const D3DVECTOR& up) {
   D3DVECTOR view = VecSub(at, eye);
   const float length = VecLength(view);
   if (length < 1e-6f) return E_INVALIDARG;
@@ -105,10 +108,22 @@ HRESULT MatLookAtLH(D3DMATRIX& out, const D3DVECTOR& eye, const D3DVECTOR& at, c
     y = VecDiv(y, yl);
     const D3DVECTOR x = VecCross(y, z);
     D3DMATRIX m = MatIdentity();
-    m._11 = x.x; m._12 = y.x; m._13 = z.x; m._14 = 0;
-    m._21 = x.y; m._22 = y.y; m._23 = z.y; m._24 = 0;
-    m._31 = x.z; m._32 = y.z; m._33 = z.z; m._34 = 0;
-    m._41 = -VecDot(eye, x); m._42 = -VecDot(eye, y); m._43 = -VecDot(eye, z); m._44 = 1;
+    m._11 = x.x;
+    m._12 = y.x;
+    m._13 = z.x;
+    m._14 = 0;
+    m._21 = x.y;
+    m._22 = y.y;
+    m._23 = z.y;
+    m._24 = 0;
+    m._31 = x.z;
+    m._32 = y.z;
+    m._33 = z.z;
+    m._34 = 0;
+    m._41 = -VecDot(eye, x);
+    m._42 = -VecDot(eye, y);
+    m._43 = -VecDot(eye, z);
+    m._44 = 1;
     out = m;
     return S_OK;
   }

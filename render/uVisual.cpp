@@ -86,8 +86,8 @@ void TVisual::CreateVertexBuffer() {
   ReleaseInterface(VertexBuffer);
   // An empty vertex array has nothing to hold; its fault was reported.
   if (VertexBufferSize <= 0 || !D3DDevice) return;
-  Check(D3DDevice->CreateVertexBuffer(static_cast<uint32_t>(VertexBufferSize), D3DUSAGE_WRITEONLY, FVF,
-                                      D3DPOOL_MANAGED, &VertexBuffer));
+  Check(D3DDevice->CreateVertexBuffer(static_cast<uint32_t>(VertexBufferSize), D3DUSAGE_WRITEONLY,
+                                      FVF, D3DPOOL_MANAGED, &VertexBuffer));
 }
 
 void TVisual::BuildVertices() {}
@@ -156,7 +156,8 @@ TTexRect::TTexRect() {
 
 void TTexRect::PlaceCorners(float left, float top, int32_t turn) {
   const float r = left + Width, b = top - Height;
-  const float xs[4][4] = {{left, r, left, r}, {left, left, r, r}, {r, left, r, left}, {r, r, left, left}};
+  const float xs[4][4] = {
+      {left, r, left, r}, {left, left, r, r}, {r, left, r, left}, {r, r, left, left}};
   const float ys[4][4] = {{top, top, b, b}, {b, top, b, top}, {b, b, top, top}, {top, b, top, b}};
   const int32_t t = turn & 3;
   TVertex5* v = V5();
@@ -576,8 +577,10 @@ void TTexRect256::FillTiles() {
       const int32_t x0 = m * TileSize;
       const int32_t piece = std::min(TileSize, w - x0);
       if (piece <= 0 || tile >= MaxTiles || !locked[tile].pBits) continue;
-      auto* dst = static_cast<uint8_t*>(locked[tile].pBits) + size_t(j) * size_t(locked[tile].Pitch);
-      std::memcpy(dst, picture.data() + size_t(y) * srcRow + size_t(x0) * bytes, size_t(piece) * bytes);
+      auto* dst =
+          static_cast<uint8_t*>(locked[tile].pBits) + size_t(j) * size_t(locked[tile].Pitch);
+      std::memcpy(dst, picture.data() + size_t(y) * srcRow + size_t(x0) * bytes,
+                  size_t(piece) * bytes);
     }
   }
   for (int32_t i = 0; i < TileCount && i < MaxTiles; ++i)
@@ -646,7 +649,7 @@ void TTexRect256::BuildVertices() {
       const float y1 = lastRow ? y0 - static_cast<float>(lastH) * UnitsPerPixel : y0 - s;
       const float u1 = lastCol ? static_cast<float>(lastW) / 256.0f : 1.0f;
       const float v1 = lastRow ? static_cast<float>(lastH) / 256.0f : 1.0f;
-      const float corners[6][4] = {{x0, y0, 0, 0}, {x1, y0, u1, 0}, {x0, y1, 0, v1},
+      const float corners[6][4] = {{x0, y0, 0, 0},  {x1, y0, u1, 0}, {x0, y1, 0, v1},
                                    {x1, y0, u1, 0}, {x0, y1, 0, v1}, {x1, y1, u1, v1}};
       for (const auto& c : corners) {
         TVertex5& q = v[n * 6 + (&c - corners)];

@@ -42,14 +42,14 @@ class TVisual : public TPrior {
   TVertex5* V5() { return reinterpret_cast<TVertex5*>(Vertices.data()); }
   TVertex1* V1() { return reinterpret_cast<TVertex1*>(Vertices.data()); }
 
-  virtual void SetPrimitiveType(uint32_t type);        // slot 10
-  virtual void SetVertexCount(int32_t n);              // slot 11
-  virtual void SetPrimitiveCount(uint32_t p);          // slot 12
-  virtual void SetVertexType(uint8_t t);               // slot 13
-  virtual void CreateVertexBuffer();                   // slot 14
-  virtual void BuildVertices();                        // slot 15
-  virtual HRESULT FillVertexBuffer();                  // slot 16
-  virtual void DrawPrimitives();                       // slot 17
+  virtual void SetPrimitiveType(uint32_t type);  // slot 10
+  virtual void SetVertexCount(int32_t n);        // slot 11
+  virtual void SetPrimitiveCount(uint32_t p);    // slot 12
+  virtual void SetVertexType(uint8_t t);         // slot 13
+  virtual void CreateVertexBuffer();             // slot 14
+  virtual void BuildVertices();                  // slot 15
+  virtual HRESULT FillVertexBuffer();            // slot 16
+  virtual void DrawPrimitives();                 // slot 17
 
   int32_t RestoreDeviceObjects() override;
   void InvalidateDeviceObjects() override;
@@ -75,17 +75,17 @@ class TTexRect : public TVisual {
 
   TTexRect();
 
-  virtual void SetFromTexture(int32_t x, int32_t y, bool centred);               // 18
+  virtual void SetFromTexture(int32_t x, int32_t y, bool centred);                       // 18
   virtual void SetRectPixels(int32_t left, int32_t top, int32_t right, int32_t bottom);  // 19
   // turn 0 to 3 permutes the corners so the picture turns by quarter turns.
   virtual void SetRectPixelsTurned(int32_t left, int32_t top, int32_t right, int32_t bottom,
-                                   int32_t turn);                                  // 20
-  virtual void FitTexture();                                                       // 21
+                                   int32_t turn);                                           // 20
+  virtual void FitTexture();                                                                // 21
   virtual void SetTexRectPixels(int32_t left, int32_t top, int32_t right, int32_t bottom);  // 22
-  virtual void SetTexCoords(float u0, float v0, float u1, float v1);              // 23
-  virtual void SetFullTexCoords();                                                // 24
-  virtual void SetCenteredVertices();                                             // 25
-  virtual void MoveToPixel(int32_t x, int32_t y);                                 // 26
+  virtual void SetTexCoords(float u0, float v0, float u1, float v1);                        // 23
+  virtual void SetFullTexCoords();                                                          // 24
+  virtual void SetCenteredVertices();                                                       // 25
+  virtual void MoveToPixel(int32_t x, int32_t y);                                           // 26
   void SetColor(uint32_t c);
 
   void PrepareRender() override;
@@ -102,7 +102,7 @@ class TTexRect : public TVisual {
 class TColorRect : public TVisual {
  public:
   int32_t PixelX = 0, PixelY = 0;
-  uint8_t Reserved[16] = {};  // for the use of subclasses
+  uint8_t Reserved[16] = {};        // for the use of subclasses
   uint32_t StateBlock = BlockNone;  // BlockVertexColor or BlockTranslucentColor
 
   TColorRect();
@@ -111,7 +111,7 @@ class TColorRect : public TVisual {
   virtual void SetCenteredSize(float width, float height);                          // 19
   virtual void SetColor(uint32_t c);                                                // 20
   virtual void SetCornerColors(uint32_t topLeft, uint32_t topRight, uint32_t bottomLeft,
-                               uint32_t bottomRight);                               // 21
+                               uint32_t bottomRight);  // 21
 
   void PrepareRender() override;
   void DrawPrimitives() override;
@@ -152,13 +152,13 @@ class TMapTexRect : public TVisual {
 
   TMapTexRect(int32_t slot, float mapX, float mapY);
 
-  virtual void SetTexture(int32_t slot);   // 18
-  virtual void SetCenteredVertices();      // 19
-  virtual void SetFullTexCoords();         // 20
-  virtual bool IsInView();                 // 21
-  virtual void UpdatePlacement();          // 22
-  virtual void ApplyStates();              // 23
-  virtual void SetColor(uint32_t c);       // 24
+  virtual void SetTexture(int32_t slot);  // 18
+  virtual void SetCenteredVertices();     // 19
+  virtual void SetFullTexCoords();        // 20
+  virtual bool IsInView();                // 21
+  virtual void UpdatePlacement();         // 22
+  virtual void ApplyStates();             // 23
+  virtual void SetColor(uint32_t c);      // 24
   void SetMapX(float x);
   void SetMapY(float y);
 

@@ -60,10 +60,22 @@ void TGameRect::PlaceAligned(int32_t orientation, int32_t mirror, float y, float
   const float t = p.Y, b = p.Y - Height;
   float xy[4][2];
   switch (orientation) {
-    case 1: xy[0][0] = l, xy[0][1] = t, xy[1][0] = l, xy[1][1] = b, xy[2][0] = r, xy[2][1] = t, xy[3][0] = r, xy[3][1] = b; break;
-    case 2: xy[0][0] = l, xy[0][1] = b, xy[1][0] = r, xy[1][1] = b, xy[2][0] = l, xy[2][1] = t, xy[3][0] = r, xy[3][1] = t; break;
-    case 3: xy[0][0] = r, xy[0][1] = b, xy[1][0] = r, xy[1][1] = t, xy[2][0] = l, xy[2][1] = b, xy[3][0] = l, xy[3][1] = t; break;
-    default: xy[0][0] = r, xy[0][1] = t, xy[1][0] = l, xy[1][1] = t, xy[2][0] = r, xy[2][1] = b, xy[3][0] = l, xy[3][1] = b; break;
+    case 1:
+      xy[0][0] = l, xy[0][1] = t, xy[1][0] = l, xy[1][1] = b, xy[2][0] = r, xy[2][1] = t,
+      xy[3][0] = r, xy[3][1] = b;
+      break;
+    case 2:
+      xy[0][0] = l, xy[0][1] = b, xy[1][0] = r, xy[1][1] = b, xy[2][0] = l, xy[2][1] = t,
+      xy[3][0] = r, xy[3][1] = t;
+      break;
+    case 3:
+      xy[0][0] = r, xy[0][1] = b, xy[1][0] = r, xy[1][1] = t, xy[2][0] = l, xy[2][1] = b,
+      xy[3][0] = l, xy[3][1] = t;
+      break;
+    default:
+      xy[0][0] = r, xy[0][1] = t, xy[1][0] = l, xy[1][1] = t, xy[2][0] = r, xy[2][1] = b,
+      xy[3][0] = l, xy[3][1] = b;
+      break;
   }
   TVertex5* v = V5();
   for (int i = 0; i < 4; ++i) {
@@ -94,7 +106,8 @@ void TGameRect::PlaceRotated(float y, float x, float w, float h, float angle) {
   constexpr float halfPi = std::numbers::pi_v<float> / 2;
   const float ux = r * std::cos(angle - a - halfPi), uy = r * std::sin(angle - a - halfPi);
   const float wx = r * std::cos(angle + a - halfPi), wy = r * std::sin(angle + a - halfPi);
-  const float xy[4][2] = {{c.X - ux, c.Y - uy}, {c.X - wx, c.Y - wy}, {c.X + wx, c.Y + wy}, {c.X + ux, c.Y + uy}};
+  const float xy[4][2] = {
+      {c.X - ux, c.Y - uy}, {c.X - wx, c.Y - wy}, {c.X + wx, c.Y + wy}, {c.X + ux, c.Y + uy}};
   TVertex5* v = V5();
   for (int i = 0; i < 4; ++i) {
     v[i].X = xy[i][0];

@@ -68,7 +68,9 @@ class TMapPicture {
 class TPictureGame : public THeadlessGame {
  public:
   TMapPicture* Picture = nullptr;
-  TMaster* DrawingScreen() override { return Picture && Picture->IsOpen() ? &Picture->Screen : nullptr; }
+  TMaster* DrawingScreen() override {
+    return Picture && Picture->IsOpen() ? &Picture->Screen : nullptr;
+  }
   TSpriteQuad* AppendSharedQuad() override {
     return Picture && Picture->IsOpen() ? Picture->AppendSharedQuad() : nullptr;
   }

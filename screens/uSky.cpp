@@ -74,7 +74,9 @@ bool Shown(const TBasic& node) {
 }
 
 uint32_t ToARGB(const D3DCOLORVALUE& c) {
-  auto ch = [](float v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto ch = [](float v) {
+    return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+  };
   return ColorRGBA(ch(c.r), ch(c.g), ch(c.b), ch(c.a));
 }
 
@@ -100,15 +102,15 @@ int32_t DayStepOf(const std::string& hhmm) {
 
 const std::array<TSkyColorPair, 9>& SkyKeyColors() {
   static const std::array<TSkyColorPair, 9> pairs = {{
-      {Rgb(85, 77, 49), Rgb(35, 36, 39)},       // 00:00
-      {Rgb(87, 91, 100), Rgb(52, 65, 91)},      // 03:00
+      {Rgb(85, 77, 49), Rgb(35, 36, 39)},        // 00:00
+      {Rgb(87, 91, 100), Rgb(52, 65, 91)},       // 03:00
       {Rgb(188, 197, 220), Rgb(106, 131, 196)},  // 06:00
       {Rgb(255, 255, 255), Rgb(160, 189, 255)},  // 09:00
       {Rgb(221, 237, 255), Rgb(86, 126, 235)},   // 12:00
       {Rgb(245, 187, 103), Rgb(117, 54, 99)},    // 15:00
       {Rgb(173, 158, 103), Rgb(76, 79, 84)},     // 18:00
       {Rgb(61, 65, 71), Rgb(32, 41, 65)},        // 21:00
-      {Rgb(85, 77, 49), Rgb(35, 36, 39)},       // 24:00
+      {Rgb(85, 77, 49), Rgb(35, 36, 39)},        // 24:00
   }};
   return pairs;
 }
@@ -300,7 +302,8 @@ int32_t StarQuadCount(int32_t w, int32_t h) {
 }
 
 int32_t CloudQuadCount(int32_t w, int32_t h) {
-  return PowerOfTwoAtLeast(std::max<int64_t>(int64_t(std::max(w, 0)) * std::max(h, 0) / 30, 16), 2048);
+  return PowerOfTwoAtLeast(std::max<int64_t>(int64_t(std::max(w, 0)) * std::max(h, 0) / 30, 16),
+                           2048);
 }
 
 float TLayeredBatch::LayerScale(int32_t layer) const {
@@ -317,8 +320,10 @@ void TLayeredBatch::MakeQuads(int32_t count, bool widen, bool mirrorEvenLayers, 
   for (int32_t i = 0; i < QuadCount; ++i) {
     const float s = LayerScale(i / perLayer);
     TQuad& q = Quads[static_cast<size_t>(i)];
-    q.OX = (static_cast<float>(PresentationRandom()) - 0.5f) / s * static_cast<float>(MapWidth) * spread;
-    q.OY = (static_cast<float>(PresentationRandom()) - 0.5f) / s * static_cast<float>(MapHeight) * spread;
+    q.OX = (static_cast<float>(PresentationRandom()) - 0.5f) / s * static_cast<float>(MapWidth) *
+           spread;
+    q.OY = (static_cast<float>(PresentationRandom()) - 0.5f) / s * static_cast<float>(MapHeight) *
+           spread;
     q.HW = static_cast<float>(rec.Width) / 2;
     if (widen) q.HW *= 1.25f + 0.75f * static_cast<float>(PresentationRandom());
     q.HH = static_cast<float>(rec.Height) / 2;
@@ -363,7 +368,7 @@ void TLayeredBatch::DrawPrimitives() {
     m._42 = centre.Y * CentreFactor * s;
     CheckD3D(D3DDevice->SetTransform(D3DTS_WORLD, &m));
     CheckD3D(D3DDevice->DrawPrimitive(D3DPT_TRIANGLELIST, static_cast<uint32_t>(l * perLayer * 6),
-                                   static_cast<uint32_t>(perLayer * 2)));
+                                      static_cast<uint32_t>(perLayer * 2)));
   }
 }
 
@@ -398,7 +403,9 @@ void TStarMaster::SetColor(uint32_t c) {
   FillVertexBuffer();
 }
 
-float TStarMaster::FadeFactor() const { return Fade(Age, FadeLength, VisibleLength - 2 * FadeLength); }
+float TStarMaster::FadeFactor() const {
+  return Fade(Age, FadeLength, VisibleLength - 2 * FadeLength);
+}
 
 void TStarMaster::Step() {
   // The field comes back at the same time every day.

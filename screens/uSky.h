@@ -140,8 +140,8 @@ class TLayeredBatch : public TVisual {
   };
 
   int32_t QuadCount = 0;
-  float LayerStep = 0;   // ds
-  float CentreFactor = 1;  // the centre's display position is multiplied by this and s
+  float LayerStep = 0;             // ds
+  float CentreFactor = 1;          // the centre's display position is multiplied by this and s
   float CentreX = 0, CentreY = 0;  // map cells
   int32_t TexIndex = 0;
   uint32_t Color = 0xFFFFFFFF;

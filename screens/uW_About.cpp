@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "config/uOptions.h"
-#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
+#include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "platform/Files.h"
 #include "render/uFonts.h"

@@ -10,23 +10,23 @@
 
 #include "config/uOptions.h"
 #include "core/uFrame.h"
-#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uSamples.h"
+#include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uLevelSession.h"
 #include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
-#include "screens/uW_Help.h"
 #include "render/uDebug.h"
 #include "render/uFonts.h"
 #include "render/uTGA.h"
 #include "render/uV.h"
-#include "store/uGameDat.h"
 #include "screens/uGameRect.h"
 #include "screens/uSky.h"
+#include "screens/uW_Help.h"
+#include "store/uGameDat.h"
 #include "store/uSound.h"
 
 float ScoreFactor = 1.0f;
@@ -37,8 +37,8 @@ namespace {
 TW_Game* GameScreen = nullptr;
 
 constexpr uint16_t KeyPause = 19, KeyEscape = 27, KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35,
-                   KeyHome = 36, KeyInsert = 45, KeyDelete = 46, KeyN = 78, KeyP = 80,
-                   KeyF1 = 112, KeyF2 = 113;
+                   KeyHome = 36, KeyInsert = 45, KeyDelete = 46, KeyN = 78, KeyP = 80, KeyF1 = 112,
+                   KeyF2 = 113;
 constexpr uint16_t KeyNum2 = 98, KeyNum4 = 100, KeyNum5 = 101, KeyNum6 = 102, KeyNum8 = 104;
 
 constexpr int32_t ControlSteps = 8;
@@ -124,7 +124,8 @@ bool FitCollectionRecord(TGameDat_PlayerRec& player, int32_t levelCount) {
     c.LevelCount = levelCount;
     changed = true;
   }
-  const int32_t last = std::max(0, std::min(c.LevelCount, levelCount > 0 ? levelCount : c.LevelCount) - 1);
+  const int32_t last =
+      std::max(0, std::min(c.LevelCount, levelCount > 0 ? levelCount : c.LevelCount) - 1);
   if (player.CurrentLevel < 0 || player.CurrentLevel > last) {
     player.CurrentLevel = std::clamp(player.CurrentLevel, 0, last);
     changed = true;
@@ -241,8 +242,8 @@ void TFishka::Show() {
   int32_t half = 12;
   if (Kind == KindChanged) {
     const float x = float(Age) / float(Duration);
-    TexIndex = Row == RowBombs ? int32_t((1 - x / 2) * 15) + SlotTimeBomb
-                               : int32_t(x * 14) + SlotDiamond;
+    TexIndex =
+        Row == RowBombs ? int32_t((1 - x / 2) * 15) + SlotTimeBomb : int32_t(x * 14) + SlotDiamond;
     half = RoundEven(32.0 * (1 - 0.65 * x));
   }
   FitTexture();
@@ -523,7 +524,8 @@ TFadeTextPanel::TFadeTextPanel(const std::string& text, int32_t duration) : Dura
   Inner = Add(new TColorRect());
   Label = Add(new TTexLabelEx(p));
   auto odd = [](int32_t n) { return n % 2 == 0 ? n + 1 : n; };
-  const int32_t iw = odd(WorldToPixels(Label->Width) + 12), ih = odd(WorldToPixels(Label->Height) + 12);
+  const int32_t iw = odd(WorldToPixels(Label->Width) + 12),
+                ih = odd(WorldToPixels(Label->Height) + 12);
   Inner->StateBlock = Outer->StateBlock = BlockTranslucentColor;
   Inner->SetCenteredSize(PixelsToWorld(float(iw)), PixelsToWorld(float(ih)));
   Outer->SetCenteredSize(PixelsToWorld(float(iw + 4)), PixelsToWorld(float(ih + 4)));
@@ -545,7 +547,8 @@ TFadeTextPanel::TFadeTextPanel(const std::string& text, int32_t duration) : Dura
 }
 
 TFadeTextPanel::~TFadeTextPanel() {
-  if (TW_Game* game = CurrentGameScreen(); game && game->TextPanel == this) game->TextPanel = nullptr;
+  if (TW_Game* game = CurrentGameScreen(); game && game->TextPanel == this)
+    game->TextPanel = nullptr;
 }
 
 void TFadeTextPanel::Place() {
@@ -597,10 +600,12 @@ void TFadeTextPanel::BeforeStep() {
   Label->StateBlock = BlockFadingTexture;
   FadeFactor = 1 - float(Age - Duration) / float(FadeLength);
   if (FadeFactor > 0) {
-    Label->SetColor(ColorRGBA(255, 255, 255, uint32_t(std::clamp(RoundEven(FadeFactor * 255.0), 0, 255))));
+    Label->SetColor(
+        ColorRGBA(255, 255, 255, uint32_t(std::clamp(RoundEven(FadeFactor * 255.0), 0, 255))));
   } else {
     Dead = 1;
-    if (TW_Game* game = CurrentGameScreen(); game && game->TextPanel == this) game->TextPanel = nullptr;
+    if (TW_Game* game = CurrentGameScreen(); game && game->TextPanel == this)
+      game->TextPanel = nullptr;
   }
 }
 
@@ -614,7 +619,6 @@ double TW_Game::GameClock() {
                       .count();
   return double(ms) / 86400000.0;
 }
-
 
 TW_Game::TW_Game() {
   GameScreen = this;
@@ -705,8 +709,8 @@ void TW_Game::BuildPanels() {
   ReadTGAHeader(ProgramDir + "\\Textures\\Game\\Panel_Right.tga", right);
   PanelLeft = Add(new TTexRect256(0, h - left.Height, "\\Textures\\Game\\Panel_Left.tga", false));
   PanelLeft->StateBlock = BlockAlphaTexture;
-  PanelRight =
-      Add(new TTexRect256(w - right.Width, h - right.Height, "\\Textures\\Game\\Panel_Right.tga", false));
+  PanelRight = Add(new TTexRect256(w - right.Width, h - right.Height,
+                                   "\\Textures\\Game\\Panel_Right.tga", false));
   PanelRight->StateBlock = BlockAlphaTexture;
   PanelRightX = w - right.Width;
   PanelRightY = h - right.Height;
@@ -744,8 +748,10 @@ void TW_Game::BuildLabels(const std::string& levelName) {
 
 void TW_Game::BuildControls() {
   const int32_t rx = PanelRightX, ry = PanelRightY;
-  SoundControl = Add(new TVolumeControl(rx + 133, TVolumeControl::KindSound, ControlSteps, ry + 14));
-  MusicControl = Add(new TVolumeControl(rx + 133, TVolumeControl::KindMusic, ControlSteps, ry + 41));
+  SoundControl =
+      Add(new TVolumeControl(rx + 133, TVolumeControl::KindSound, ControlSteps, ry + 14));
+  MusicControl =
+      Add(new TVolumeControl(rx + 133, TVolumeControl::KindMusic, ControlSteps, ry + 41));
   ZoomControl = Add(new TVolumeControl(rx + 40, TVolumeControl::KindZoom, ControlSteps, ry + 14));
   SpeedControl = Add(new TVolumeControl(rx + 40, TVolumeControl::KindSpeed, ControlSteps, ry + 41));
   // A stored value outside the range gives the control its default.
@@ -763,8 +769,7 @@ void TW_Game::ShowLoadFailure(const std::string& reason) {
   TTexLabelExParams p;
   p.Font = FontYellowMyriad21;
   p.Text = WrapText(FontYellowMyriad21,
-                    "This level could not be started.\n" + reason +
-                        "\n\nPress any key to return.",
+                    "This level could not be started.\n" + reason + "\n\nPress any key to return.",
                     0, PixelsToWorld(float(std::max(64, Options.Width - PanelMargin))));
   LoadMessage = Add(new TTexLabelEx(p));
   LoadMessage->X = PixelLeftX(Options.Width / 2);
@@ -820,8 +825,8 @@ void TW_Game::BeforeStep() {
       case DirDown: dx = -0.15f, dy = -0.4f; break;
       default: break;
     }
-    ShowMapLabel("+" + IntToText(PendingPoints), 30, FontHaettenschweiler, 30,
-                 MapPlayer->PosY + dy, MapPlayer->PosX + dx);
+    ShowMapLabel("+" + IntToText(PendingPoints), 30, FontHaettenschweiler, 30, MapPlayer->PosY + dy,
+                 MapPlayer->PosX + dx);
     PendingPoints = 0;
   }
   if (GameOver == 1 && Countdown == 0) {

@@ -21,10 +21,10 @@
 #include <string>
 
 #include "game/uGameHost.h"
-#include "toolkit/uButtons.h"
-#include "toolkit/uW_Menu.h"
 #include "render/uTexLabels.h"
 #include "render/uVisual.h"
+#include "toolkit/uButtons.h"
+#include "toolkit/uW_Menu.h"
 
 class TGameRect;
 

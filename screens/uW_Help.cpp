@@ -7,10 +7,10 @@
 
 #include "config/uOptions.h"
 #include "core/uFrame.h"
-#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uSamples.h"
 #include "core/uScreenCodes.h"
+#include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "render/uDebug.h"
@@ -54,7 +54,8 @@ constexpr THelpText HelpTexts[] = {
      "and roll like Droplets and hurt just as\nmuch, and a blast destroys them, so keep\n"
      "a few more safe than you need."},
     {"CLOUD", 174, 76, 76,
-     "The soft fill of every level. Crawl into\na Cloud to eat it, and whatever rested\non it may start to fall."},
+     "The soft fill of every level. Crawl into\na Cloud to eat it, and whatever rested\non it may "
+     "start to fall."},
     {"THUNDERCLOUD", 174, 76, 76,
      "A Cloud with a storm inside. Nibbit can\neat it like any Cloud, but its lightning\n"
      "hurts him, so pick a quiet moment."},
@@ -65,25 +66,29 @@ constexpr THelpText HelpTexts[] = {
      "The one-eyed Lookie hunts Nibbit too.\nCrush one and it bursts into as many\n"
      "as nine Diamonds, fewer where walls\nstand in the way of the blast."},
     {"BOMB", 158, 76, 76,
-     "A Bomb goes off when it falls onto\nsomething or something falls onto it.\nPush it to where a blast helps you."},
+     "A Bomb goes off when it falls onto\nsomething or something falls onto it.\nPush it to where "
+     "a blast helps you."},
     {"MINE", 158, 76, 76,
-     "Crawl over a Mine to pick it up. Press\nLeft Ctrl to plant it, then crawl away\nquickly before it goes off."},
+     "Crawl over a Mine to pick it up. Press\nLeft Ctrl to plant it, then crawl away\nquickly "
+     "before it goes off."},
     {"REMOTE BOMB", 158, 76, 76,
-     "It never falls and can be pushed any\nway. It goes off when something falls\non it or when the Terminal is used."},
+     "It never falls and can be pushed any\nway. It goes off when something falls\non it or when "
+     "the Terminal is used."},
     {"TERMINAL", 158, 76, 76,
-     "Crawl into the Terminal to set off\nevery Remote Bomb of the level at\nonce. Stand well clear first!"},
+     "Crawl into the Terminal to set off\nevery Remote Bomb of the level at\nonce. Stand well "
+     "clear first!"},
     {"ICE WALLS", 277, 213, 212,
      "Solid walls that no\nblast can break.\nNothing rolls off\nthem and nothing\ngets through."},
     {"SNOWFLAKES", 147, 213, 76, "Weak, slippery walls:\na blast breaks them."},
-    {"QUESTION MARK", 147, 76, 76, "Eat a Question Mark and Nibbit\nreads you a hint about the level."},
+    {"QUESTION MARK", 147, 76, 76,
+     "Eat a Question Mark and Nibbit\nreads you a hint about the level."},
     {"PIPES", 277, 76, 212,
      "Nibbit crawls through a Pipe only\nthe way it points: in at one end,\n"
      "out at the other, never back.\nLook where it leads before\nyou go in."},
     {"GRAVITATION PIPES", 325, 76, 212,
      "These work like Pipes, and crawling\nthrough one also turns gravity on or\n"
      "off. With gravity on, Nibbit falls\nwhenever nothing holds him up."},
-    {"EXIT", 174, 76, 76,
-     "Eat enough Diamonds and the Exit\nopens. Crawl in to finish the level."},
+    {"EXIT", 174, 76, 76, "Eat enough Diamonds and the Exit\nopens. Crawl in to finish the level."},
 };
 static_assert(std::size(HelpTexts) == 17, "seventeen entries");
 
@@ -126,7 +131,8 @@ void TBigRect::BuildVertices() {
   TVertex1* v = V1();
   int32_t n = 0;
   for (const TRectRec& r : Rects) {
-    const float l = PixelLeftX(r.X1), t = PixelTopY(r.Y1), rt = PixelLeftX(r.X2), b = PixelTopY(r.Y2);
+    const float l = PixelLeftX(r.X1), t = PixelTopY(r.Y1), rt = PixelLeftX(r.X2),
+                b = PixelTopY(r.Y2);
     const TVertex1 tl{l, t, 0, r.TopLeft}, tr{rt, t, 0, r.TopRight}, bl{l, b, 0, r.BottomLeft},
         br{rt, b, 0, r.BottomRight};
     const TVertex1 six[6] = {tl, tr, bl, tr, bl, br};
@@ -494,7 +500,8 @@ void TW_Help::DrawPicture(int32_t entry) {
         const float cut = static_cast<float>(std::max(0, areaTop - top)) / (2 * Square);
         const float u0 = phase % 2 == 0 ? 0.0f : 0.5f;
         Sprite->SetTexCoords(u0, cut, u0 + 0.5f, 1.0f);
-        DrawSquare(SlotDrop + 1 + phase / 2, x0, std::max(top, areaTop), x0 + Square, top + 2 * Square);
+        DrawSquare(SlotDrop + 1 + phase / 2, x0, std::max(top, areaTop), x0 + Square,
+                   top + 2 * Square);
       } else if (c < 200) {
         const double s = std::sin((c - 80) * 0.12) * 0.1 * (1 - (c - 80) / 120.0);
         const int32_t dx = Round(Square * s), dy = Round(Square / 2 * s);

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "render/uVisual.h"
 #include "toolkit/uButtons.h"
 #include "toolkit/uW_Menu.h"
-#include "render/uVisual.h"
 
 class TTexLabelEx;
 

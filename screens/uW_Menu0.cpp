@@ -5,9 +5,9 @@
 
 #include "config/uOptions.h"
 #include "core/uFrame.h"
-#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
+#include "core/uScreenHost.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -29,9 +29,9 @@ struct TMenu0Button {
 };
 // In index order.
 constexpr TMenu0Button Menu0Buttons[] = {
-    {26, "Start game", ScreenLevels},        {85, "Choose player", ScreenChoosePlayer},
-    {143, "New player", ScreenNewPlayer},    {202, "Help", ScreenHelp},
-    {260, "About", ScreenAbout},             {318, "Exit", ScreenNone},
+    {26, "Start game", ScreenLevels},     {85, "Choose player", ScreenChoosePlayer},
+    {143, "New player", ScreenNewPlayer}, {202, "Help", ScreenHelp},
+    {260, "About", ScreenAbout},          {318, "Exit", ScreenNone},
 };
 static_assert(std::size(Menu0Buttons) == TButtonMaster0::Exit + 1, "one row per button");
 static_assert(Menu0Buttons[TButtonMaster0::Exit].Screen == ScreenNone, "Exit opens no screen");

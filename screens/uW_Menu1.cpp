@@ -5,16 +5,16 @@
 #include <iterator>
 #include <vector>
 
-#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
+#include "core/uScreenHost.h"
 #include "core/uUtil.h"
-#include "toolkit/uW_Dialog.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
 #include "render/uVisual.h"
 #include "store/uGameDat.h"
+#include "toolkit/uW_Dialog.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ const char* const DeleteQuestion = "Really delete the player?";
 TListLine PlayerLine(const TGameDat_PlayerRec& player) {
   char level[16];
   std::snprintf(level, sizeof level, "%.3d", player.CurrentLevel);
-  return TListLine{{player.Name.Get(), std::string(level) + " / " + FormatDuration(player.TotalTime)}};
+  return TListLine{
+      {player.Name.Get(), std::string(level) + " / " + FormatDuration(player.TotalTime)}};
 }
 
 // [SECTION] The list
@@ -62,7 +63,8 @@ std::vector<TListLine> PlayerLines() {
 
 TMyList1::TMyList1(int32_t panelX, int32_t panelY)
     : TMyList(PlayerLines(),
-              {TListColumn{FontComic16, 0, NameWidth}, TListColumn{FontComic16, ProgressColumn, ProgressWidth}},
+              {TListColumn{FontComic16, 0, NameWidth},
+               TListColumn{FontComic16, ProgressColumn, ProgressWidth}},
               PlayerSlots) {
   PlaceFrame("\\Textures\\Menu1\\Choose player.tga", panelX, panelY, PlayerListGeometry);
 }
@@ -101,8 +103,8 @@ TW_Menu1::TW_Menu1() {
   Panel->StateBlock = BlockAlphaTexture;
   PlayerList = Add(new TMyList1(Panel->PixelX, Panel->PixelY));
   Buttons = Add(new TButtonMaster1(Panel->PixelX, Panel->PixelY));
-  ScrollButtons = Add(new TButtonMaster1_List(PlayerList, Panel->PixelX, Panel->PixelY, ScrollX, ScrollUpY,
-                                              ScrollX, ScrollDownY));
+  ScrollButtons = Add(new TButtonMaster1_List(PlayerList, Panel->PixelX, Panel->PixelY, ScrollX,
+                                              ScrollUpY, ScrollX, ScrollDownY));
   if (PlayerList->Count() > 0) {
     Buttons->SetButtonActive(TButtonMaster1::Continue);
   } else {
@@ -118,7 +120,8 @@ bool TW_Menu1::AcceptsInput() { return !Buttons->Busy && !PlayerList->Scrolling;
 
 bool TW_Menu1::KeyEvent(uint16_t key) {
   if (!AcceptsInput()) return false;
-  if (Buttons->KeyEvent(key) || ScrollButtons->KeyEvent(key) || PlayerList->KeyEvent(key)) return true;
+  if (Buttons->KeyEvent(key) || ScrollButtons->KeyEvent(key) || PlayerList->KeyEvent(key))
+    return true;
   if (KeysHeldExactly({KeyEscape})) {
     Buttons->SetButtonPressed(TButtonMaster1::Cancel);
     return true;

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
+#include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uLevels.h"
@@ -86,9 +86,11 @@ const TGameDat_LevelRec* LevelRecord(int32_t i) {
   return &c.Levels[static_cast<size_t>(i)];
 }
 
-TTexLabel* LabelAt(TW_Menu2& screen, const std::string& text, int32_t x, int32_t y, int32_t spacing = -2) {
+TTexLabel* LabelAt(TW_Menu2& screen, const std::string& text, int32_t x, int32_t y,
+                   int32_t spacing = -2) {
   auto* label = screen.Add(new TTexLabel(FontComic16, text, spacing));
-  label->SetPixelPos(static_cast<float>(screen.Panel->PixelX + x), static_cast<float>(screen.Panel->PixelY + y));
+  label->SetPixelPos(static_cast<float>(screen.Panel->PixelX + x),
+                     static_cast<float>(screen.Panel->PixelY + y));
   return label;
 }
 
@@ -163,7 +165,8 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
   collection = collection.size() >= 4 ? collection.substr(0, collection.size() - 4) : "";
   const float cut = PixelsToWorld(static_cast<float>(LeftLabelWidth)), spacing = PixelsToWorld(-2);
   PlayerLabel = LabelAt(*this, FitText(FontComic16, who, spacing, cut), LeftLabelX, TopLabelY);
-  CollectionLabel = LabelAt(*this, FitText(FontComic16, collection, spacing, cut), LeftLabelX, BottomLabelY);
+  CollectionLabel =
+      LabelAt(*this, FitText(FontComic16, collection, spacing, cut), LeftLabelX, BottomLabelY);
   ScoreCaption = LabelAt(*this, "Total score:", CaptionX, TopLabelY);
   TimeCaption = LabelAt(*this, "Total time:", CaptionX, BottomLabelY);
   ScoreValue = LabelAt(*this, Format("%.8d", player.TotalScore), ValueX, TopLabelY);
@@ -175,8 +178,8 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
 
   Buttons = Add(new TButtonMaster2(Panel->PixelX, Panel->PixelY));
   Buttons->SetButtonActive(TButtonMaster2::Play);
-  ScrollButtons = Add(new TButtonMaster2_List(LevelList, Panel->PixelX, Panel->PixelY, ScrollX, ScrollUpY,
-                                              ScrollX, ScrollDownY));
+  ScrollButtons = Add(new TButtonMaster2_List(LevelList, Panel->PixelX, Panel->PixelY, ScrollX,
+                                              ScrollUpY, ScrollX, ScrollDownY));
   UpdateButtons();
   if (SoundDepot) SoundDepot->PlayMusic(MusicMenu, 2, MusicPlayFlags);
 }
@@ -217,7 +220,8 @@ TListLine TW_Menu2::RowLine(int32_t i) {
   const uint8_t status = level ? level->Status : LevelUnknown;
   TListLine line{{d.Name, d.Status, d.Rating, d.Score}};
   line.Object = status;
-  line.Color = 0xFF000000 | (status < std::size(StatusLooks) ? StatusLooks[status].Color : 0xFFFFFF);
+  line.Color =
+      0xFF000000 | (status < std::size(StatusLooks) ? StatusLooks[status].Color : 0xFFFFFF);
   return line;
 }
 
@@ -246,7 +250,8 @@ void TW_Menu2::UpdateButtons() {
   const int32_t c = b.Selected;
   if (s == LevelCurrent && CountLevelsWithStatus(LevelSkipped) < SkipLimit) {
     // Enabled; a selected "Skip" keeps its look.
-    if (b.Buttons[TButtonMaster2::Skip].State == bsDisabled) b.SetButtonNormal(TButtonMaster2::Skip);
+    if (b.Buttons[TButtonMaster2::Skip].State == bsDisabled)
+      b.SetButtonNormal(TButtonMaster2::Skip);
   } else {
     if (c == TButtonMaster2::Skip)
       b.SetButtonActive(s == LevelUnknown ? TButtonMaster2::Cancel : TButtonMaster2::Play);
@@ -260,11 +265,13 @@ void TW_Menu2::SkipSelected() {
   TGameDat_PlayerRec& player = CurrentPlayerRec();
   TGameDat_CollectionRec& c = player.Collection;
   const int32_t selected = LevelList->Selected;
-  if (selected < 0 || selected >= c.LevelCount || static_cast<size_t>(selected) >= c.Levels.size()) return;
+  if (selected < 0 || selected >= c.LevelCount || static_cast<size_t>(selected) >= c.Levels.size())
+    return;
   c.Levels[static_cast<size_t>(selected)].Status = LevelSkipped;
   RefreshRow(player.CurrentLevel);
   const int32_t next = selected + 1;
-  if (next < c.LevelCount && static_cast<size_t>(next) < c.Levels.size() && next < LevelList->Count()) {
+  if (next < c.LevelCount && static_cast<size_t>(next) < c.Levels.size() &&
+      next < LevelList->Count()) {
     c.Levels[static_cast<size_t>(next)].Status = LevelCurrent;
     player.CurrentLevel = next;
     LevelList->SetSelected(next);
@@ -280,7 +287,9 @@ void TW_Menu2::SkipAll() {
   UpdateButtons();
 }
 
-bool TW_Menu2::AcceptsInput() { return !Buttons->Busy && !ScrollButtons->Busy && !LevelList->Scrolling; }
+bool TW_Menu2::AcceptsInput() {
+  return !Buttons->Busy && !ScrollButtons->Busy && !LevelList->Scrolling;
+}
 
 bool TW_Menu2::KeyEvent(uint16_t key) {
   if (!AcceptsInput()) return false;

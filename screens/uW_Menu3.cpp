@@ -6,13 +6,11 @@
 #include <iterator>
 #include <utility>
 
-#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
+#include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "toolkit/uTextInput.h"
-#include "toolkit/uW_Dialog.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -20,6 +18,8 @@
 #include "render/uV.h"
 #include "render/uVisual.h"
 #include "store/uGameDat.h"
+#include "toolkit/uTextInput.h"
+#include "toolkit/uW_Dialog.h"
 
 namespace {
 
@@ -70,7 +70,8 @@ std::vector<std::string> CollectionNames() {
   for (const std::string& file : ListFiles(ProgramDir + "\\Collections", "*.cln", false))
     if (file.size() > ext) names.push_back(file.substr(0, file.size() - ext));
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    const bool ta = Lower(a) == Lower(TutorialCollection), tb = Lower(b) == Lower(TutorialCollection);
+    const bool ta = Lower(a) == Lower(TutorialCollection),
+               tb = Lower(b) == Lower(TutorialCollection);
     if (ta != tb) return ta;
     const std::string la = Lower(a), lb = Lower(b);
     return la != lb ? la < lb : a < b;
@@ -83,7 +84,8 @@ std::vector<std::string> CollectionNames() {
 TMyList3::TMyList3(int32_t panelX, int32_t panelY) : TMyList3(panelX, panelY, CollectionNames()) {}
 
 TMyList3::TMyList3(int32_t panelX, int32_t panelY, std::vector<std::string> names)
-    : TMyList(CollectionLines(names), {TListColumn{FontComic16, 0, CollectionWidth}}, CollectionSlots),
+    : TMyList(CollectionLines(names), {TListColumn{FontComic16, 0, CollectionWidth}},
+              CollectionSlots),
       Names(std::move(names)) {
   PlaceFrame("\\Textures\\Menu3\\Choose collection.tga", panelX, panelY, CollectionListGeometry);
 }
@@ -142,7 +144,8 @@ TW_Menu3::TW_Menu3() {
   CollectionList = Add(new TMyList3(px, py));
   Buttons = Add(new TButtonMaster3(px, py));
   Buttons->SetButtonActive(TButtonMaster3::Ok);
-  ScrollButtons = Add(new TButtonMaster3_List(CollectionList, px, py, ScrollX, ScrollUpY, ScrollX, ScrollDownY));
+  ScrollButtons = Add(
+      new TButtonMaster3_List(CollectionList, px, py, ScrollX, ScrollUpY, ScrollX, ScrollDownY));
   SkillMarker = Add(new TTexRect());
   SkillMarker->TexIndex = SlotPimpa;
   SkillMarker->StateBlock = BlockAlphaTexture;
@@ -154,7 +157,8 @@ bool TW_Menu3::AcceptsInput() { return !Buttons->Busy && !CollectionList->Scroll
 bool TW_Menu3::KeyEvent(uint16_t key) {
   if (!AcceptsInput()) return false;
   PlayTypingSound();
-  if (ScrollButtons->KeyEvent(key) || NameInput->KeyEvent(key) || Buttons->KeyEvent(key)) return true;
+  if (ScrollButtons->KeyEvent(key) || NameInput->KeyEvent(key) || Buttons->KeyEvent(key))
+    return true;
   if (KeysHeldExactly({KeyEscape})) {
     Buttons->SetButtonPressed(TButtonMaster3::Cancel);
     return true;
@@ -168,7 +172,8 @@ void TW_Menu3::MouseEvent() {
   ScrollButtons->MouseEvent();
   if (!Mouse->LeftDown) return;
   for (int32_t s = 0; s < static_cast<int32_t>(std::size(SkillBoxes)); ++s) {
-    const int32_t left = Panel->PixelX + SkillBoxes[s].Left, top = Panel->PixelY + SkillBoxes[s].Top;
+    const int32_t left = Panel->PixelX + SkillBoxes[s].Left,
+                  top = Panel->PixelY + SkillBoxes[s].Top;
     if (Mouse->X >= left && Mouse->X <= left + SkillBoxSize && Mouse->Y >= top &&
         Mouse->Y <= top + SkillBoxSize)
       SetSkill(s);

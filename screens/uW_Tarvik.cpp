@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "config/uOptions.h"
-#include "core/uScreenHost.h"
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
+#include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "platform/Files.h"
 #include "render/uFonts.h"
@@ -116,7 +116,8 @@ std::string ReadPublisherSettings() {
   const std::vector<std::string> bad = ApplyPublisherSettings(text.str());
   if (bad.empty()) return "";
   std::string list;
-  for (const std::string& b : bad) list += (list.empty() ? "" : ", ") + std::string("\"") + b + "\"";
+  for (const std::string& b : bad)
+    list += (list.empty() ? "" : ", ") + std::string("\"") + b + "\"";
   return "uW_Tarvik.ReadPublisherSettings: values that are not hexadecimal are ignored in " + path +
          ": " + list;
 }
@@ -267,7 +268,8 @@ void TW_Tarvik::BeforeStep() {
 }
 
 void TW_Tarvik::Render() {
-  if (ClearEnabled && D3DDevice) CheckD3D(D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, ClearColour, 1.0f, 0));
+  if (ClearEnabled && D3DDevice)
+    CheckD3D(D3DDevice->Clear(0, nullptr, D3DCLEAR_TARGET, ClearColour, 1.0f, 0));
   TMaster::Render();
 }
 

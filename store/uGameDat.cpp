@@ -134,8 +134,9 @@ void LoadStore() {
   const std::string aside = KeepAside(real, false);
   StoreMustStay = aside.empty();
   LogLine("uGameDat.LoadStore: the store as it was is " +
-          (aside.empty() ? std::string("kept in place: it could not be copied, so nothing is saved over it")
-                         : "kept as \"" + KeptName(aside) + "\""));
+          (aside.empty()
+               ? std::string("kept in place: it could not be copied, so nothing is saved over it")
+               : "kept as \"" + KeptName(aside) + "\""));
 }
 
 bool SaveStore() {
@@ -149,7 +150,8 @@ bool SaveStore() {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   try {
-    if (ec) throw TFileError{"uGameDat.SaveStore: cannot create \"" + folder + "\": " + ec.message()};
+    if (ec)
+      throw TFileError{"uGameDat.SaveStore: cannot create \"" + folder + "\": " + ec.message()};
     WriteFileReplacing(GameDatPath(), EncodeGameDat(GameDat), "uGameDat.SaveStore");
   } catch (const TFileError& e) {
     // Shown: a save that fails unseen would pass for one that worked.

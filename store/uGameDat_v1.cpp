@@ -42,8 +42,7 @@ class TReader {
 std::string Text(int64_t v) { return std::to_string(v); }
 
 // A setting that is not finite gets its default; others are held to 0..1.
-void MendSetting(float& value, float fallback, const char* name,
-                 std::vector<std::string>* notes) {
+void MendSetting(float& value, float fallback, const char* name, std::vector<std::string>* notes) {
   if (!std::isfinite(value)) {
     if (notes) notes->push_back(std::string(name) + " is not a number; set to its default");
     value = fallback;
@@ -95,9 +94,9 @@ std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& stor
   TGameDat_MainRec read;
   int32_t count = 0;
   if (!in.GetValue(read.Version) || !in.GetValue(read.CurrentPlayer) ||
-      !in.GetValue(read.SoundVolume) || !in.GetValue(read.MusicVolume) ||
-      !in.GetValue(read.Zoom) || !in.GetValue(read.Speed) ||
-      !in.Get(read.Reserved, sizeof read.Reserved) || !in.GetValue(count))
+      !in.GetValue(read.SoundVolume) || !in.GetValue(read.MusicVolume) || !in.GetValue(read.Zoom) ||
+      !in.GetValue(read.Speed) || !in.Get(read.Reserved, sizeof read.Reserved) ||
+      !in.GetValue(count))
     return "the file has " + Text(int64_t(image.size())) + " bytes, less than the " +
            Text(GameDatHeaderSize) + "-byte header";
   if (count < 0 || uint64_t(count) > in.Left() / GameDatPlayerFixedSize)
@@ -128,7 +127,8 @@ std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& stor
     notes->push_back(Text(int64_t(in.Left())) + " bytes after the last player; dropped");
   if (read.Version != 1 && notes)
     notes->push_back("version " + Text(read.Version) + ", not 1; read as version 1");
-  if (count == 0 ? read.CurrentPlayer != 0 : read.CurrentPlayer < 0 || read.CurrentPlayer >= count) {
+  if (count == 0 ? read.CurrentPlayer != 0
+                 : read.CurrentPlayer < 0 || read.CurrentPlayer >= count) {
     if (notes)
       notes->push_back("current player " + Text(read.CurrentPlayer) + " outside the " +
                        Text(count) + " players; set to 0");

@@ -53,9 +53,9 @@ static_assert(offsetof(TGameDat_LevelRec, BestScore) == 20);
 static_assert(offsetof(TGameDat_LevelRec, Rating) == 24);
 
 struct TGameDat_CollectionRec {
-  TGameDat_String<36> FileName;  // file name in "Collections", with ".cln"
-  int32_t Marker = 0;            // 1 when created; not otherwise used
-  int32_t LevelCount = 0;        // levels of the collection when created
+  TGameDat_String<36> FileName;           // file name in "Collections", with ".cln"
+  int32_t Marker = 0;                     // 1 when created; not otherwise used
+  int32_t LevelCount = 0;                 // levels of the collection when created
   std::vector<TGameDat_LevelRec> Levels;  // LevelCount records
 };
 
@@ -87,8 +87,8 @@ struct TGameDat_MainRec {
 };
 
 // File layout sizes.
-constexpr size_t GameDatHeaderSize = 1052;      // up to and with the player count
-constexpr size_t GameDatPlayerFixedSize = 1103; // a player block without its levels
+constexpr size_t GameDatHeaderSize = 1052;       // up to and with the player count
+constexpr size_t GameDatPlayerFixedSize = 1103;  // a player block without its levels
 constexpr size_t GameDatLevelSize = 96;
 // Larger files are refused as damaged rather than read into memory: a full
 // store of thousands of players stays far below this.

@@ -23,29 +23,29 @@ TSoundDepot* SoundDepot = nullptr;
 // In load order: "Typing.wav" is loaded twice (as 18, then as 5); 9 stays
 // empty.
 const std::vector<TSampleRow> SampleTable = {
-    {SampleCloud0, "\\Sound\\Wav\\Eat4.wav", 1, 4},          // eating a Cloud, Thundercloud or Mine
-    {SampleCloud1, "\\Sound\\Wav\\Eat5.wav", 1, 4},          // eating a Cloud (other half)
+    {SampleCloud0, "\\Sound\\Wav\\Eat4.wav", 1, 4},        // eating a Cloud, Thundercloud or Mine
+    {SampleCloud1, "\\Sound\\Wav\\Eat5.wav", 1, 4},        // eating a Cloud (other half)
     {SampleStep, "\\Sound\\Wav\\Step2.wav", 1, 4},         // a step into an empty cell
-    {SampleExplosion, "\\Sound\\Wav\\Explode.wav", 1, 4},       // an explosion
-    {SampleDiamondEaten, "\\Sound\\Wav\\EatDiam.wav", 1, 4},       // eating a Diamond
+    {SampleExplosion, "\\Sound\\Wav\\Explode.wav", 1, 4},  // an explosion
+    {SampleDiamondEaten, "\\Sound\\Wav\\EatDiam.wav", 1, 4},   // eating a Diamond
     {SampleFallLoud, "\\Sound\\Wav\\FallLoud.wav", 5, 4},      // (unused)
-    {SampleDiamondLands, "\\Sound\\Wav\\FallDiam.wav", 5, 4},      // a Diamond landing
-    {SamplePush, "\\Sound\\Wav\\Push3.wav", 10, 4},        // pushing
-    {SampleLick, "\\Sound\\Wav\\StayEat.wav", 10, 4},     // eating without moving
-    {SamplePipe, "\\Sound\\Wav\\Piping.wav", 10, 4},      // in a pipe
-    {SampleScare, "\\Sound\\Wav\\Scare4.wav", 10, 4},      // (unused)
+    {SampleDiamondLands, "\\Sound\\Wav\\FallDiam.wav", 5, 4},  // a Diamond landing
+    {SamplePush, "\\Sound\\Wav\\Push3.wav", 10, 4},            // pushing
+    {SampleLick, "\\Sound\\Wav\\StayEat.wav", 10, 4},          // eating without moving
+    {SamplePipe, "\\Sound\\Wav\\Piping.wav", 10, 4},           // in a pipe
+    {SampleScare, "\\Sound\\Wav\\Scare4.wav", 10, 4},          // (unused)
     {SampleExitEnter, "\\Sound\\Wav\\Exit0.wav", 50, 4},       // entering the exit
     {SampleExitLeave, "\\Sound\\Wav\\Exit1.wav", 50, 4},       // leaving through the exit
     {SampleLightning, "\\Sound\\Wav\\Bug1.wav", 10, 4},        // lightning in a Thundercloud
-    {SampleButtonClick, "\\Sound\\Wav\\ButClick.wav", 1, 4},     // a button pressed
+    {SampleButtonClick, "\\Sound\\Wav\\ButClick.wav", 1, 4},   // a button pressed
     {SampleListClick, "\\Sound\\Wav\\ButClick2.wav", 1, 4},    // list choices, pause, help
-    {SampleTyping, "\\Sound\\Wav\\Typing.wav", 1, 4},       // typing in a text input
-    {SampleDropletLands, "\\Sound\\Wav\\Typing.wav", 5, 4},        // a Droplet landing
-    {SampleWord0, "\\Sound\\Wav\\Word0.wav", 10, 4},       // reading a question aloud
+    {SampleTyping, "\\Sound\\Wav\\Typing.wav", 1, 4},          // typing in a text input
+    {SampleDropletLands, "\\Sound\\Wav\\Typing.wav", 5, 4},    // a Droplet landing
+    {SampleWord0, "\\Sound\\Wav\\Word0.wav", 10, 4},           // reading a question aloud
     {SampleWord1, "\\Sound\\Wav\\Word1.wav", 10, 4},
     {SampleWord2, "\\Sound\\Wav\\Word2.wav", 10, 4},
     {SampleWord3, "\\Sound\\Wav\\Word3.wav", 10, 4},
-    {SampleHurt, "\\Sound\\Wav\\Cry1.wav", 5, 4},         // hurt
+    {SampleHurt, "\\Sound\\Wav\\Cry1.wav", 5, 4},          // hurt
     {SamplePlane, "\\Sound\\Wav\\PlaneSound.wav", 10, 1},  // a plane passing
 };
 
@@ -101,7 +101,8 @@ void TSoundDepot::ReportAudioError(const std::string& path) const {
 
 // [SECTION] Samples
 
-void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t minInterval, int32_t voices) {
+void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t minInterval,
+                             int32_t voices) {
   if (SoundOff()) return;
   if (number < 0 || number >= SoundSampleCount || voices < 1 || voices > SoundVoiceCount) {
     ReportError("TSoundDepot.InitSample : bad sample number or voices " + Quoted(path));
@@ -165,7 +166,8 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
 
 void TSoundDepot::LoadSamples() {
   if (SoundOff()) return;
-  for (const TSampleRow& row : SampleTable) InitSample(ProgramDir + row.File, row.Number, row.MinInterval, row.Voices);
+  for (const TSampleRow& row : SampleTable)
+    InitSample(ProgramDir + row.File, row.Number, row.MinInterval, row.Voices);
 }
 
 void TSoundDepot::FreeSamples() {
@@ -226,7 +228,9 @@ int32_t Percent(double value) {
 }
 }  // namespace
 
-int32_t TSoundDepot::EffectVolume(float v) const { return Percent(double(v) * double(GameDat.SoundVolume) * 100.0); }
+int32_t TSoundDepot::EffectVolume(float v) const {
+  return Percent(double(v) * double(GameDat.SoundVolume) * 100.0);
+}
 
 int32_t TSoundDepot::MusicVolumeOf(float factor) const {
   return Percent(double(factor) * double(GameDat.MusicVolume) * 100.0);
@@ -239,7 +243,8 @@ int32_t TSoundDepot::PanFor(float dx) const {
 }
 
 int32_t TSoundDepot::VolumeFor(float distance) const {
-  const double r = std::sqrt(double(HalfViewWidth) * HalfViewWidth + double(HalfViewHeight) * HalfViewHeight);
+  const double r =
+      std::sqrt(double(HalfViewWidth) * HalfViewWidth + double(HalfViewHeight) * HalfViewHeight);
   const double d = distance;
   if (!(d >= 0)) return 0;
   // Without a view there is no area to hear: only the listener's own cell.
@@ -332,7 +337,8 @@ void TSoundDepot::LoadMusic() {
     // The name comes from a data file: it may only name a file of the
     // music folder.
     if (!IsMusicFileName(entry.FileName))
-      ReportError("TSoundDepot.LoadMusic : not a file name of \\Sound\\Mus " + Quoted(entry.FileName));
+      ReportError("TSoundDepot.LoadMusic : not a file name of \\Sound\\Mus " +
+                  Quoted(entry.FileName));
     else if (last[entry.Slot] == i)
       InitMusic(ProgramDir + "\\Sound\\Mus\\" + entry.FileName, entry.Slot);
   }

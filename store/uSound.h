@@ -52,7 +52,7 @@ struct TSoundSample {
   int32_t Voices = 0;  // 0: the number plays nothing
   std::array<TSoundVoice, SoundVoiceCount> Voice;
   int32_t NextVoice = 0;
-  int32_t LastPlay = 0;  // sound clock of the last start
+  int32_t LastPlay = 0;     // sound clock of the last start
   int32_t MinInterval = 0;  // steps
 };
 
@@ -88,7 +88,8 @@ inline TMusicLine ParseMusicLine(const std::string& line) {
     const char* Key;
     int32_t Slot;
   };
-  static constexpr TMusicKey keys[] = {{"intro", MusicIntro}, {"menu", MusicMenu}, {"ingame", MusicInGame}};
+  static constexpr TMusicKey keys[] = {
+      {"intro", MusicIntro}, {"menu", MusicMenu}, {"ingame", MusicInGame}};
   std::string text = line;
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
   size_t at = 0;

@@ -11,6 +11,7 @@
 
 inline std::filesystem::path MakeTestFolder(const std::string& tag) {
   std::string pattern = (std::filesystem::temp_directory_path() / (tag + "-XXXXXX")).string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a test folder from " + pattern);
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("cannot make a test folder from " + pattern);
   return pattern;
 }

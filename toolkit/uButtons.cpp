@@ -8,13 +8,13 @@
 #include "core/uInput.h"
 #include "core/uSamples.h"
 #include "core/uT.h"
-#include "toolkit/uW_Menu.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
 #include "store/uSound.h"
+#include "toolkit/uW_Menu.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ constexpr uint16_t KeyReturn = 13, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyD
 
 }  // namespace
 
-TButtonMaster::TButtonMaster(int32_t originX, int32_t originY) : OriginX(originX), OriginY(originY) {}
+TButtonMaster::TButtonMaster(int32_t originX, int32_t originY)
+    : OriginX(originX), OriginY(originY) {}
 
 void TButtonMaster::UseMenuLooks() {
   Looks[bsNormal] = {FontMenu0, 1, 0, 5};
@@ -59,7 +60,8 @@ void TButtonMaster::CreateButton(int32_t index, int32_t x, int32_t y, int32_t wi
   if (HasCaptions) {
     const TButtonLook& look = Looks[bsNormal];
     b.Caption = Add(new TTexLabel(look.Font, caption, look.Spacing));
-    CentreLabelAt(*b.Caption, x + OriginX + look.DX + width / 2, y + OriginY + look.DY + height / 2);
+    CentreLabelAt(*b.Caption, x + OriginX + look.DX + width / 2,
+                  y + OriginY + look.DY + height / 2);
   }
   ButtonCount = std::max(ButtonCount, index + 1);
 }

@@ -34,7 +34,7 @@ struct TButtonRec {
 
 struct TButtonLook {
   TIndexedTextureFont* Font = nullptr;
-  int32_t Spacing = 0;  // pixels between characters
+  int32_t Spacing = 0;     // pixels between characters
   int32_t DX = 0, DY = 0;  // caption centre from the button centre
 };
 
@@ -91,5 +91,7 @@ class TButtonMaster : public TMaster {
   void ShowButtonState(int32_t index, uint8_t state);
 
  private:
-  bool Valid(int32_t index) const { return index >= 0 && index < ButtonCount && Buttons[index].Rect; }
+  bool Valid(int32_t index) const {
+    return index >= 0 && index < ButtonCount && Buttons[index].Rect;
+  }
 };

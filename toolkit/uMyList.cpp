@@ -56,8 +56,9 @@ void TMyList::FitLine(TListLine& line) const {
   line.Texts.resize(Columns.size());
   for (size_t c = 0; c < Columns.size(); ++c) {
     const TListColumn& column = Columns[c];
-    line.Texts[c] = FitText(column.Font, line.Texts[c], PixelsToWorld(static_cast<float>(column.Spacing)),
-                            PixelsToWorld(static_cast<float>(column.Width)));
+    line.Texts[c] =
+        FitText(column.Font, line.Texts[c], PixelsToWorld(static_cast<float>(column.Spacing)),
+                PixelsToWorld(static_cast<float>(column.Width)));
   }
 }
 

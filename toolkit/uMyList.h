@@ -54,7 +54,7 @@ class TMyList : public TMaster {
   float Left = 0, Top = 0;  // the frame picture's left and top edges
   float TextOffsetX = 0;
   float LineHeight = 0;
-  float SelectedOffsetY = 0;       // negative: below Top
+  float SelectedOffsetY = 0;          // negative: below Top
   float ClipTop = 0, ClipBottom = 0;  // the window, as offsets from Top
   int32_t ScrollSteps = 1;
   TVisual* Frame = nullptr;

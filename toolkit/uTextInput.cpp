@@ -101,7 +101,8 @@ bool TTextInput::KeyEvent(uint16_t key) {
 void TTextInput::BeforeStep() {
   Layout();
   if (CursorNode && Age % BlinkSteps == 0) {
-    if (auto* visual = dynamic_cast<TVisual*>(CursorNode)) visual->Visible = visual->Visible ? 0 : 1;
+    if (auto* visual = dynamic_cast<TVisual*>(CursorNode))
+      visual->Visible = visual->Visible ? 0 : 1;
   }
 }
 

@@ -20,7 +20,7 @@ class TTexLabel;
 void PlayTypingSound();
 
 struct TTextInputParams {
-  float X = 0, Y = 0;          // centre of the field, world units
+  float X = 0, Y = 0;           // centre of the field, world units
   float Width = 0, Height = 0;  // world units
   std::string InitialText;
   int32_t MaxLength = 0;

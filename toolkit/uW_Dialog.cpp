@@ -24,7 +24,8 @@ TButtonMaster_DelPlr::TButtonMaster_DelPlr(int32_t originX, int32_t originY)
     : TButtonMaster(originX, originY) {
   UseMenuLooks();
   CreateButton(Ok, DeleteOkX, ButtonY, ButtonWidth, ButtonHeight, SlotMenu1Button, "Ok");
-  CreateButton(Cancel, DeleteCancelX, ButtonY, ButtonWidth, ButtonHeight, SlotMenu1Button, "Cancel");
+  CreateButton(Cancel, DeleteCancelX, ButtonY, ButtonWidth, ButtonHeight, SlotMenu1Button,
+               "Cancel");
   SetButtonActive(Cancel);
 }
 
@@ -35,7 +36,8 @@ void TButtonMaster_DelPlr::OnClick(int32_t index) {
   if (index == Ok && dialog->OnConfirm) dialog->OnConfirm();
 }
 
-TButtonMaster_Ok::TButtonMaster_Ok(int32_t originX, int32_t originY) : TButtonMaster(originX, originY) {
+TButtonMaster_Ok::TButtonMaster_Ok(int32_t originX, int32_t originY)
+    : TButtonMaster(originX, originY) {
   UseMenuLooks();
   CreateButton(Ok, OkX, ButtonY, ButtonWidth, ButtonHeight, SlotMenu1Button, "Ok");
   SetButtonActive(Ok);
@@ -70,7 +72,8 @@ void TW_Dialog::MouseEvent() {
   if (Buttons) Buttons->MouseEvent();
 }
 
-TW_Dialog_DeletePlayer::TW_Dialog_DeletePlayer(const std::string& text, std::function<void()> onConfirm)
+TW_Dialog_DeletePlayer::TW_Dialog_DeletePlayer(const std::string& text,
+                                               std::function<void()> onConfirm)
     : OnConfirm(std::move(onConfirm)) {
   CreateMessage(text);
   Buttons = Add(new TButtonMaster_DelPlr(Panel->PixelX, Panel->PixelY));

@@ -29,7 +29,7 @@ constexpr double DriftSpeed = 0.0005, DriftAngle = -0.5;
 // The gradient ends at this world height (81.5 % down the screen).
 constexpr float GradientBottomY = -0.63f;
 
-constexpr float SkyTilt = 2.2107964f;     // radians about x
+constexpr float SkyTilt = 2.2107964f;      // radians about x
 constexpr float SkyTurnPerStep = 0.0002f;  // radians about z, by Age
 constexpr float SkyShiftX = 2.0f;          // world units
 
@@ -171,7 +171,8 @@ TMenuBackGround::TMenuBackGround() {
     Gradient->StateBlock = BlockTranslucentColor;
     Gradient->SetRectPixels(0, 0, Options.Width, WorldToPixel(0, GradientBottomY).Y);
     uint32_t c[4];
-    if (MenuGradientColors(FormatBits(Options.Format), c)) Gradient->SetCornerColors(c[0], c[1], c[2], c[3]);
+    if (MenuGradientColors(FormatBits(Options.Format), c))
+      Gradient->SetCornerColors(c[0], c[1], c[2], c[3]);
     Gradient->FillVertexBuffer();
     pictureBlock = BlockAlphaTexture;
   }

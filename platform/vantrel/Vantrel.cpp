@@ -94,7 +94,8 @@ void Serve(QLocalSocket* socket, TVantrelForm* form) {
   stall->setSingleShot(true);
   stall->setInterval(StallMs);
   QObject::connect(stall, &QTimer::timeout, socket, [socket] { socket->abort(); });
-  QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket] { socket->deleteLater(); });
+  QObject::connect(socket, &QLocalSocket::disconnected, socket,
+                   [socket] { socket->deleteLater(); });
   QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, form, buffer, stall] {
     buffer->append(socket->readAll());
     while (buffer->size() >= 4) {

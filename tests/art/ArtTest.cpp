@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -104,7 +104,9 @@ bool DecodeJPEG(const std::vector<unsigned char>& b, int& w, int& h, int& comps)
   jpeg_decompress_struct cinfo;
   JpegError err;
   cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = [](j_common_ptr c) { std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1); };
+  err.mgr.error_exit = [](j_common_ptr c) {
+    std::longjmp(reinterpret_cast<JpegError*>(c->err)->jump, 1);
+  };
   if (setjmp(err.jump)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
@@ -168,27 +170,27 @@ TEST(ArtFolder, PicturesMeetWhatTheScreensPlaceOnThem) {
       {"Textures/Cells/Drop.tga", 64, 64, true},
       {"Textures/Cells/NewCloud_17 copy.tga", 64, 64, true},
       {"Textures/Cells/HardBlock - 10.tga", 64, 64, true},
-      {"Textures/Cells/Drop@56.tga", 128, 128, true},            // two 64 x 128 frames
+      {"Textures/Cells/Drop@56.tga", 128, 128, true},  // two 64 x 128 frames
       {"Textures/Dite/Stability - 000.tga", 64, 64, true},
-      {"Textures/Dite/EatingHor@12.tga", 128, 128, true},       // two 2 x 1 cell frames
-      {"Textures/Dite/MovingVer@23.tga", 128, 128, true},       // two 1 x 2 cell frames
+      {"Textures/Dite/EatingHor@12.tga", 128, 128, true},  // two 2 x 1 cell frames
+      {"Textures/Dite/MovingVer@23.tga", 128, 128, true},  // two 1 x 2 cell frames
       {"Textures/Dite/LickingVer@3_Exiting@1.tga", 128, 128, true},
-      {"Textures/Game/Volumes.tga", 128, 128, false},           // 64 x 16 cells, level 8 at u 64
+      {"Textures/Game/Volumes.tga", 128, 128, false},  // 64 x 16 cells, level 8 at u 64
       {"Textures/Buttons/Scroll 1-2.tga", 21, 44, true},
       {"Textures/Buttons/Menu0_Button.tga", 227, 47, true},
       {"Textures/Buttons/GameButton.tga", 227, 47, true},
       {"Textures/Buttons/Menu2_Button.tga", 105, 49, true},
       {"Textures/Buttons/Menu1_Button.tga", 153, 47, false},
-      {"Textures/Game/Panel_Left.tga", 283, 64, false},         // heart centred at x 254
-      {"Textures/Game/Panel_Right.tga", 202, 62, false},        // control zones to 110 + 92
-      {"Textures/Game/Menu.tga", 247, 230, false},              // buttons x 20, y 183 + 47
-      {"Textures/Menu0/Panel.tga", 247, 365, false},            // "Exit" at y 318, 47 high
-      {"Textures/Menu1/Panel.tga", 388, 407, false},            // scroll x 367, "Cancel" y 360
-      {"Textures/Menu2/Panel.tga", 609, 420, false},            // scroll x 588, buttons y 371
-      {"Textures/Menu3/Panel.tga", 387, 455, false},            // buttons y 408, scroll x 366
-      {"Textures/Dialog/Panel.tga", 404, 147, false},           // "Cancel" x 250, 154 wide, y 100
-      {"Textures/Menu1/Choose player.tga", 314, 184, false},    // lines shown to 155 + 29
-      {"Textures/Menu2/List.tga", 543, 254, false},             // 4th column at 55 + 434
+      {"Textures/Game/Panel_Left.tga", 283, 64, false},       // heart centred at x 254
+      {"Textures/Game/Panel_Right.tga", 202, 62, false},      // control zones to 110 + 92
+      {"Textures/Game/Menu.tga", 247, 230, false},            // buttons x 20, y 183 + 47
+      {"Textures/Menu0/Panel.tga", 247, 365, false},          // "Exit" at y 318, 47 high
+      {"Textures/Menu1/Panel.tga", 388, 407, false},          // scroll x 367, "Cancel" y 360
+      {"Textures/Menu2/Panel.tga", 609, 420, false},          // scroll x 588, buttons y 371
+      {"Textures/Menu3/Panel.tga", 387, 455, false},          // buttons y 408, scroll x 366
+      {"Textures/Dialog/Panel.tga", 404, 147, false},         // "Cancel" x 250, 154 wide, y 100
+      {"Textures/Menu1/Choose player.tga", 314, 184, false},  // lines shown to 155 + 29
+      {"Textures/Menu2/List.tga", 543, 254, false},           // 4th column at 55 + 434
       {"Textures/Menu3/Choose collection.tga", 314, 179, false},
       {"Textures/Menu0Back.jpg", 1024, 768, true},
       {"Textures/BackMask.tga", 1024, 768, true},
@@ -297,7 +299,8 @@ TEST(ArtFolder, IceWallsShareOneRimSoAnyTwoMeet) {
       for (int x = 0; x < first.w; ++x) {
         if (std::min({x, y, first.w - 1 - x, first.h - 1 - y}) > 1) continue;
         size_t i = (size_t(y) * first.w + x) * 4;
-        for (int k = 0; k < 4; ++k) differ += std::abs(frames[size_t(n)].bgra[i + k] - first.bgra[i + k]) > 2;
+        for (int k = 0; k < 4; ++k)
+          differ += std::abs(frames[size_t(n)].bgra[i + k] - first.bgra[i + k]) > 2;
       }
     EXPECT_EQ(differ, 0) << "frame " << n;
   }
@@ -362,13 +365,11 @@ TEST(ArtFolder, PublisherFileNamesOneLogoAndItsColours) {
 
 class ArtGenerator : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = MakeTestFolder("wd_art_test");
-  }
+  void SetUp() override { dir_ = MakeTestFolder("wd_art_test"); }
   void TearDown() override { fs::remove_all(dir_); }
   int Generate(const fs::path& data, const fs::path& out) {
     return Shell(std::string("\"") + WD_ARTGEN + "\" --data \"" + data.string() + "\" --out \"" +
-               out.string() + "\" > \"" + (dir_ / "log.txt").string() + "\" 2>&1");
+                 out.string() + "\" > \"" + (dir_ / "log.txt").string() + "\" 2>&1");
   }
   std::string Log() {
     std::ifstream in(dir_ / "log.txt");

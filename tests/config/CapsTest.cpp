@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../TestFolder.h"
 #include "config/FakeAdapter.h"
 #include "config/uCaps.h"
-#include "../TestFolder.h"
 
 namespace {
 

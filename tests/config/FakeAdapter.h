@@ -29,14 +29,16 @@ class TFakeAdapter : public IDirect3D8 {
   D3DDISPLAYMODE Desktop{1024, 768, 60, D3DFMT_X8R8G8B8};
   D3DCAPS8 Caps{};
   uint64_t VideoMemory = 64u << 20;
-  std::set<TTypeCheck> AcceptedTypes;               // CheckDeviceType succeeds for these
+  std::set<TTypeCheck> AcceptedTypes;  // CheckDeviceType succeeds for these
   std::set<std::pair<uint32_t, D3DFORMAT>> RenderTargets, Textures;  // (display, format)
-  mutable std::vector<TTypeCheck> TypeChecks;       // every CheckDeviceType asked
+  mutable std::vector<TTypeCheck> TypeChecks;                        // every CheckDeviceType asked
   int Refs = 1;
 
   TFakeAdapter() { Caps.Caps2 = D3DCAPS2_CANRENDERWINDOWED; }
 
-  void AddMode(uint32_t w, uint32_t h, uint32_t rate, D3DFORMAT f) { Modes.push_back({w, h, rate, f}); }
+  void AddMode(uint32_t w, uint32_t h, uint32_t rate, D3DFORMAT f) {
+    Modes.push_back({w, h, rate, f});
+  }
   void Accept(D3DFORMAT display, D3DFORMAT back, int32_t windowed) {
     AcceptedTypes.insert({display, back, windowed});
   }

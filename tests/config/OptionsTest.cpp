@@ -8,9 +8,9 @@
 
 #include <unistd.h>
 
+#include "../TestFolder.h"
 #include "config/uOptions.h"
 #include "core/uT.h"
-#include "../TestFolder.h"
 
 namespace {
 
@@ -50,25 +50,30 @@ const TReadCase ReadCases[] = {
      [](TOptionsRec& r) { r.Height = 600, r.HalfHeight = 300; }},
     {"letters alone", "Height abc\r\n", [](TOptionsRec& r) { r.Height = 0, r.HalfHeight = 0; }},
     {"odd and negative sizes halve toward zero", "Width 801\r\nHeight -601\r\n",
-     [](TOptionsRec& r) { r.Width = 801, r.HalfWidth = 400, r.Height = -601, r.HalfHeight = -300; }},
-    {"refresh rate as the tool shows it", "RefreshRate 75 Hz\r\n", [](TOptionsRec& r) { r.RefreshRate = 75; }},
+     [](TOptionsRec& r) {
+       r.Width = 801, r.HalfWidth = 400, r.Height = -601, r.HalfHeight = -300;
+     }},
+    {"refresh rate as the tool shows it", "RefreshRate 75 Hz\r\n",
+     [](TOptionsRec& r) { r.RefreshRate = 75; }},
     {"hexadecimal integers", "RefreshRate $3C\r\nPreset 0x3\r\n",
      [](TOptionsRec& r) { r.RefreshRate = 60, r.Preset = 3; }},
     {"Windowed 1", "Windowed 1\r\n", [](TOptionsRec&) {}},
     {"Windowed 2 is full screen", "Windowed 2\r\n", [](TOptionsRec& r) { r.Windowed = 0; }},
     {"Windowed -1 is full screen", "Windowed -1\r\n", [](TOptionsRec& r) { r.Windowed = 0; }},
     {"Windowed empty is full screen", "Windowed\r\n", [](TOptionsRec& r) { r.Windowed = 0; }},
-    {"flags 2 and -1 are on", "VSync 2\r\nWaitGPU -1\r\n", [](TOptionsRec& r) { r.VSync = 1, r.WaitGPU = 1; }},
+    {"flags 2 and -1 are on", "VSync 2\r\nWaitGPU -1\r\n",
+     [](TOptionsRec& r) { r.VSync = 1, r.WaitGPU = 1; }},
     {"flag 0 is off", "SkyGradient 0\r\nSimpleAnime x\r\n",
      [](TOptionsRec& r) { r.SkyGradient = 0, r.SimpleAnime = 0; }},
     {"format by name", "Format X8R8G8B8\r\n", [](TOptionsRec& r) { r.Format = 22; }},
     {"format name in lower case", "Format x8r8g8b8\r\n", [](TOptionsRec&) {}},
     {"format UNKNOWN", "Format R5G6B5\r\nFormat UNKNOWN\r\n", [](TOptionsRec&) {}},
     {"lone LF and lone CR end lines too", "Width 800\nHeight 600\rVSync 1",
-     [](TOptionsRec& r) { r.Width = 800, r.HalfWidth = 400, r.Height = 600, r.HalfHeight = 300, r.VSync = 1; }},
+     [](TOptionsRec& r) {
+       r.Width = 800, r.HalfWidth = 400, r.Height = 600, r.HalfHeight = 300, r.VSync = 1;
+     }},
     {"no line end at the end", "Preset 4", [](TOptionsRec& r) { r.Preset = 4; }},
-    {"NUL bytes and garbage", "\0\0Width\0 9\r\n\xff\xfe junk\r\n"s,
-     [](TOptionsRec&) {}},
+    {"NUL bytes and garbage", "\0\0Width\0 9\r\n\xff\xfe junk\r\n"s, [](TOptionsRec&) {}},
 };
 
 TEST(OptionsReader, EachKindOfLine) {
@@ -145,9 +150,7 @@ TEST_F(OptionsFileTest, WriteThenReadGivesTheSameFifteenValues) {
 }
 
 TEST_F(OptionsFileTest, ReadingReplacesEverythingWithDefaultsFirst) {
-  {
-    std::ofstream(Path, std::ios::binary) << "VSync 1\r\n";
-  }
+  { std::ofstream(Path, std::ios::binary) << "VSync 1\r\n"; }
   OptionsFileName = Path;
   Options.Width = 1;
   Options.Windowed = 1;
@@ -182,7 +185,8 @@ TEST_F(OptionsFileTest, TheGameNamesTheLineOfASizeItCannotOpen) {
       ReadOptions();
       ADD_FAILURE() << "the size should be refused";
     } catch (const TFileError& e) {
-      EXPECT_EQ(e.Message.rfind("uOptions.ReadOptions: \"" + Path + "\" " + c.Where, 0), 0u) << e.Message;
+      EXPECT_EQ(e.Message.rfind("uOptions.ReadOptions: \"" + Path + "\" " + c.Where, 0), 0u)
+          << e.Message;
     }
     EXPECT_EQ(Describe(Options), Describe(TOptionsRec{})) << "nothing is taken from a refused file";
   }
@@ -196,7 +200,8 @@ TEST_F(OptionsFileTest, ASettingsFileOfMoreThanSixteenKilobytesIsRefusedUnread) 
       read();
       ADD_FAILURE() << "the file should be refused";
     } catch (const TFileError& e) {
-      EXPECT_NE(e.Message.find("\"" + Path + "\" is larger than 16384 bytes"), std::string::npos) << e.Message;
+      EXPECT_NE(e.Message.find("\"" + Path + "\" is larger than 16384 bytes"), std::string::npos)
+          << e.Message;
     }
   }
   Options = TOptionsRec{};
@@ -261,7 +266,8 @@ TEST_F(OptionsFileTest, GameWithoutSettingsStartsTheToolAndEnds) {
   EXPECT_FALSE(LoadGameSettings());
   std::ifstream log(Dir / "Error.log", std::ios::binary);
   std::string text(std::istreambuf_iterator<char>(log), {});
-  EXPECT_NE(text.find("Program not found: \"" + OptionsToolName + "\"\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Program not found: \"" + OptionsToolName + "\"\r\n"), std::string::npos)
+      << text;
 
   { std::ofstream(Path, std::ios::binary) << "Windowed 0\r\nWidth 800\r\n"; }
   EXPECT_TRUE(LoadGameSettings());
@@ -272,8 +278,8 @@ TEST_F(OptionsFileTest, GameWithoutSettingsStartsTheToolAndEnds) {
 }
 
 TEST(OptionsPresets, TableMatchesTheToolsList) {
-  const char* names[] = {"User choice",  "Best Quality",     "Good Quality",
-                         "Parity",       "Good Performance", "Best Performance"};
+  const char* names[] = {"User choice", "Best Quality",     "Good Quality",
+                         "Parity",      "Good Performance", "Best Performance"};
   for (int i = 0; i < PresetCount; ++i) EXPECT_STREQ(Presets[i].Name, names[i]);
   EXPECT_EQ(Presets[1].Rate, TPick::Last);
   EXPECT_EQ(Presets[2].Rate, TPick::First);
@@ -290,15 +296,15 @@ TEST(OptionsPresets, ResolutionIsScannedFromTheEndElseTheSmallest) {
     uint64_t Memory;
     int32_t Want;
   } cases[] = {
-      {sizes, 1024, 768, big, 4},                       // the last fitting, not the largest
-      {sizes, 800, 600, big, 2},                        // exact fit
-      {sizes, 640, 480, big, 0},                        // the first entry
-      {sizes, 1024, 768, SmallVideoMemory - 1, 2},      // small adapter: at most 800x600
-      {sizes, 1024, 768, SmallVideoMemory, 4},          // exactly 4 MB is not small
-      {sizes, 639, 480, big, 0},                        // nothing fits: the smallest
+      {sizes, 1024, 768, big, 4},                   // the last fitting, not the largest
+      {sizes, 800, 600, big, 2},                    // exact fit
+      {sizes, 640, 480, big, 0},                    // the first entry
+      {sizes, 1024, 768, SmallVideoMemory - 1, 2},  // small adapter: at most 800x600
+      {sizes, 1024, 768, SmallVideoMemory, 4},      // exactly 4 MB is not small
+      {sizes, 639, 480, big, 0},                    // nothing fits: the smallest
       {{{1280, 1024}, {1280, 720}, {1600, 900}}, 1024, 768, big, 1},  // the fewest pixels
-      {{}, 1024, 768, big, -1},                         // no list at all
-      {{{1024, 768}, {640, 480}}, 1280, 1024, big, 1},  // last entry
+      {{}, 1024, 768, big, -1},                                       // no list at all
+      {{{1024, 768}, {640, 480}}, 1280, 1024, big, 1},                // last entry
   };
   for (const auto& c : cases)
     EXPECT_EQ(PresetResolutionIndex(c.Sizes, c.W, c.H, c.Memory), c.Want)

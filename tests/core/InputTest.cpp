@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/uInput.h"
 #include "TempProgramDir.h"
+#include "core/uInput.h"
 #include "core/uT.h"
 
 namespace {
@@ -28,9 +28,7 @@ class InputTest : public ::testing::Test {
     Temp = std::make_unique<TTempProgramDir>("wd-input");
     Dir = Temp->Path();
   }
-  void TearDown() override {
-    Temp.reset();
-  }
+  void TearDown() override { Temp.reset(); }
 
   fs::path LogPath() const { return Dir / "KeyArray.dat"; }
 
@@ -182,7 +180,8 @@ TEST_F(InputTest, DamagedKeyArrayIsRefused) {
   const std::vector<std::pair<const char*, std::vector<uint8_t>>> files = {
       {"short", std::vector<uint8_t>(100, 0)},
       {"count zero", std::vector<uint8_t>(520, 0)},
-      {"count beyond the file", [] {
+      {"count beyond the file",
+       [] {
          std::vector<uint8_t> b(520 + 6, 0);
          b[260] = 9;
          return b;
@@ -190,8 +189,8 @@ TEST_F(InputTest, DamagedKeyArrayIsRefused) {
   };
   for (const auto& [name, bytes] : files) {
     SCOPED_TRACE(name);
-    std::ofstream(LogPath(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      std::streamsize(bytes.size()));
+    std::ofstream(LogPath(), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     TKeyRecording rec;
     EXPECT_NE(ReadKeyRecording(LogPath().string(), rec), "");
     EXPECT_TRUE(rec.Changes.empty());

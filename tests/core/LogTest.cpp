@@ -98,7 +98,9 @@ TEST_F(LogTest, CheckD3DLogsFailuresOnly) {
     uint32_t Code;
     const char* Logged;  // nullptr: nothing
   } cases[] = {
-      {0x88760868, "The device is lost and cannot be restored at the current time, so rendering is not possible."},
+      {0x88760868,
+       "The device is lost and cannot be restored at the current time, so rendering is not "
+       "possible."},
       {0x82000001, "Unrecognized Error"},
       {0x80000000, "Unrecognized Error"},
       {0, nullptr},
@@ -140,16 +142,20 @@ TEST(D3DErrorTextTest, TableSpotChecks) {
       {0, "No error occurred."},
       {0x80004005, "An undetermined error occurred inside the Direct3D subsystem."},
       {0x80070057, "An invalid parameter was passed to the returning function"},
-      {0x8876081D, "The application is requesting more texture-filtering operations than the device"},
+      {0x8876081D,
+       "The application is requesting more texture-filtering operations than the device"},
       {0x88760826,
-       "The current textures cannot be used simultaneously. This generally occurs when a multitexture device "
+       "The current textures cannot be used simultaneously. This generally occurs when a "
+       "multitexture device "
        "requires that all palletized textures simultaneously enabled also share the same palette."},
-      {0x8876086C, "The method call is invalid. For example, a method's parameter may have an invalid value."},
+      {0x8876086C,
+       "The method call is invalid. For example, a method's parameter may have an invalid value."},
       {0x88760820, "Unrecognized Error"},  // the gap in the table
       {0x82000001, "Unrecognized Error"},
       {1, "Unrecognized Error"},
   };
-  for (const auto& c : cases) EXPECT_EQ(D3DErrorText(static_cast<int32_t>(c.Code)), c.Text) << std::hex << c.Code;
+  for (const auto& c : cases)
+    EXPECT_EQ(D3DErrorText(static_cast<int32_t>(c.Code)), c.Text) << std::hex << c.Code;
 }
 
 TEST_F(LogTest, CollectionPathIsUnderTheProgramFolder) {
@@ -170,8 +176,10 @@ TEST_F(LogTest, AnOversizedSettingsFileIsNotCopiedIntoTheLog) {
 TEST_F(LogTest, TextsThatCannotBeShownStayInTheLogWithTheReason) {
   // No "stderr" mode, a runtime folder of the test's own, and a Vantrel
   // that ends at once (a missing one would open a message box).
-  const std::string oldMode = std::getenv("WORMDRIFT_MESSAGES") ? std::getenv("WORMDRIFT_MESSAGES") : "";
-  const std::string oldRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  const std::string oldMode =
+      std::getenv("WORMDRIFT_MESSAGES") ? std::getenv("WORMDRIFT_MESSAGES") : "";
+  const std::string oldRuntime =
+      std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
   fs::create_directory(Dir / "run");
   fs::permissions(Dir / "run", fs::perms::owner_all);
   setenv("XDG_RUNTIME_DIR", (Dir / "run").c_str(), 1);
@@ -181,13 +189,17 @@ TEST_F(LogTest, TextsThatCannotBeShownStayInTheLogWithTheReason) {
   ReportMessage("Only reported");
   ReportError("Reported and logged");
   setenv("WORMDRIFT_MESSAGES", oldMode.empty() ? "stderr" : oldMode.c_str(), 1);
-  if (oldRuntime.empty()) unsetenv("XDG_RUNTIME_DIR");
-  else setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+  if (oldRuntime.empty())
+    unsetenv("XDG_RUNTIME_DIR");
+  else
+    setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
   const std::string log = ReadLog();
   const std::string why = "Vantrel ended without listening on \"" + (Dir / "run").string() +
                           "/wormdrift-vantrel.sock\"";
-  EXPECT_NE(log.find("ReportMessage: not shown, " + why + ": Only reported\r\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("Reported and logged\r\nReportMessage: the line above was not shown, " + why + "\r\n"),
+  EXPECT_NE(log.find("ReportMessage: not shown, " + why + ": Only reported\r\n"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Reported and logged\r\nReportMessage: the line above was not shown, " + why +
+                     "\r\n"),
             std::string::npos)
       << log;
 }

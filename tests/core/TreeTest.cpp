@@ -93,7 +93,12 @@ TEST_F(TreeTest, ListOperationsKeepOrderAndLinks) {
       {"move last to end", [](TMaster& m, auto& p) { m.MoveToEnd(p[2]); }, "123"},
       {"last to front", [](TMaster& m, auto& p) { m.AddFirst(p[2]); }, "312"},
       {"first to front", [](TMaster& m, auto& p) { m.AddFirst(p[0]); }, "123"},
-      {"kept node added back", [](TMaster& m, auto& p) { m.Remove(p[0], true); m.Add(p[0]); }, "231"},
+      {"kept node added back",
+       [](TMaster& m, auto& p) {
+         m.Remove(p[0], true);
+         m.Add(p[0]);
+       },
+       "231"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -130,8 +135,8 @@ TEST_F(TreeTest, StepAgesChildrenAndFreesTheDeadAfterTheirStep) {
   // b flags a, which died already, and the later c; c dies one step on.
   p[1]->OnStep = [&](TProbe&) { p[2]->Dead = 1; };
   Root->Step();
-  EXPECT_EQ(Events, (std::vector<std::string>{"before root", "step a", "free a age 1", "step b", "step c",
-                                              "free c age 1"}));
+  EXPECT_EQ(Events, (std::vector<std::string>{"before root", "step a", "free a age 1", "step b",
+                                              "step c", "free c age 1"}));
   EXPECT_EQ(Order(*Root), "b");
   EXPECT_EQ(p[1]->Age, 1);
 }
@@ -163,8 +168,8 @@ TEST_F(TreeTest, DeadContainerRunsBeforeStepOnly) {
   box->Dead = 1;
   Root->Step();
   // The container's own destructor body runs before its children go.
-  EXPECT_EQ(Events, (std::vector<std::string>{"before root", "before box", "invalidate box", "free box",
-                                              "free x age 0"}));
+  EXPECT_EQ(Events, (std::vector<std::string>{"before root", "before box", "invalidate box",
+                                              "free box", "free x age 0"}));
   EXPECT_EQ(Order(*Root), "");
   (void)inner;
 }
@@ -176,7 +181,8 @@ TEST_F(TreeTest, InvisibleContainerStepsButDrawsNothing) {
   box->Visible = 0;
   Root->Render();
   Root->Step();
-  EXPECT_EQ(Events, (std::vector<std::string>{"render y", "before root", "before box", "step x", "step y"}));
+  EXPECT_EQ(Events, (std::vector<std::string>{"render y", "before root", "before box", "step x",
+                                              "step y"}));
 }
 
 TEST_F(TreeTest, NextInTreeWalksPreOrderOnce) {
@@ -216,8 +222,9 @@ TEST_F(TreeTest, DestructionInvalidatesThenFreesChildrenInOrder) {
   // A plain delete reaches the subclass's InvalidateDeviceObjects too.
   delete Root;
   Root = nullptr;
-  EXPECT_EQ(Events, (std::vector<std::string>{"invalidate root", "free root", "invalidate box", "free box",
-                                              "free x age 0", "free y age 0", "free z age 0"}));
+  EXPECT_EQ(Events,
+            (std::vector<std::string>{"invalidate root", "free root", "invalidate box", "free box",
+                                      "free x age 0", "free y age 0", "free z age 0"}));
 }
 
 // A node that hands the focus back to its owner when it goes, as a dialog

@@ -40,12 +40,24 @@ TEST(UtilTest, ValInt) {
     const char* Text;
     int32_t Value;
   } cases[] = {
-      {"1024", 1024},       {"  -42", -42},       {"+7", 7},
-      {"$1F", 31},          {"0x1f", 31},         {"-$10", -16},
-      {"12abc", 12},        {"abc", 0},           {"", 0},
-      {"   ", 0},           {"- 5", 0},           {"$", 0},
-      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"99999999999", INT32_MAX},
-      {"$FFFFFFFF", -1},    {"1 2", 1},           {"\t5", 0},
+      {"1024", 1024},
+      {"  -42", -42},
+      {"+7", 7},
+      {"$1F", 31},
+      {"0x1f", 31},
+      {"-$10", -16},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"   ", 0},
+      {"- 5", 0},
+      {"$", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"99999999999", INT32_MAX},
+      {"$FFFFFFFF", -1},
+      {"1 2", 1},
+      {"\t5", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ValInt(c.Text), c.Value) << '"' << c.Text << '"';
 }
@@ -75,8 +87,8 @@ TEST(UtilTest, IsCommentLine) {
   const struct {
     const char* Text;
     bool Comment;
-  } cases[] = {{"", true}, {";x", true}, {"//x", true}, {"//", true}, {" ;x", false}, {"/x", false}, {"/", false},
-               {"Width 1024", false}};
+  } cases[] = {{"", true},     {";x", true},  {"//x", true}, {"//", true},
+               {" ;x", false}, {"/x", false}, {"/", false},  {"Width 1024", false}};
   for (const auto& c : cases) EXPECT_EQ(IsCommentLine(c.Text), c.Comment) << '"' << c.Text << '"';
 }
 
@@ -113,9 +125,14 @@ TEST(UtilTest, HexToInt64) {
   const struct {
     const char* Text;
     int64_t Value;
-  } cases[] = {{"ff", 255}, {"", 0}, {"7FFFFFFFFFFFFFFF", INT64_MAX}, {"10", 16},
+  } cases[] = {{"ff", 255},
+               {"", 0},
+               {"7FFFFFFFFFFFFFFF", INT64_MAX},
+               {"10", 16},
                // Outside the alphabet a character counts -1 at its place.
-               {"G", -1}, {"1G", 15}, {"G0", -16}};
+               {"G", -1},
+               {"1G", 15},
+               {"G0", -16}};
   for (const auto& c : cases) EXPECT_EQ(HexToInt64(c.Text), c.Value) << '"' << c.Text << '"';
 }
 
@@ -124,12 +141,9 @@ TEST(UtilTest, FormatDuration) {
     double Days;
     const char* Text;
   } cases[] = {
-      {1.5, "36:00:00"},
-      {0, "00:00:00"},
-      {59.9 / 86400, "00:00:59"},
-      {(3600.0 + 61) / 86400, "01:01:01"},
-      {100.0 / 24, "100:00:00"},
-      {NAN, "00:00:00"},
+      {1.5, "36:00:00"},          {0, "00:00:00"},
+      {59.9 / 86400, "00:00:59"}, {(3600.0 + 61) / 86400, "01:01:01"},
+      {100.0 / 24, "100:00:00"},  {NAN, "00:00:00"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatDuration(c.Days), c.Text) << c.Days;
 }
@@ -181,7 +195,8 @@ TEST_F(FileHelpersTest, ListFilesMatchesFilesOnlyIgnoringCase) {
   Write("ab.cln", 1);
   fs::create_directory(Dir / "d.cln");
   const std::string folder = Dir.string();
-  EXPECT_EQ(ListFiles(folder, "*.cln", false), (std::vector<std::string>{"a.CLN", "ab.cln", "B.cln"}));
+  EXPECT_EQ(ListFiles(folder, "*.cln", false),
+            (std::vector<std::string>{"a.CLN", "ab.cln", "B.cln"}));
   EXPECT_EQ(ListFiles(folder, "?.cln", true),
             (std::vector<std::string>{folder + "\\a.CLN", folder + "\\B.cln"}));
   EXPECT_EQ(ListFiles(folder, "*", false).size(), 4u);

@@ -2,11 +2,11 @@
 // the real game in it, and the screenshots it takes.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,8 +29,7 @@ inline fs::path MakeGameFolder(const std::string& name) {
   fs::create_directories(dir);
   for (const auto& entry : fs::directory_iterator(WD_GAME_DIR)) {
     const std::string n = entry.path().filename().string();
-    if (n == "Error.log" || n == "Options.txt" || n == "SavedData" || n == "KeyArray.dat")
-      continue;
+    if (n == "Error.log" || n == "Options.txt" || n == "SavedData" || n == "KeyArray.dat") continue;
     // The first start converts and removes the shipped JPEG pictures, so
     // each run gets pictures of its own.
     if (n == "Textures")
@@ -64,8 +63,10 @@ inline int RunGame(const fs::path& dir, const std::string& script) {
   std::string asan = "ASAN_OPTIONS=detect_leaks=0";
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
-    if (entry.rfind("ASAN_OPTIONS=", 0) == 0) asan = entry + ":detect_leaks=0";
-    else env.push_back(entry);
+    if (entry.rfind("ASAN_OPTIONS=", 0) == 0)
+      asan = entry + ":detect_leaks=0";
+    else
+      env.push_back(entry);
   }
   env.push_back(asan);
   env.push_back("WORMDRIFT_SCRIPT=" + (dir / "script.txt").string());

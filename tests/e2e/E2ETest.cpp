@@ -1,9 +1,9 @@
 // End-to-end runs of Wormdrift: start, draw, keys, screenshot, quit, log.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,7 +18,8 @@
 TEST(Wormdrift, StartsDrawsTakesAScreenshotAndQuitsOnQ) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const fs::path dir = MakeGameFolder("start");
-  WriteFile(dir / "Options.txt", "Windowed             1\r\nWidth                800\r\nHeight               600\r\n");
+  WriteFile(dir / "Options.txt",
+            "Windowed             1\r\nWidth                800\r\nHeight               600\r\n");
   ASSERT_EQ(RunGame(dir,
                     "30 screenshot shot.png\n"
                     "31 key Q press\n"

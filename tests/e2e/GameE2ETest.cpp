@@ -24,7 +24,9 @@ namespace {
 // five steps a frame of the scripted clock.
 constexpr int StepsPerFrame = 5;
 
-void PutBytes(std::string& out, const void* p, size_t n) { out.append(static_cast<const char*>(p), n); }
+void PutBytes(std::string& out, const void* p, size_t n) {
+  out.append(static_cast<const char*>(p), n);
+}
 template <typename T>
 void Put(std::string& out, T v) {
   PutBytes(out, &v, sizeof v);
@@ -159,7 +161,9 @@ std::string RunIn(const fs::path& dir, const std::string& command) {
   return out;
 }
 
-bool Bright(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 200 && ((rgb >> 8) & 0xFF) > 200 && (rgb & 0xFF) > 200; }
+bool Bright(uint32_t rgb) {
+  return ((rgb >> 16) & 0xFF) > 200 && ((rgb >> 8) & 0xFF) > 200 && (rgb & 0xFF) > 200;
+}
 int CountIn(const TImage& shot, int l, int t, int r, int b, bool (*kind)(uint32_t)) {
   int n = 0;
   for (int y = t; y < b; ++y)
@@ -176,7 +180,8 @@ double MeanLuma(const TImage& shot) {
   return sum / ((shot.Height / 4.0) * (shot.Width / 4.0) * 3);
 }
 
-const char* Options1024 = "Windowed             1\r\nWidth                1024\r\nHeight               768\r\n";
+const char* Options1024 =
+    "Windowed             1\r\nWidth                1024\r\nHeight               768\r\n";
 
 TEST(GameE2E, TheFirstTutorialLevelWonFromTheMainMenuAndReplayed) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
@@ -198,9 +203,9 @@ TEST(GameE2E, TheFirstTutorialLevelWonFromTheMainMenuAndReplayed) {
   std::string script =
       "30 key Space press\n"
       "110 key Space press\n"
-      "260 key Space press\n"   // the main menu, "Start game" selected
-      "300 key Enter press\n"   // the level selection, "Play" selected
-      "330 key Enter press\n"   // the game screen opens ten frames later
+      "260 key Space press\n"  // the main menu, "Start game" selected
+      "300 key Enter press\n"  // the level selection, "Play" selected
+      "330 key Enter press\n"  // the game screen opens ten frames later
       "370 screenshot objectives.png\n"
       "380 key P press\n"
       "390 screenshot pause.png\n"
@@ -229,9 +234,8 @@ TEST(GameE2E, TheFirstTutorialLevelWonFromTheMainMenuAndReplayed) {
 
   // The attempt's key log replays to the same win with the same score.
   ASSERT_TRUE(fs::exists(dir / "KeyArray.dat"));
-  const std::string replay =
-      RunIn(dir, (fs::path(WD_BINARY_DIR) / "tools/runner/runner").string() +
-                     " --replay KeyArray.dat --no-grid --expect won");
+  const std::string replay = RunIn(dir, (fs::path(WD_BINARY_DIR) / "tools/runner/runner").string() +
+                                            " --replay KeyArray.dat --no-grid --expect won");
   EXPECT_NE(replay.find("outcome   won"), std::string::npos) << replay;
   std::smatch score;
   ASSERT_TRUE(std::regex_search(replay, score, std::regex("score +([0-9]+)"))) << replay;
@@ -285,7 +289,8 @@ TEST(GameE2E, ALossOnAStandAloneLevelOffersTheReducedMenu) {
   ASSERT_TRUE(LoadPng(dir / "menu-reduced.png", reduced));
   ASSERT_TRUE(LoadPng(dir / "menu-reduced-esc.png", afterEsc));
   // The menu stays as it was after Escape.
-  EXPECT_EQ(CountIn(reduced, 380, 250, 644, 520, Bright), CountIn(afterEsc, 380, 250, 644, 520, Bright));
+  EXPECT_EQ(CountIn(reduced, 380, 250, 644, 520, Bright),
+            CountIn(afterEsc, 380, 250, 644, 520, Bright));
   // Nothing was recorded: no player.
   EXPECT_EQ(ReadFile(dir / "SavedData" / "Game.dat").size(), 1052u);
 }

@@ -66,7 +66,8 @@ TEST(HelpE2E, FromTheMainMenuScrolledToTheMiddleAndBack) {
   // Escape: back on the main menu, "New player" highlighted.
   ASSERT_TRUE(LoadPng(dir / "menu.png", shot));
   const int panelLeft = (1024 - 267) / 2, panelTop = (768 - 390) / 2;
-  EXPECT_GT(Count(shot, panelLeft + 20, panelTop + 143, panelLeft + 247, panelTop + 190, Yellow), 300);
+  EXPECT_GT(Count(shot, panelLeft + 20, panelTop + 143, panelLeft + 247, panelTop + 190, Yellow),
+            300);
 
   const std::string said = ReadFile(dir / "stderr.txt");
   EXPECT_EQ(said.find("error"), std::string::npos) << said;

@@ -66,15 +66,21 @@ TEST_P(MenusE2E, SplashMainMenuAboutAndEscape) {
                     "250 screenshot splash3.png\n"
                     "260 key Space press\n"  // the main menu
                     "300 screenshot menu.png\n"
-                    "310 mouse move " + at + "\n"
-                    "320 screenshot hover.png\n"
-                    "330 mouse ldown " + at + "\n"
-                    "332 mouse lup " + at + "\n"
-                    "380 screenshot about.png\n"
-                    "390 key Space press\n"  // back to the main menu
-                    "430 screenshot back.png\n"
-                    "440 key Esc press\n"
-                    "520 screenshot never.png\n"),
+                    "310 mouse move " +
+                        at +
+                        "\n"
+                        "320 screenshot hover.png\n"
+                        "330 mouse ldown " +
+                        at +
+                        "\n"
+                        "332 mouse lup " +
+                        at +
+                        "\n"
+                        "380 screenshot about.png\n"
+                        "390 key Space press\n"  // back to the main menu
+                        "430 screenshot back.png\n"
+                        "440 key Esc press\n"
+                        "520 screenshot never.png\n"),
             0);
   EXPECT_FALSE(fs::exists(dir / "never.png")) << "Escape did not end the program";
 

@@ -1,9 +1,9 @@
 // End-to-end: a new user's first players, in the real window from an empty
 // player store. The main menu, "New player", a typed name, a skill picked
 // with the mouse, "Ok"; the level selection with the first tutorial level
-// current and "Play" active; back to the main menu; "Choose player" with the new player and the delete dialog
-// answered "Cancel"; Escape ends the program; a second start still knows
-// the player, continues as him and refuses his name for a new player. Screenshots stay in build/e2e/players/.
+// current and "Play" active; back to the main menu; "Choose player" with the new player and the
+// delete dialog answered "Cancel"; Escape ends the program; a second start still knows the player,
+// continues as him and refuses his name for a new player. Screenshots stay in build/e2e/players/.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,9 +27,13 @@ int Count(const TImage& shot, const TBox& box, bool (*kind)(uint32_t)) {
 
 int Channel(uint32_t rgb, int shift) { return static_cast<int>((rgb >> shift) & 0xFF); }
 // The active button caption's yellow, and the "current" status's.
-bool Yellow(uint32_t rgb) { return Channel(rgb, 16) > 200 && Channel(rgb, 8) > 140 && Channel(rgb, 0) < 130; }
+bool Yellow(uint32_t rgb) {
+  return Channel(rgb, 16) > 200 && Channel(rgb, 8) > 140 && Channel(rgb, 0) < 130;
+}
 // The list's near-white letters.
-bool Light(uint32_t rgb) { return Channel(rgb, 16) > 210 && Channel(rgb, 8) > 210 && Channel(rgb, 0) > 210; }
+bool Light(uint32_t rgb) {
+  return Channel(rgb, 16) > 210 && Channel(rgb, 8) > 210 && Channel(rgb, 0) > 210;
+}
 
 // 1024 x 768: the panels are centred.
 constexpr int W = 1024, H = 768;
@@ -60,14 +64,16 @@ TStoredPlayer ReadStore(const fs::path& path) {
   p.Name.assign(q + 1, static_cast<uint8_t>(q[0]) > 12 ? 12 : static_cast<uint8_t>(q[0]));
   p.Skill = static_cast<uint8_t>(q[29]);
   std::memcpy(&p.CurrentLevel, q + 30, 4);
-  p.Collection.assign(q + 1059, static_cast<uint8_t>(q[1058]) > 36 ? 36 : static_cast<uint8_t>(q[1058]));
+  p.Collection.assign(q + 1059,
+                      static_cast<uint8_t>(q[1058]) > 36 ? 36 : static_cast<uint8_t>(q[1058]));
   return p;
 }
 
 TEST(PlayersE2E, ANewPlayerHisLevelsAndHisReturn) {
   if (!HaveDisplay()) GTEST_SKIP() << "no display";
   const fs::path dir = MakeGameFolder("players");
-  WriteFile(dir / "Options.txt", "Windowed             1\r\nWidth                1024\r\nHeight               768\r\n");
+  WriteFile(dir / "Options.txt",
+            "Windowed             1\r\nWidth                1024\r\nHeight               768\r\n");
   // The "Hard" box, "Ok", "Choose player".
   const std::string hard = At(Menu3X + 256 + 10, Menu3Y + 151 + 10);
   const std::string ok = At(Menu3X + 14 + 76, Menu3Y + 408 + 23);
@@ -79,13 +85,19 @@ TEST(PlayersE2E, ANewPlayerHisLevelsAndHisReturn) {
                              "350 key Shift down\n351 key N press\n353 key Shift up\n"
                              "355 key I press\n357 key B press\n359 key B press\n361 key I press\n"
                              "363 key T press\n"
-                             "370 mouse move " + hard + "\n371 mouse ldown " + hard + "\n372 mouse lup " + hard + "\n"
+                             "370 mouse move " +
+                             hard + "\n371 mouse ldown " + hard + "\n372 mouse lup " + hard +
+                             "\n"
                              "390 screenshot typed.png\n"
-                             "400 mouse move " + ok + "\n401 mouse ldown " + ok + "\n402 mouse lup " + ok + "\n"
+                             "400 mouse move " +
+                             ok + "\n401 mouse ldown " + ok + "\n402 mouse lup " + ok +
+                             "\n"
                              "440 screenshot levels.png\n"
                              "450 key Esc press\n"  // "Cancel": the main menu
                              "520 screenshot back.png\n"
-                             "530 mouse move " + choose + "\n531 mouse ldown " + choose + "\n532 mouse lup " + choose + "\n"
+                             "530 mouse move " +
+                             choose + "\n531 mouse ldown " + choose + "\n532 mouse lup " + choose +
+                             "\n"
                              "570 screenshot choose.png\n"
                              "580 key Down press\n"  // "Delete"
                              "582 key Enter press\n"
@@ -136,7 +148,9 @@ TEST(PlayersE2E, ANewPlayerHisLevelsAndHisReturn) {
   // Started again: "Start game" is there and "Choose player" lists him.
   ASSERT_EQ(RunGame(dir, ToMainMenu +
                              "300 screenshot again.png\n"
-                             "310 mouse move " + choose + "\n311 mouse ldown " + choose + "\n312 mouse lup " + choose + "\n"
+                             "310 mouse move " +
+                             choose + "\n311 mouse ldown " + choose + "\n312 mouse lup " + choose +
+                             "\n"
                              "350 screenshot choose2.png\n"
                              "360 key Enter press\n"  // "Continue"
                              "400 screenshot levels2.png\n"

@@ -46,14 +46,15 @@ std::string RunIn(const fs::path& dir, const std::string& command) {
 // A game folder that starts straight into the open-sky level.
 fs::path SkyFolder(const std::string& name, bool objects) {
   const fs::path dir = MakeGameFolder("sky/" + name);
-  WriteFile(dir / "Options.txt", std::string("Windowed             1\r\nSeparateLevel        1\r\n") +
-                                     "SkyGradient          1\r\nSkyObjects           " +
-                                     (objects ? "1" : "0") + "\r\n");
+  WriteFile(dir / "Options.txt",
+            std::string("Windowed             1\r\nSeparateLevel        1\r\n") +
+                "SkyGradient          1\r\nSkyObjects           " + (objects ? "1" : "0") + "\r\n");
   WriteFile(dir / "open.lvl",
             "name \"Open sky\"\nsize 16 x 11\nmap\n\n\n\n\n\n\n......\n......\n"
             "..@...    $   X\n................\n0000000000000000\nend\n");
   fs::create_directories(dir / "Levels");
-  RunIn(dir, (fs::path(WD_BINARY_DIR) / "tools/levelc/levelc").string() + " level open.lvl Levels/Open.lev");
+  RunIn(dir, (fs::path(WD_BINARY_DIR) / "tools/levelc/levelc").string() +
+                 " level open.lvl Levels/Open.lev");
   WriteFile(dir / "Levels" / "Last.txt", (dir / "Levels" / "Open.lev").string() + "\r\n");
   fs::create_directories(dir / "SavedData");
   WriteFile(dir / "SavedData" / "Game.dat", FastStore());
@@ -87,7 +88,8 @@ TEST(SkyE2E, ALevelAtThreeTimesOfDayWithAndWithoutTheSkysScenery) {
       script += std::to_string(Frames[i]) + " screenshot " + Times[i] + ".png\n";
     script += "490 quit\n";
     ASSERT_EQ(RunGame(dir, script), 0) << ReadFile(dir / "stderr.txt");
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(LoadPng(dir / (std::string(Times[i]) + ".png"), shots[objects][i]));
+    for (int i = 0; i < 3; ++i)
+      ASSERT_TRUE(LoadPng(dir / (std::string(Times[i]) + ".png"), shots[objects][i]));
     const std::string said = ReadFile(dir / "stderr.txt");
     EXPECT_EQ(said.find("rror"), std::string::npos) << said;
   }

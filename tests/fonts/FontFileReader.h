@@ -44,13 +44,14 @@ inline bool ReadAll(const std::string& path, std::vector<uint8_t>& out) {
 }
 
 inline int32_t Int32At(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<int32_t>(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 |
-                              uint32_t(b[at + 3]) << 24);
+  return static_cast<int32_t>(uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 |
+                              uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24);
 }
 
 // Reads "<dir>/<name>.itf" and "<dir>/<name>.tga"; false with a message when
 // either is missing or too short to hold what it declares.
-inline bool LoadFontFile(const std::string& dir, const std::string& name, FontFile& f, std::string& error) {
+inline bool LoadFontFile(const std::string& dir, const std::string& name, FontFile& f,
+                         std::string& error) {
   const std::string itf = dir + "/" + name + ".itf", tga = dir + "/" + name + ".tga";
   if (!ReadAll(itf, f.ItfBytes) || f.ItfBytes.size() < 3344) {
     error = itf + " is missing or shorter than 3344 bytes";
@@ -66,14 +67,15 @@ inline bool LoadFontFile(const std::string& dir, const std::string& name, FontFi
   f.Glyphs.clear();
   for (size_t i = 0; i < n && i < 128; ++i) {
     size_t r = 272 + 24 * i;
-    f.Glyphs.push_back({Int32At(f.ItfBytes, r), Int32At(f.ItfBytes, r + 4), Int32At(f.ItfBytes, r + 8),
-                        Int32At(f.ItfBytes, r + 12), Int32At(f.ItfBytes, r + 16), Int32At(f.ItfBytes, r + 20)});
+    f.Glyphs.push_back({Int32At(f.ItfBytes, r), Int32At(f.ItfBytes, r + 4),
+                        Int32At(f.ItfBytes, r + 8), Int32At(f.ItfBytes, r + 12),
+                        Int32At(f.ItfBytes, r + 16), Int32At(f.ItfBytes, r + 20)});
   }
   f.PicWidth = f.TgaBytes[12] | f.TgaBytes[13] << 8;
   f.PicHeight = f.TgaBytes[14] | f.TgaBytes[15] << 8;
   if (f.TgaBytes.size() < 18 + size_t(f.PicWidth) * f.PicHeight * 4) {
-    error = tga + " is shorter than its " + std::to_string(f.PicWidth) + " x " + std::to_string(f.PicHeight) +
-            " pixels";
+    error = tga + " is shorter than its " + std::to_string(f.PicWidth) + " x " +
+            std::to_string(f.PicHeight) + " pixels";
     return false;
   }
   return true;

@@ -23,9 +23,9 @@ const std::string kFontsDir = std::string(WD_GAME_DIR) + "/Fonts";
 
 // Every font the screen root loads.
 const char* const kFontNames[] = {
-    "BWComic16",      "Comic16",        "Comic24",        "YellowMyriad21",
-    "Haettenschweiler", "MenuFont0_0",  "MenuFont0_1",    "MenuFont0_2",
-    "GameMenuFont_0", "GameMenuFont_1", "GameMenuFont_2",
+    "BWComic16",        "Comic16",        "Comic24",        "YellowMyriad21",
+    "Haettenschweiler", "MenuFont0_0",    "MenuFont0_1",    "MenuFont0_2",
+    "GameMenuFont_0",   "GameMenuFont_1", "GameMenuFont_2",
 };
 
 std::string PrintableAscii() {
@@ -41,26 +41,28 @@ struct FontUse {
   std::vector<std::string> Texts;
 };
 
-const std::vector<std::string> kMenuCaptions = {"Start game", "Choose player", "New player", "Help", "About",
-                                                "Exit",       "Play",          "Skip",       "Demo", "Cancel",
-                                                "Continue",   "Delete",        "Ok"};
-const std::vector<std::string> kGameMenuCaptions = {"Restart", "Continue", "Objectives", "Exit to menu"};
+const std::vector<std::string> kMenuCaptions = {
+    "Start game", "Choose player", "New player", "Help",     "About",  "Exit", "Play",
+    "Skip",       "Demo",          "Cancel",     "Continue", "Delete", "Ok"};
+const std::vector<std::string> kGameMenuCaptions = {"Restart", "Continue", "Objectives",
+                                                    "Exit to menu"};
 
 const std::vector<FontUse> kUses = {
     {"BWComic16",
      {PrintableAscii(), "unknown", "passed", "current", "skipped", "Press any key to continue",
-      "00042  FPS:  59.94  SPS:  60.00  WIN:   0.00   vMem: 12.345mb Mode: Window", " Mode: FullScr",
-      "plant a mine, press <Left Ctrl> and quickly crawl away.", "GRAVITATION PIPES", "Nibbit's"}},
+      "00042  FPS:  59.94  SPS:  60.00  WIN:   0.00   vMem: 12.345mb Mode: Window",
+      " Mode: FullScr", "plant a mine, press <Left Ctrl> and quickly crawl away.",
+      "GRAVITATION PIPES", "Nibbit's"}},
     {"Comic16",
-     {PrintableAscii(), "------", "bad", "norm", "good", "great", "Easy (x0,5)", "Normal (x1,0)", "Hard (x2,0)",
-      "Total score:", "Total time:", "001.  ", "004 / 36:00:00", "00001234", "unknown", "passed",
-      "current", "skipped"}},
+     {PrintableAscii(), "------", "bad", "norm", "good", "great", "Easy (x0,5)", "Normal (x1,0)",
+      "Hard (x2,0)", "Total score:", "Total time:", "001.  ", "004 / 36:00:00", "00001234",
+      "unknown", "passed", "current", "skipped"}},
     {"Comic24",
      {PrintableAscii(), "00:00:00", "0000000", "000", "001 : ", "Really delete the player?",
       "Player already exists", "No level collection found"}},
     {"YellowMyriad21",
-     {PrintableAscii(), "PAUSED", "75%", "05%", "You failed this level", "Your objectives:\nEat 5 diamonds",
-      "Destroy 2 jaws", "Eat 1 eyers"}},
+     {PrintableAscii(), "PAUSED", "75%", "05%", "You failed this level",
+      "Your objectives:\nEat 5 diamonds", "Destroy 2 jaws", "Eat 1 eyers"}},
     {"Haettenschweiler", {"+0123456789"}},
     {"MenuFont0_0", kMenuCaptions},
     {"MenuFont0_1", kMenuCaptions},
@@ -86,12 +88,15 @@ TEST_P(FontFilesTest, IndexHasTheLoadersLayout) {
   ASSERT_GE(font_.Chars.size(), 1u);
   EXPECT_LE(font_.Chars.size(), 128u);
   for (size_t i = 0; i < font_.Chars.size(); ++i)
-    EXPECT_EQ(font_.Chars.find(font_.Chars[i]), i) << "character '" << font_.Chars[i] << "' appears twice";
+    EXPECT_EQ(font_.Chars.find(font_.Chars[i]), i)
+        << "character '" << font_.Chars[i] << "' appears twice";
   EXPECT_GT(font_.LineHeight, 0);
   // Unused bytes stay zero: the loader reads the file whole.
-  for (size_t i = 1 + font_.Chars.size(); i < 256; ++i) EXPECT_EQ(font_.ItfBytes[i], 0) << "byte " << i;
+  for (size_t i = 1 + font_.Chars.size(); i < 256; ++i)
+    EXPECT_EQ(font_.ItfBytes[i], 0) << "byte " << i;
   for (size_t i = 260; i < 272; ++i) EXPECT_EQ(font_.ItfBytes[i], 0) << "byte " << i;
-  for (size_t i = 272 + 24 * font_.Chars.size(); i < 3344; ++i) EXPECT_EQ(font_.ItfBytes[i], 0) << "byte " << i;
+  for (size_t i = 272 + 24 * font_.Chars.size(); i < 3344; ++i)
+    EXPECT_EQ(font_.ItfBytes[i], 0) << "byte " << i;
 }
 
 TEST_P(FontFilesTest, PictureIsASquarePowerOfTwoTga) {
@@ -121,8 +126,8 @@ TEST_P(FontFilesTest, GlyphCellsLieInsideThePictureAndLineApart) {
     EXPECT_LE(g[i].YOffset + g[i].H, font_.LineHeight);
     EXPECT_EQ(g[i].Transposed, 0);
     for (size_t j = i + 1; j < g.size(); ++j) {
-      bool apart = g[i].X + g[i].W <= g[j].X || g[j].X + g[j].W <= g[i].X || g[i].Y + g[i].H <= g[j].Y ||
-                   g[j].Y + g[j].H <= g[i].Y;
+      bool apart = g[i].X + g[i].W <= g[j].X || g[j].X + g[j].W <= g[i].X ||
+                   g[i].Y + g[i].H <= g[j].Y || g[j].Y + g[j].H <= g[i].Y;
       EXPECT_TRUE(apart) << "overlaps '" << font_.Chars[j] << "'";
     }
   }
@@ -136,13 +141,16 @@ TEST_P(FontFilesTest, CellsHoldTheirInk) {
     int maxAlpha = 0;
     for (int y = g.Y; y < g.Y + g.H; ++y)
       for (int x = g.X; x < g.X + g.W; ++x) maxAlpha = std::max<int>(maxAlpha, font_.AlphaAt(x, y));
-    if (font_.Chars[i] == ' ') EXPECT_EQ(maxAlpha, 0) << "the space has ink";
-    else EXPECT_GE(maxAlpha, 200) << "glyph '" << font_.Chars[i] << "' has no solid ink";
+    if (font_.Chars[i] == ' ')
+      EXPECT_EQ(maxAlpha, 0) << "the space has ink";
+    else
+      EXPECT_GE(maxAlpha, 200) << "glyph '" << font_.Chars[i] << "' has no solid ink";
   }
 }
 
 TEST_P(FontFilesTest, HoldsEveryCharacterOfItsTexts) {
-  auto use = std::find_if(kUses.begin(), kUses.end(), [&](const FontUse& u) { return GetParam() == std::string(u.Font); });
+  auto use = std::find_if(kUses.begin(), kUses.end(),
+                          [&](const FontUse& u) { return GetParam() == std::string(u.Font); });
   ASSERT_NE(use, kUses.end());
   for (const std::string& text : use->Texts)
     for (char c : text) {

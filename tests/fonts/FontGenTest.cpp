@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "fonts/FontFileReader.h"
 #include "../TestFolder.h"
+#include "fonts/FontFileReader.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,9 @@ std::vector<uint8_t> Bytes(const fs::path& p) {
   return b;
 }
 
-void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void WriteText(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
 
 class FontGenTest : public ::testing::Test {
  protected:
@@ -57,8 +59,8 @@ class FontGenTest : public ::testing::Test {
   // Runs the generator on the one font description given, into out/.
   RunResult RunOn(const std::string& recipe, const std::string& extra = "") {
     WriteText(dir_ / "data" / "Probe.font", recipe);
-    return RunFontgen("--data " + Quote((dir_ / "data").string()) + " --out " + Quote((dir_ / "out").string()) + " " +
-                      extra);
+    return RunFontgen("--data " + Quote((dir_ / "data").string()) + " --out " +
+                      Quote((dir_ / "out").string()) + " " + extra);
   }
 
   fs::path dir_;
@@ -72,7 +74,8 @@ const std::string kGoodRecipe =
 // and as the game folder: the build is reproducible.
 TEST_F(FontGenTest, TwoRunsGiveTheGameFoldersBytes) {
   for (const char* out : {"a", "b"}) {
-    RunResult r = RunFontgen("--data " + Quote(WD_FONT_DATA) + " --out " + Quote((dir_ / out).string()));
+    RunResult r =
+        RunFontgen("--data " + Quote(WD_FONT_DATA) + " --out " + Quote((dir_ / out).string()));
     ASSERT_EQ(r.Status, 0) << r.Output;
   }
   int files = 0;
@@ -108,7 +111,8 @@ TEST_F(FontGenTest, BadDescriptionsAreRefusedAndLoseNothing) {
       {"duplicate character", kGoodRecipe + "chars \"ABA\"\n", "character 'A' given twice"},
       {"not ASCII", kGoodRecipe + "chars \"A\xC3\xA9\"\n", "is not printable ASCII"},
       {"no face", "size 16\nline 30\nfill FF000000\nchars ascii\n", "no face given"},
-      {"face with a path", kGoodRecipe + "face ../../etc/passwd\n", "face must be a plain file name"},
+      {"face with a path", kGoodRecipe + "face ../../etc/passwd\n",
+       "face must be a plain file name"},
       {"line too low", kGoodRecipe + "line 10\n", "reaches outside the 10-pixel line"},
       {"missing face", kGoodRecipe + "face NoSuchFace-Regular.otf\n",
        "font face \"NoSuchFace-Regular.otf\" not found under"},

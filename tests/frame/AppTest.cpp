@@ -9,11 +9,11 @@
 
 #include "TempProgramDir.h"
 #include "config/uOptions.h"
-#include "frame/uApp.h"
-#include "frame/uGroup.h"
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uTimer.h"
+#include "frame/uApp.h"
+#include "frame/uGroup.h"
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "platform/System.h"
@@ -197,7 +197,8 @@ TEST(FrameErrors, TextsByCode) {
   EXPECT_EQ(FrameErrorText(APPERR_MEDIANOTFOUND), "Could not load required media.");
   EXPECT_EQ(FrameErrorText(12345),
             "Generic application error. Enable\ndebug output for detailed information.");
-  EXPECT_EQ(FrameErrorText(APPERR_NODIRECT3D).substr(0, 38), "Could not initialize Direct3D. You may");
+  EXPECT_EQ(FrameErrorText(APPERR_NODIRECT3D).substr(0, 38),
+            "Could not initialize Direct3D. You may");
 }
 
 }  // namespace

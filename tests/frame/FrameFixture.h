@@ -11,14 +11,14 @@
 
 #include "TempProgramDir.h"
 #include "config/uOptions.h"
+#include "core/uInput.h"
 #include "frame/uApp.h"
 #include "frame/uGroup.h"
-#include "core/uInput.h"
-#include "toolkit/uW_Menu.h"
-#include "screens/uW_Tarvik.h"
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "render/uV.h"
+#include "screens/uW_Tarvik.h"
+#include "toolkit/uW_Menu.h"
 
 class FrameFixture : public ::testing::Test {
  protected:
@@ -90,8 +90,10 @@ class FrameFixture : public ::testing::Test {
   }
   // Opens a screen the way a closing screen asks for it.
   void Open(uint8_t code) {
-    if (TW_Win* s = Screen()) CloseScreen(*s, code);
-    else Root->RequestedScreen = code;
+    if (TW_Win* s = Screen())
+      CloseScreen(*s, code);
+    else
+      Root->RequestedScreen = code;
     Step(2);
   }
   void Press(uint16_t vk) {

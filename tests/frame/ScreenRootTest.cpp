@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "frame/FrameFixture.h"
 #include "core/uScreenCodes.h"
-#include "screens/uW_Menu0.h"
-#include "screens/uW_Menu1.h"
+#include "frame/FrameFixture.h"
 #include "render/uTex.h"
 #include "render/uTexLabels.h"
 #include "screens/uW_Game.h"
+#include "screens/uW_Menu0.h"
+#include "screens/uW_Menu1.h"
 
 namespace {
 
@@ -147,8 +147,9 @@ TEST_F(ScreenRootTest, TheApplicationsKeysPassEveryScreen) {
     SCOPED_TRACE(Screen()->ClassName());
     // Q, the statistics key, Ctrl and then Enter: none is the screen's. On
     // the new-player screen Q is a letter of the name.
-    for (const std::vector<uint16_t>& held : {std::vector<uint16_t>{81}, std::vector<uint16_t>{192},
-                                              std::vector<uint16_t>{17}, std::vector<uint16_t>{17, 13}}) {
+    for (const std::vector<uint16_t>& held :
+         {std::vector<uint16_t>{81}, std::vector<uint16_t>{192}, std::vector<uint16_t>{17},
+          std::vector<uint16_t>{17, 13}}) {
       if (code == ScreenNewPlayer && held == std::vector<uint16_t>{81}) continue;
       KeysDown.reset();
       for (uint16_t k : held) KeysDown.set(k);

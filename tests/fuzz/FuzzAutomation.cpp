@@ -14,7 +14,8 @@ void SetCounterSource(std::function<int64_t()>, int64_t) {}
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<TAutomationEvent> events;
   std::string error;
-  if (!ParseAutomationScript(std::string(reinterpret_cast<const char*>(data), size), events, error)) {
+  if (!ParseAutomationScript(std::string(reinterpret_cast<const char*>(data), size), events,
+                             error)) {
     if (error.empty()) std::abort();
     return 0;
   }

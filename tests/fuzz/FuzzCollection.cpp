@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t spread;
   std::memcpy(&spread, data + 4, 4);
   for (int i = 0; i < MaxLevels; ++i)
-    header->Offsets[i] = int64_t(sizeof(TCollectionHeader)) + int64_t((spread * uint32_t(i)) % (size + 16)) - 8;
+    header->Offsets[i] =
+        int64_t(sizeof(TCollectionHeader)) + int64_t((spread * uint32_t(i)) % (size + 16)) - 8;
   std::vector<uint8_t> file(sizeof(TCollectionHeader));
   std::memcpy(file.data(), header.get(), sizeof *header);
   file.insert(file.end(), data + 8, data + size);

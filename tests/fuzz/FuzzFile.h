@@ -19,7 +19,7 @@ inline std::string FuzzInputFile(const uint8_t* data, size_t size, const std::st
     }
   } folder;
   const std::string path = folder.Path + "/" + name;
-  std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                std::streamsize(size));
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), std::streamsize(size));
   return path;
 }

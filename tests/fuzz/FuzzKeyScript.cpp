@@ -8,7 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TKeyScript script;
-  const std::string fault = ParseKeyScript(std::string(reinterpret_cast<const char*>(data), size), script);
+  const std::string fault =
+      ParseKeyScript(std::string(reinterpret_cast<const char*>(data), size), script);
   if (!fault.empty()) {
     if (fault.rfind("line ", 0) != 0) std::abort();
     return 0;

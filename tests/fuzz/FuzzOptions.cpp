@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     ReadOptions();
     if (Options.Width < OptionsMinWidth || Options.Height < OptionsMinHeight ||
-        Options.Width > OptionsMaxSide || Options.Height > OptionsMaxSide || size > size_t(OptionsMaxBytes))
+        Options.Width > OptionsMaxSide || Options.Height > OptionsMaxSide ||
+        size > size_t(OptionsMaxBytes))
       std::abort();
   } catch (const TFileError& e) {
     if (e.Message.find(OptionsFileName) == std::string::npos) std::abort();

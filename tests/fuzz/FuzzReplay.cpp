@@ -60,11 +60,10 @@ int main(int argc, char** argv) {
         case 1:
           if (!input.empty()) input[random() % input.size()] = uint8_t(random());
           break;
-        case 2:
-          input.resize(input.empty() ? 0 : random() % input.size());
-          break;
+        case 2: input.resize(input.empty() ? 0 : random() % input.size()); break;
         case 3:
-          input.insert(input.begin() + long(input.empty() ? 0 : random() % input.size()), uint8_t(random()));
+          input.insert(input.begin() + long(input.empty() ? 0 : random() % input.size()),
+                       uint8_t(random()));
           break;
         case 4: {
           const auto& other = corpus[random() % corpus.size()];
@@ -78,7 +77,8 @@ int main(int argc, char** argv) {
           // Counts and offsets near the sizes the readers check.
           if (input.size() >= 4) {
             const size_t at = random() % (input.size() - 3);
-            const uint32_t v = random() % 3 == 0 ? uint32_t(random()) : uint32_t(int32_t(random() % 1100) - 50);
+            const uint32_t v =
+                random() % 3 == 0 ? uint32_t(random()) : uint32_t(int32_t(random() % 1100) - 50);
             for (int b = 0; b < 4; ++b) input[at + size_t(b)] = uint8_t(v >> (8 * b));
           }
           break;

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 namespace {
 void Write(const fs::path& path, const void* data, size_t size) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(static_cast<const char*>(data), std::streamsize(size));
+  std::ofstream(path, std::ios::binary)
+      .write(static_cast<const char*>(data), std::streamsize(size));
 }
 void Write(const fs::path& path, const std::vector<uint8_t>& bytes) {
   Write(path, bytes.data(), bytes.size());

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TDecodedWav wav;
   const int32_t code = DecodeWav(data, size, wav);
   if (code != AudioOk) {
-    if (code != AudioErrorFileFormat && code != AudioErrorFormat && code != AudioErrorMemory) abort();
+    if (code != AudioErrorFileFormat && code != AudioErrorFormat && code != AudioErrorMemory)
+      abort();
     if (!wav.Frames.empty()) abort();
     return 0;
   }

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const TTGAHeader& h = image.Header;
-  if (h.Width < 1 || h.Height < 1 || h.Width > TGAMaxSide || h.Height > TGAMaxSide || h.Bits != 32) std::abort();
+  if (h.Width < 1 || h.Height < 1 || h.Width > TGAMaxSide || h.Height > TGAMaxSide || h.Bits != 32)
+    std::abort();
   if (image.Pixels.size() != size_t(TGAByteSize(image))) std::abort();
   for (size_t i = 3; i < image.Pixels.size(); i += 4)
     if (image.Pixels[i] != 255) std::abort();

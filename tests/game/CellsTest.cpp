@@ -50,8 +50,8 @@ class CellsTest : public ::testing::Test {
 
 // Kind index of every code, from the code ranges of the table.
 int32_t ExpectedKind(int c) {
-  const int singles[][2] = {{0, 0},   {10, 1},  {11, 2},  {20, 3},  {30, 4},  {31, 5},
-                            {40, 6},  {50, 7},  {51, 8},  {52, 9},  {60, 10}, {61, 11},
+  const int singles[][2] = {{0, 0},    {10, 1},   {11, 2},   {20, 3},   {30, 4},   {31, 5},
+                            {40, 6},   {50, 7},   {51, 8},   {52, 9},   {60, 10},  {61, 11},
                             {120, 24}, {121, 25}, {122, 26}, {130, 27}, {131, 28}, {132, 29},
                             {140, 30}, {141, 31}, {150, 32}};
   for (auto [code, kind] : singles)
@@ -162,7 +162,7 @@ TEST_F(CellsTest, CanStartFall) {
   Put(3, 1, CellDiamond);
   Put(4, 1, CellRemoteBomb);  // never falls
   Put(5, 1, CellDroplet);
-  Put(5, 2, CellCloud);  // held up
+  Put(5, 2, CellCloud);    // held up
   Put(6, 7, CellDroplet);  // on the bottom row: the border holds it
   EXPECT_TRUE(CanStartFall(1, 1));
   EXPECT_TRUE(CanStartFall(2, 1));
@@ -182,9 +182,10 @@ TEST_F(CellsTest, CanStartSlideDependsOnTheSupport) {
   const struct {
     uint8_t Support;
     bool Slides;
-  } cases[] = {{80, false},  {88, false}, {CellBomb, false}, {CellCloud, false},
-               {CellNibbit, false}, {CellRemoteBomb, false}, {CellDroplet, true},
-               {CellDiamond, true}, {100, true}, {102, true}};
+  } cases[] = {{80, false},         {88, false},         {CellBomb, false},
+               {CellCloud, false},  {CellNibbit, false}, {CellRemoteBomb, false},
+               {CellDroplet, true}, {CellDiamond, true}, {100, true},
+               {102, true}};
   for (const auto& c : cases) {
     SetLevel(8, 8);
     Put(3, 3, CellDroplet);

@@ -78,7 +78,7 @@ TEST_P(EnemyFollowTest, FollowsNibbitOnlyUntilHalfOfHimIsOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Progress, EnemyFollowTest,
-                         ::testing::Values(TFollowCase{9, true},     // 8/18 of him out
+                         ::testing::Values(TFollowCase{9, true},      // 8/18 of him out
                                            TFollowCase{12, false}));  // 11/18 out
 
 TEST_F(EnemyTest, BitesNibbitAndTurnsRightInsteadOfEnteringHisCell) {
@@ -110,11 +110,16 @@ TEST_P(EnemyLookieTest, SmashedLookieTurnsItsBlockIntoDiamonds) {
   EXPECT_EQ(Host.Awards, std::vector<int32_t>{150});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Caves, EnemyLookieTest,
-    ::testing::Values(TLookieCase{"OpenCave", {"00000", "00o00", "0   0", "0 L 0", "0   0", "00000", "0@000", "00000"}, 9},
-                      TLookieCase{"BesideIceWall", {"00000", "00o00", "0  00", "0 L00", "0  00", "00000", "0@000", "00000"}, 6}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Caves, EnemyLookieTest,
+                         ::testing::Values(TLookieCase{"OpenCave",
+                                                       {"00000", "00o00", "0   0", "0 L 0", "0   0",
+                                                        "00000", "0@000", "00000"},
+                                                       9},
+                                           TLookieCase{"BesideIceWall",
+                                                       {"00000", "00o00", "0  00", "0 L00", "0  00",
+                                                        "00000", "0@000", "00000"},
+                                                       6}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EnemyTest, JawzSmashedBetweenCellsExplodesTwiceTwentyStepsApart) {
   LoadRows({"xxxxxxx", "0>    0", "xxxxxxx", "0000000", "0@00000", "0000000"});

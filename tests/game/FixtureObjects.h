@@ -10,14 +10,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/uMaster.h"
 #include "TempProgramDir.h"
+#include "core/uMaster.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameHost.h"

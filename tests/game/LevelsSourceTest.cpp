@@ -87,9 +87,9 @@ TEST(LevelsSource, OddLevelsRoundTripThroughLegendAndFreeLines) {
   h.Free9[42] = 0x80;
   h.Free57[1] = 9;
   h.Free72[100] = 0xFF;
-  e.Cells = {CellWord(0, 4),  CellWord(60, 2),  CellWord(89, 4),   CellWord(40, 4),
-             CellWord(0, 0),  CellWord(255, 255), CellWord(121, 3), CellWord(0, 4),
-             CellWord(0, 4),  CellWord(0, 4),   CellWord(0, 4),    CellWord(0, 7)};
+  e.Cells = {CellWord(0, 4), CellWord(60, 2),    CellWord(89, 4),  CellWord(40, 4),
+             CellWord(0, 0), CellWord(255, 255), CellWord(121, 3), CellWord(0, 4),
+             CellWord(0, 4), CellWord(0, 4),     CellWord(0, 4),   CellWord(0, 7)};
   std::string all;
   for (int c = 0; c < 256; ++c) all += char(c);
   e.Level.Questions = {{1, 0, all}, {0, 0, ""}, {-5, 99999, "\"##4\""}};

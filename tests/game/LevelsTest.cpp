@@ -31,7 +31,8 @@ TLevelEntry MakeLevel(int32_t w, int32_t h, std::vector<TNewQuestion> hints = {}
   e.Level.Header.DiamondsToEat = 7;
   e.Level.Questions = std::move(hints);
   e.Level.QuestionCount = int32_t(e.Level.Questions.size());
-  for (int32_t i = 0; i < w * h; ++i) e.Cells.push_back(CellWord(uint8_t(i % 2 ? 10 : 61), uint8_t(i % 5)));
+  for (int32_t i = 0; i < w * h; ++i)
+    e.Cells.push_back(CellWord(uint8_t(i % 2 ? 10 : 61), uint8_t(i % 5)));
   return e;
 }
 
@@ -166,8 +167,7 @@ TEST_F(LevelsTest, DamagedCollectionsAreRefused) {
       {"width 513 outside", 0, [](TBytes& b) { Poke<int32_t>(b, H, 513); }},
       {"height -3 outside", 0, [](TBytes& b) { Poke<int32_t>(b, H + 4, -3); }},
       {"hint count -1 does not fit", 0, [](TBytes& b) { Poke<int32_t>(b, Q, -1); }},
-      {"hint count 2000000000 does not fit", 0,
-       [](TBytes& b) { Poke<int32_t>(b, Q, 2000000000); }},
+      {"hint count 2000000000 does not fit", 0, [](TBytes& b) { Poke<int32_t>(b, Q, 2000000000); }},
       {"hint 0: text length 1000000", 0, [](TBytes& b) { Poke<int32_t>(b, Q + 12, 1000000); }},
       {"hint 0: text length -2", 0, [](TBytes& b) { Poke<int32_t>(b, Q + 12, -2); }},
       {"cells run past the end", 1, [](TBytes& b) { b.pop_back(); }},
@@ -215,10 +215,11 @@ TEST(LevelsNames, PlainFileNamesStayInsideCollections) {
   const struct {
     const char* Name;
     bool Plain;
-  } cases[] = {{"Sample.cln", true},     {"My Levels 2.cln", true}, {"", false},
-               {"../Sample.cln", false}, {"..", false},             {"a/b.cln", false},
-               {"a\\b.cln", false},      {"/etc/passwd", false},    {"x..cln", false},
-               {"tab\t.cln", false}};
+  } cases[] = {{"Sample.cln", true}, {"My Levels 2.cln", true},
+               {"", false},          {"../Sample.cln", false},
+               {"..", false},        {"a/b.cln", false},
+               {"a\\b.cln", false},  {"/etc/passwd", false},
+               {"x..cln", false},    {"tab\t.cln", false}};
   for (const auto& c : cases) EXPECT_EQ(IsPlainFileName(c.Name), c.Plain) << c.Name;
 }
 

@@ -27,7 +27,8 @@ class TPlainScanMap : public TMap {
     if (!MapPlayer) return;
     const TScanReach reach = LightningScanReach();
     const int32_t px = MapPlayer->x0, py = MapPlayer->y0;
-    const int32_t left = MaxInt(0, px - reach.Columns), right = MinInt(MapWidth - 1, px + reach.Columns);
+    const int32_t left = MaxInt(0, px - reach.Columns),
+                  right = MinInt(MapWidth - 1, px + reach.Columns);
     const int32_t top = MaxInt(0, py - reach.Rows), bottom = MinInt(MapHeight - 1, py + reach.Rows);
     for (int32_t y = top; y <= bottom; ++y) {
       for (int32_t x = left; x <= right; ++x) {
@@ -58,7 +59,7 @@ struct TCase {
   bool GravityOn;
   uint32_t LevelSeed, KeySeed;
   int32_t Steps;
-  int32_t Thunder;             // percent of Thunderclouds among the cells
+  int32_t Thunder;  // percent of Thunderclouds among the cells
 };
 
 TLevelEntry Generate(const TCase& c) {
@@ -76,9 +77,9 @@ TLevelEntry Generate(const TCase& c) {
   const struct {
     uint8_t Code;
     int32_t Percent;
-  } mix[] = {{CellBomb, 6},       {CellDroplet, 7}, {CellDiamond, 3}, {CellJawz, 1},
-             {CellLookie, 1},     {CellRemoteBomb, 2}, {CellTerminal, 1}, {CellMine, 1},
-             {CellIceWall, 2},    {CellCloud, 15}};
+  } mix[] = {{CellBomb, 6},    {CellDroplet, 7},    {CellDiamond, 3},  {CellJawz, 1},
+             {CellLookie, 1},  {CellRemoteBomb, 2}, {CellTerminal, 1}, {CellMine, 1},
+             {CellIceWall, 2}, {CellCloud, 15}};
   for (int32_t y = 0; y < c.H; ++y)
     for (int32_t x = 0; x < c.W; ++x) {
       int32_t roll = int32_t(dice.Below(100)) - c.Thunder;
@@ -117,8 +118,8 @@ struct TTrace {
   std::vector<size_t> Grids;
   std::vector<uint32_t> Seeds;
   std::vector<int32_t> Counts;
-  int32_t FlashSteps = 0;      // steps with a flash going on
-  int32_t BlastSteps = 0;      // steps with a burning cell
+  int32_t FlashSteps = 0;  // steps with a flash going on
+  int32_t BlastSteps = 0;  // steps with a burning cell
   int32_t CloudsAtStart = 0, CloudsAtEnd = 0;
 };
 
@@ -167,7 +168,8 @@ class LightningScanTest : public PlayFixture {
     for (int32_t y = 0; y < MapHeight; ++y)
       for (int32_t x = 0; x < MapWidth; ++x)
         if (Thunderclouds.Contains(x, y) != (MapCells[x][y].cType == CellThundercloud)) {
-          ADD_FAILURE() << "step " << step + 1 << ": the set and the grid differ at " << x << ", " << y;
+          ADD_FAILURE() << "step " << step + 1 << ": the set and the grid differ at " << x << ", "
+                        << y;
           return;
         }
   }
@@ -176,13 +178,13 @@ class LightningScanTest : public PlayFixture {
 TEST_F(LightningScanTest, SetScanPlaysEveryStepAsThePlainScan) {
   const TCase cases[] = {
       // name                       W    H  gravity level key  steps thunder
-      {"small, all in reach",      24,  16, true,  1,    2,   1500, 40},
-      {"wide, cut left and right", 300, 40, false, 3,    4,   2000, 35},
-      {"tall, cut top and bottom", 40, 260, true,  5,    6,   2000, 35},
-      {"big, gravity off",        200, 150, false, 7,    8,   2000, 30},
-      {"big, gravity on",         220, 180, true,  9,   10,   1000, 45},
-      {"whole grid",              512, 512, false, 11,  12,     60, 30},
-      {"three rows",               64,   3, true,  13,  14,   1000, 50},
+      {"small, all in reach", 24, 16, true, 1, 2, 1500, 40},
+      {"wide, cut left and right", 300, 40, false, 3, 4, 2000, 35},
+      {"tall, cut top and bottom", 40, 260, true, 5, 6, 2000, 35},
+      {"big, gravity off", 200, 150, false, 7, 8, 2000, 30},
+      {"big, gravity on", 220, 180, true, 9, 10, 1000, 45},
+      {"whole grid", 512, 512, false, 11, 12, 60, 30},
+      {"three rows", 64, 3, true, 13, 14, 1000, 50},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -192,7 +194,8 @@ TEST_F(LightningScanTest, SetScanPlaysEveryStepAsThePlainScan) {
     ASSERT_EQ(plain.Grids.size(), size_t(c.Steps));
     for (int32_t i = 0; i < c.Steps; ++i) {
       const size_t s = size_t(i);
-      if (set.Grids[s] != plain.Grids[s] || set.Seeds[s] != plain.Seeds[s] || set.Counts[s] != plain.Counts[s]) {
+      if (set.Grids[s] != plain.Grids[s] || set.Seeds[s] != plain.Seeds[s] ||
+          set.Counts[s] != plain.Counts[s]) {
         ADD_FAILURE() << "the scans part at step " << i + 1;
         break;
       }
@@ -212,11 +215,13 @@ TEST(CellSetTest, WalksAWindowInReadingOrderAndForgetsEmptiedRows) {
   for (auto [x, y] : members) set.Insert(x, y);
   auto walk = [&set](int32_t left, int32_t top, int32_t right, int32_t bottom) {
     std::vector<std::pair<int32_t, int32_t>> seen;
-    set.ForEachIn(left, top, right, bottom, [&seen](int32_t x, int32_t y) { seen.emplace_back(x, y); });
+    set.ForEachIn(left, top, right, bottom,
+                  [&seen](int32_t x, int32_t y) { seen.emplace_back(x, y); });
     return seen;
   };
   EXPECT_EQ(walk(0, 0, 511, 511), members);
-  EXPECT_EQ(walk(63, 0, 200, 64), (std::vector<std::pair<int32_t, int32_t>>{{63, 0}, {64, 0}, {200, 63}, {200, 64}}));
+  EXPECT_EQ(walk(63, 0, 200, 64),
+            (std::vector<std::pair<int32_t, int32_t>>{{63, 0}, {64, 0}, {200, 63}, {200, 64}}));
   EXPECT_EQ(walk(6, 1, 199, 510), (std::vector<std::pair<int32_t, int32_t>>{}));
   EXPECT_EQ(walk(5, 0, 4, 511), (std::vector<std::pair<int32_t, int32_t>>{})) << "an empty window";
   set.Erase(5, 1);
@@ -234,8 +239,9 @@ TEST(CellSetTest, WalksAWindowInReadingOrderAndForgetsEmptiedRows) {
       set.Insert(1, 0);
     }
   });
-  EXPECT_EQ(seen, (std::vector<std::pair<int32_t, int32_t>>{
-                      {0, 0}, {64, 0}, {65, 0}, {511, 0}, {200, 63}, {200, 64}, {0, 511}, {511, 511}}));
+  EXPECT_EQ(seen,
+            (std::vector<std::pair<int32_t, int32_t>>{
+                {0, 0}, {64, 0}, {65, 0}, {511, 0}, {200, 63}, {200, 64}, {0, 511}, {511, 511}}));
   set.Clear();
   EXPECT_EQ(walk(0, 0, 511, 511), (std::vector<std::pair<int32_t, int32_t>>{}));
 }

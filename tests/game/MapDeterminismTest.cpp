@@ -16,13 +16,8 @@ using play::TLevelText;
 TLevelText BusyLevel() {
   TLevelText level;
   level.Rows = {
-      "000000000000000",
-      "0~~~~~..ooo...0",
-      "0~ $ >  o $ . 0",
-      "0~~..B. .  L .0",
-      "0  @ .. R~~T M0",
-      "0$  x$x.~~~ X 0",
-      "000000000000000",
+      "000000000000000", "0~~~~~..ooo...0", "0~ $ >  o $ . 0", "0~~..B. .  L .0",
+      "0  @ .. R~~T M0", "0$  x$x.~~~ X 0", "000000000000000",
   };
   level.GravityOn = true;
   level.Diamonds = 2;
@@ -31,9 +26,16 @@ TLevelText BusyLevel() {
 
 // Held keys and for how many steps.
 const std::vector<std::pair<std::vector<uint8_t>, int32_t>> Script = {
-    {{ScanRight}, 40}, {{}, 10},        {{ScanUp}, 30},           {{ScanLeft}, 25},
-    {{ScanSpace, ScanDown}, 30},       {{ScanRight, ScanUp}, 60}, {{ScanLeftCtrl}, 2},
-    {{ScanDown}, 40},  {{ScanRight}, 90}, {{}, 200},
+    {{ScanRight}, 40},
+    {{}, 10},
+    {{ScanUp}, 30},
+    {{ScanLeft}, 25},
+    {{ScanSpace, ScanDown}, 30},
+    {{ScanRight, ScanUp}, 60},
+    {{ScanLeftCtrl}, 2},
+    {{ScanDown}, 40},
+    {{ScanRight}, 90},
+    {{}, 200},
 };
 
 struct TRun {

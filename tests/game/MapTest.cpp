@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "config/uOptions.h"
-#include "render/uV.h"
 #include "game/fixtures/PlayFixture.h"
+#include "render/uV.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ std::vector<TCellPos> ObjectCells(const TMap& map) {
 
 TEST_F(MapTest, CreatesObjectsBottomRowFirstAndEachRowFromTheRight) {
   LoadRows({"00000000", "0J  o  0", "0  L  J0", "0@   J 0", "00000000"});
-  EXPECT_EQ(ObjectCells(*Map), (std::vector<TCellPos>{{5, 3}, {1, 3}, {6, 2}, {3, 2}, {4, 1}, {1, 1}}));
+  EXPECT_EQ(ObjectCells(*Map),
+            (std::vector<TCellPos>{{5, 3}, {1, 3}, {6, 2}, {3, 2}, {4, 1}, {1, 1}}));
   EXPECT_EQ(MapPlayer, ObjectAt<TPlayer>(1, 3));
 }
 
@@ -130,11 +131,11 @@ TEST_F(MapTest, WithSeparateLevelPlaysTheFileLastTxtNamesAndWithoutAPlayerNothin
 
 TEST_F(MapTest, GridTextUsesTheLevelLegendWithEnemiesByTheirHeading) {
   TLevelText text;
-  text.Rows = {"0123", "x.~*", "@BRM", "o$+-", "|enw", "s#=!", "ENWS", "TX? ", ">^<v", ")A(U", "JL a"};
+  text.Rows = {"0123", "x.~*", "@BRM", "o$+-", "|enw", "s#=!",
+               "ENWS", "TX? ", ">^<v", ")A(U", "JL a"};
   text.Extra = "legend a = 121 none\n";
   Load(text);
-  const std::string expected =
-      "0123\nx.~*\n@BRM\no$+-\n|enw\ns#=!\nENWS\nTX? \n>^<v\n)A(U\nJL %\n";
+  const std::string expected = "0123\nx.~*\n@BRM\no$+-\n|enw\ns#=!\nENWS\nTX? \n>^<v\n)A(U\nJL %\n";
   // Before any step the objects are where the level put them; the
   // explosion cell burns as '*'.
   EXPECT_EQ(MapToText(), expected);
@@ -171,8 +172,11 @@ TEST_F(MapTest, LightningReachDoesNotFollowTheDisplayOrTheZoom) {
     int32_t Width, Height;
     float CellSize;  // world units; 0: no view yet
   };
-  const TCase cases[] = {{1024, 768, 0}, {1024, 768, 2.f * 16 / 768}, {800, 600, 2.f * 64 / 600},
-                         {1920, 1080, 2.f * 8 / 1080}, {640, 480, 2.f * 128 / 480}};
+  const TCase cases[] = {{1024, 768, 0},
+                         {1024, 768, 2.f * 16 / 768},
+                         {800, 600, 2.f * 64 / 600},
+                         {1920, 1080, 2.f * 8 / 1080},
+                         {640, 480, 2.f * 128 / 480}};
   std::vector<uint32_t> seeds;
   for (const TCase& c : cases) {
     Options.Width = c.Width;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "game/fixtures/ViewFixture.h"
 #include "core/uInput.h"
 #include "core/uUtil.h"
+#include "game/fixtures/ViewFixture.h"
 
 namespace {
 
@@ -234,19 +234,18 @@ TEST_F(MapViewTest, SharedQuadPlacesAlignedTurnedMirroredAndRotated) {
     std::vector<TXY> Want;
   };
   const Case cases[] = {
-      {4, 0, {{r, t}, {l, t}, {r, b}, {l, b}}},
-      {0, 0, {{r, t}, {l, t}, {r, b}, {l, b}}},
-      {1, 0, {{l, t}, {l, b}, {r, t}, {r, b}}},
-      {2, 0, {{l, b}, {r, b}, {l, t}, {r, t}}},
-      {3, 0, {{r, b}, {r, t}, {l, b}, {l, t}}},
-      {4, 1, {{l, t}, {r, t}, {l, b}, {r, b}}},
+      {4, 0, {{r, t}, {l, t}, {r, b}, {l, b}}}, {0, 0, {{r, t}, {l, t}, {r, b}, {l, b}}},
+      {1, 0, {{l, t}, {l, b}, {r, t}, {r, b}}}, {2, 0, {{l, b}, {r, b}, {l, t}, {r, t}}},
+      {3, 0, {{r, b}, {r, t}, {l, b}, {l, t}}}, {4, 1, {{l, t}, {r, t}, {l, b}, {r, b}}},
   };
   for (const Case& c : cases) {
     q.PlaceAligned(c.Orientation, c.Mirror, 5, 4);
     const auto got = Corners(q);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_FLOAT_EQ(got[size_t(i)].X, c.Want[size_t(i)].X) << "orientation " << c.Orientation << " V" << i;
-      EXPECT_FLOAT_EQ(got[size_t(i)].Y, c.Want[size_t(i)].Y) << "orientation " << c.Orientation << " V" << i;
+      EXPECT_FLOAT_EQ(got[size_t(i)].X, c.Want[size_t(i)].X)
+          << "orientation " << c.Orientation << " V" << i;
+      EXPECT_FLOAT_EQ(got[size_t(i)].Y, c.Want[size_t(i)].Y)
+          << "orientation " << c.Orientation << " V" << i;
     }
   }
   // Rotated by nothing: the aligned quad, half a cell on (centred).
@@ -311,12 +310,18 @@ TEST_F(MapViewTest, ObjectsFirstThenNibbitThenMinesSmokeAndBlood) {
   MapSprite = shared;
   std::vector<std::string> order;
   for (const TDraw& d : quad.Draws) {
-    if (d.BeginDraw) order.push_back("begin");
-    else if (d.Slot >= 600) order.push_back("Nibbit");
-    else if (d.Slot >= 60 && d.Slot < 70) order.push_back("Jawz");
-    else if (d.Slot >= 10 && d.Slot < 26) order.push_back("Mine");
-    else if (d.Slot >= 260 && d.Slot < 280) order.push_back("smoke");
-    else order.push_back(std::to_string(d.Slot));
+    if (d.BeginDraw)
+      order.push_back("begin");
+    else if (d.Slot >= 600)
+      order.push_back("Nibbit");
+    else if (d.Slot >= 60 && d.Slot < 70)
+      order.push_back("Jawz");
+    else if (d.Slot >= 10 && d.Slot < 26)
+      order.push_back("Mine");
+    else if (d.Slot >= 260 && d.Slot < 280)
+      order.push_back("smoke");
+    else
+      order.push_back(std::to_string(d.Slot));
   }
   // The smoke's five puffs; the blood begins the quad's run again.
   EXPECT_EQ(order, (std::vector<std::string>{"Jawz", "Nibbit", "Mine", "smoke", "smoke", "smoke",
@@ -389,8 +394,8 @@ TEST_F(NibbitPictureTest, StandingStillHeBlinksYawnsAndFallsAsleep) {
     int32_t Stood;
     int32_t Slot;
   };
-  for (const Case& c : {Case{20, 600}, Case{376, 620}, Case{387, 622}, Case{1815, 900}, Case{2100, 915},
-                        Case{2205, 917}, Case{3175, 914}}) {
+  for (const Case& c : {Case{20, 600}, Case{376, 620}, Case{387, 622}, Case{1815, 900},
+                        Case{2100, 915}, Case{2205, 917}, Case{3175, 914}}) {
     Nibbit().StepsLeft = -c.Stood;
     EXPECT_EQ(Drawn().Slot, c.Slot) << "after " << c.Stood << " steps";
   }

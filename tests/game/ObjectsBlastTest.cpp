@@ -45,8 +45,10 @@ TEST_F(ObjectsBlastTest, NibbitInTheBlast) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Progress);
     Map.FreeChildren();
-    Load({"#N..",
-          "####",});
+    Load({
+        "#N..",
+        "####",
+    });
     Player->Move(1, 0, 18);
     Player->Progress = c.Progress;
     Explosion(0, 0, 0, BlastPlain);
@@ -67,8 +69,10 @@ TEST_F(ObjectsBlastTest, NibbitInTheBlast) {
 }
 
 TEST_F(ObjectsBlastTest, FourFullHitsKillNibbit) {
-  Load({"N.",
-        "##",});
+  Load({
+      "N.",
+      "##",
+  });
   for (int i = 0; i < 4; ++i) {
     Explosion(0, 0, 0, BlastPlain);
     Step(30);
@@ -80,9 +84,11 @@ TEST_F(ObjectsBlastTest, FourFullHitsKillNibbit) {
 }
 
 TEST_F(ObjectsBlastTest, TwoBombsSideBySide) {
-  Load({"B...",
-        ".B..",
-        "####",});
+  Load({
+      "B...",
+      ".B..",
+      "####",
+  });
   // The falling Bomb lands beside the resting one and explodes on its 19th
   // step (one to decide, 18 to fall).
   Step(19);
@@ -120,11 +126,13 @@ TEST_F(ObjectsBlastTest, LookieExplosionMakesDiamonds) {
 }
 
 TEST_F(ObjectsBlastTest, LookieDiamondsAreNotDoubled) {
-  Load({"#####",
-        "#...#",
-        "#...#",
-        "#...#",
-        "#####",});
+  Load({
+      "#####",
+      "#...#",
+      "#...#",
+      "#...#",
+      "#####",
+  });
   Explosion(2, 2, 0, BlastLookie);
   Step(10);
   // A second Lookie blast on the centre: its fuse wipes the centre, so the
@@ -134,13 +142,16 @@ TEST_F(ObjectsBlastTest, LookieDiamondsAreNotDoubled) {
   EXPECT_EQ(CountCells(CellDiamond), 9);
   EXPECT_EQ(CountObjects(TypeDiamond), 0);
   int32_t objects = 0;
-  for (TBasic* b = Map.First; b; b = b->Next) objects += static_cast<TGameObject*>(b)->MyType != TypeSmoke;
+  for (TBasic* b = Map.First; b; b = b->Next)
+    objects += static_cast<TGameObject*>(b)->MyType != TypeSmoke;
   EXPECT_EQ(objects, 0);
 }
 
 TEST_F(ObjectsBlastTest, BurningCellIsRestarted) {
-  Load({"...",
-        "...",});
+  Load({
+      "...",
+      "...",
+  });
   Explosion(0, 0, 0, BlastPlain);
   Step(30);
   Explosion(2, 0, 0, BlastPlain);  // reaches (1, *) again
@@ -151,8 +162,10 @@ TEST_F(ObjectsBlastTest, BurningCellIsRestarted) {
 }
 
 TEST_F(ObjectsBlastTest, ChainThroughCreaturesAndBombs) {
-  Load({"JRMB...",
-        "#######",});
+  Load({
+      "JRMB...",
+      "#######",
+  });
   Explosion(0, 0, 0, BlastPlain);
   // A fuse of 36 counts down from the step it is lit in: lit before the
   // first step it goes off on step 36; lit by a blast during a step, 35
@@ -235,9 +248,11 @@ TEST_F(ObjectsBlastTest, EatingPaysOut) {
     Map.FreeChildren();
     Host = THeadlessGame{};
     Host.DiamondsLeft = c.DiamondsLeft;
-    Load({".o.",
-          "...",
-          "###",});
+    Load({
+        ".o.",
+        "...",
+        "###",
+    });
     Map.FreeChildren();  // hold the Droplet over the eaten cell
     MapCells[1][1].cType = c.Code;
     EatenObject = Add(new TEated(1, 1, 1, 0, 0, 0.5f, c.Code));
@@ -253,9 +268,11 @@ TEST_F(ObjectsBlastTest, EatingPaysOut) {
 }
 
 TEST_F(ObjectsBlastTest, UnknownCellCodesAreReportedAndPlayGoesOn) {
-  Load({".o.z",
-        "..zz",
-        "zzzz",});
+  Load({
+      ".o.z",
+      "..zz",
+      "zzzz",
+  });
   Step(40);  // the Droplet falls and rests on the unknown code
   EXPECT_EQ(MapCells[1][1].cType, CellDroplet);
   Explosion(2, 1, 0, BlastPlain);

@@ -14,8 +14,10 @@ using Rows = std::vector<std::string>;
 class ObjectsCoreTest : public ObjectsFixture {};
 
 TEST_F(ObjectsCoreTest, MoveOf18StepsEndsExactlyInTheNextCell) {
-  Load({"J..",
-        "###",});
+  Load({
+      "J..",
+      "###",
+  });
   auto* jawz = static_cast<TMoving*>(ObjectAt(0, 0));
   jawz->PosX = 7;  // the move starts from x0, wherever it was drawn
   jawz->Move(1, 0, 18);
@@ -33,8 +35,10 @@ TEST_F(ObjectsCoreTest, MoveOf18StepsEndsExactlyInTheNextCell) {
 }
 
 TEST_F(ObjectsCoreTest, ClaimedCellsAndStateChanges) {
-  Load({"R.R",
-        "###",});
+  Load({
+      "R.R",
+      "###",
+  });
   TPushing* left = Add(CreateObjectFromCell(0, 0));
   TPushing* right = Add(CreateObjectFromCell(2, 0));
   ASSERT_TRUE(left->TryToMove(1, 0));
@@ -59,8 +63,8 @@ TEST_F(ObjectsCoreTest, StateDurations) {
     int32_t Steps;
     int32_t StepsLeft;
   };
-  const Case cases[] = {{0, 0, 0},  {1, 0, 18}, {2, 0, 36},  {5, 0, 999}, {6, 0, 27},
-                        {11, 0, 72}, {12, 0, 18}, {14, 0, 25}, {0, 72, 72}, {4, 0, 5},
+  const Case cases[] = {{0, 0, 0},   {1, 0, 18},  {2, 0, 36},   {5, 0, 999}, {6, 0, 27},
+                        {11, 0, 72}, {12, 0, 18}, {14, 0, 25},  {0, 72, 72}, {4, 0, 5},
                         {13, 0, 5},  {15, 0, 5},  {4, 144, 144}};
   for (const Case& c : cases) {
     TTimer timer(0, 0, 5, 0);  // StepsLeft 5 before the change
@@ -72,8 +76,10 @@ TEST_F(ObjectsCoreTest, StateDurations) {
 }
 
 TEST_F(ObjectsCoreTest, PlayerMustDieAndLifeMustDie) {
-  Load({"N..",
-        "###",});
+  Load({
+      "N..",
+      "###",
+  });
   Player->Move(1, 0, 18);
   Step(9);
   ASSERT_FLOAT_EQ(Player->Progress, 0.5f);
@@ -86,12 +92,15 @@ TEST_F(ObjectsCoreTest, PlayerMustDieAndLifeMustDie) {
   EXPECT_EQ(Log(), "");
   // An empty cell has no Nibbit to weigh: reported, 0.
   EXPECT_FLOAT_EQ(PlayerMustDie(2, 0), 0.0f);
-  EXPECT_NE(Log().find("GameObjects.PlayerMustDie: strange Player.x and Player.y"), std::string::npos);
+  EXPECT_NE(Log().find("GameObjects.PlayerMustDie: strange Player.x and Player.y"),
+            std::string::npos);
 }
 
 TEST_F(ObjectsCoreTest, ReflectionOnABurningCellIsLost) {
-  Load({"R.",
-        "##",});
+  Load({
+      "R.",
+      "##",
+  });
   TPushing* bomb = Add(CreateObjectFromCell(0, 0));
   TExpl* fire = Add(new TExpl(1, 0, BlastPlain));
   bomb->x0 = 1;  // as if it had arrived there
@@ -102,8 +111,10 @@ TEST_F(ObjectsCoreTest, ReflectionOnABurningCellIsLost) {
 }
 
 TEST_F(ObjectsCoreTest, UnknownCodeForAnObjectIsReported) {
-  Load({"c",
-        "#",});
+  Load({
+      "c",
+      "#",
+  });
   EXPECT_EQ(CreateObjectFromCell(0, 0), nullptr);
   EXPECT_NE(Log().find("Unknown cType of cell"), std::string::npos);
 }
@@ -143,11 +154,13 @@ TEST_F(ObjectsFallTest, RollingPreferences) {
 }
 
 TEST_F(ObjectsFallTest, StackOfTwoIsWokenOneAfterTheOther) {
-  Load({"o",
-        "o",
-        "c",
-        ".",
-        ".",});
+  Load({
+      "o",
+      "o",
+      "c",
+      ".",
+      ".",
+  });
   // Nibbit eats the Cloud: its cell is freed.
   MapCells[0][2].cType = 0;
   WakeAround(0, 2, DirNone);
@@ -165,10 +178,12 @@ TEST_F(ObjectsFallTest, StackOfTwoIsWokenOneAfterTheOther) {
 }
 
 TEST_F(ObjectsFallTest, PairRollsOffTogether) {
-  Load({"o...",
-        "oc..",
-        "o...",
-        "####",});
+  Load({
+      "o...",
+      "oc..",
+      "o...",
+      "####",
+  });
   // Nibbit leaves the Cloud's cell to the right: the two Droplets above the
   // bottom one roll off together; the upper one lands on the lower one and
   // rolls on to the right.
@@ -181,10 +196,12 @@ TEST_F(ObjectsFallTest, PairRollsOffTogether) {
 }
 
 TEST_F(ObjectsFallTest, DropletOnRestingBombBlowsUpWithIt) {
-  Load({".o.",
-        "...",
-        ".B.",
-        "###",});
+  Load({
+      ".o.",
+      "...",
+      ".B.",
+      "###",
+  });
   Step(19);  // one step to decide, 18 to fall: the fall ends on the Bomb
   EXPECT_EQ(CountCells(CellDroplet), 0) << "caught in the blast";
   EXPECT_EQ(Grid(), (Rows{"...", "xxx", "xxx", "###"}));
@@ -192,10 +209,12 @@ TEST_F(ObjectsFallTest, DropletOnRestingBombBlowsUpWithIt) {
 }
 
 TEST_F(ObjectsFallTest, DropletOnMovingJawz) {
-  Load({"..o..",
-        ".....",
-        "..J..",
-        "#####",});
+  Load({
+      "..o..",
+      ".....",
+      "..J..",
+      "#####",
+  });
   auto* jawz = static_cast<TMoving*>(ObjectAt(2, 2));
   jawz->Move(1, 0, 40);  // crossing to (3, 2), slowly
   Step(19);
@@ -211,10 +230,12 @@ TEST_F(ObjectsFallTest, DropletOnMovingJawz) {
 }
 
 TEST_F(ObjectsFallTest, DropletLandingOnNibbitHurtsOnce) {
-  Load({"o",
-        ".",
-        "N",
-        "#",});
+  Load({
+      "o",
+      ".",
+      "N",
+      "#",
+  });
   Step(19);
   ASSERT_EQ(Player->Hits.size(), 1u);
   EXPECT_FLOAT_EQ(Player->Hits[0].Amount, 1.0f);
@@ -226,10 +247,12 @@ TEST_F(ObjectsFallTest, DropletLandingOnNibbitHurtsOnce) {
 }
 
 TEST_F(ObjectsFallTest, DiamondRestsAtTheFrameItTurnedTo) {
-  Load({"d",
-        "c",
-        ".",
-        "#",});
+  Load({
+      "d",
+      "c",
+      ".",
+      "#",
+  });
   MapCells[0][0].cPhase = 40;  // frame Trunc(40 / 64 * 15) = 9
   MapCells[0][1].cType = 0;
   WakeAround(0, 1, DirNone);
@@ -277,11 +300,13 @@ TEST_F(ObjectsBombTest, BombLanding) {
 }
 
 TEST_F(ObjectsBombTest, BombKillsNibbitClimbingIntoIt) {
-  Load({"B",
-        ".",
-        ".",
-        "N",
-        "#",});
+  Load({
+      "B",
+      ".",
+      ".",
+      "N",
+      "#",
+  });
   Step(18);  // one step before the Bomb arrives in (0, 1)
   Player->Move(0, -1, 18);
   Step();
@@ -292,9 +317,11 @@ TEST_F(ObjectsBombTest, BombKillsNibbitClimbingIntoIt) {
 }
 
 TEST_F(ObjectsBombTest, BombPushedOverAGapFallsAndExplodes) {
-  Load({"B..",
-        "#..",
-        "###",});
+  Load({
+      "B..",
+      "#..",
+      "###",
+  });
   TPushing* bomb = Add(CreateObjectFromCell(0, 0));
   bomb->StartPushed(1, 0);
   Step(27);
@@ -305,9 +332,11 @@ TEST_F(ObjectsBombTest, BombPushedOverAGapFallsAndExplodes) {
 }
 
 TEST_F(ObjectsBombTest, RemoteBombPushedOverAGapStaysInTheAir) {
-  Load({"R..",
-        "#..",
-        "###",});
+  Load({
+      "R..",
+      "#..",
+      "###",
+  });
   TPushing* bomb = Add(CreateObjectFromCell(0, 0));
   bomb->StartPushed(1, 0);
   Step(27);
@@ -318,8 +347,10 @@ TEST_F(ObjectsBombTest, RemoteBombPushedOverAGapStaysInTheAir) {
 }
 
 TEST_F(ObjectsBombTest, MineCountsDown72StepsAndTakesBackItsCell) {
-  Load({".N..",
-        "####",});
+  Load({
+      ".N..",
+      "####",
+  });
   // Nibbit plants it: the Mine registers, then Nibbit takes the cell back.
   MapCells[1][0].cObject = nullptr;
   TBomb3* mine = Add(new TBomb3(1, 0));

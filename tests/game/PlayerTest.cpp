@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TPriorityCase{"RightThenUp", {ScanRight}, {ScanRight, ScanUp}, 0, -1},
                       TPriorityCase{"UpThenRight", {ScanUp}, {ScanUp, ScanRight}, 1, 0},
                       TPriorityCase{"LeftThenDown", {ScanLeft}, {ScanLeft, ScanDown}, 0, 1},
-                      TPriorityCase{"UpThenLeftAndRight", {ScanUp}, {ScanUp, ScanLeft, ScanRight}, -1, 0},
+                      TPriorityCase{
+                          "UpThenLeftAndRight", {ScanUp}, {ScanUp, ScanLeft, ScanRight}, -1, 0},
                       TPriorityCase{"RightKept", {ScanRight}, {ScanRight}, 1, 0}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -85,12 +86,11 @@ TEST_P(PlayerEnemyTest, EntersEnemyCellsByTheirHeading) {
   EXPECT_EQ(acted, GetParam().Name != std::string("TowardsHim"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Headings, PlayerEnemyTest,
-    ::testing::Values(TEnemyCase{"AwayFromHim", DirRight, true, 1.0f},
-                      TEnemyCase{"TowardsHim", DirLeft, false, 1.0f},
-                      TEnemyCase{"Across", DirUp, false, 0.75f}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Headings, PlayerEnemyTest,
+                         ::testing::Values(TEnemyCase{"AwayFromHim", DirRight, true, 1.0f},
+                                           TEnemyCase{"TowardsHim", DirLeft, false, 1.0f},
+                                           TEnemyCase{"Across", DirUp, false, 0.75f}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Something beside Nibbit, resting, with an empty cell beyond it, and a
 // key towards it.
@@ -124,8 +124,12 @@ TEST_P(PlayerPushTest, PushesSidewaysOnlyExceptRemoteBombs) {
 }
 
 // Rows for a thing left of, right of, above or below Nibbit.
-const std::vector<std::string> Left(char t) { return {"000000", std::string("0 ") + t + "@ 0", "000000"}; }
-const std::vector<std::string> Right(char t) { return {"000000", std::string("0 @") + t + " 0", "000000"}; }
+const std::vector<std::string> Left(char t) {
+  return {"000000", std::string("0 ") + t + "@ 0", "000000"};
+}
+const std::vector<std::string> Right(char t) {
+  return {"000000", std::string("0 @") + t + " 0", "000000"};
+}
 const std::vector<std::string> Above(char t) {
   return {"000", "0 0", std::string("0") + t + "0", "0@0", "000"};
 }
@@ -133,19 +137,18 @@ const std::vector<std::string> Below(char t) {
   return {"000", "0@0", std::string("0") + t + "0", "0 0", "000"};
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Things, PlayerPushTest,
-    ::testing::Values(TPushCase{"DropletLeft", Left('o'), -1, 0, true},
-                      TPushCase{"DropletRight", Right('o'), 1, 0, true},
-                      TPushCase{"DropletUp", Above('o'), 0, -1, false},
-                      TPushCase{"BombRight", Right('B'), 1, 0, true},
-                      TPushCase{"BombUp", Above('B'), 0, -1, false},
-                      TPushCase{"RemoteBombLeft", Left('R'), -1, 0, true},
-                      TPushCase{"RemoteBombUp", Above('R'), 0, -1, true},
-                      TPushCase{"RemoteBombDown", Below('R'), 0, 1, true},
-                      TPushCase{"IceWallRight", Right('0'), 1, 0, false},
-                      TPushCase{"SnowflakeRight", Right('x'), 1, 0, false}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Things, PlayerPushTest,
+                         ::testing::Values(TPushCase{"DropletLeft", Left('o'), -1, 0, true},
+                                           TPushCase{"DropletRight", Right('o'), 1, 0, true},
+                                           TPushCase{"DropletUp", Above('o'), 0, -1, false},
+                                           TPushCase{"BombRight", Right('B'), 1, 0, true},
+                                           TPushCase{"BombUp", Above('B'), 0, -1, false},
+                                           TPushCase{"RemoteBombLeft", Left('R'), -1, 0, true},
+                                           TPushCase{"RemoteBombUp", Above('R'), 0, -1, true},
+                                           TPushCase{"RemoteBombDown", Below('R'), 0, 1, true},
+                                           TPushCase{"IceWallRight", Right('0'), 1, 0, false},
+                                           TPushCase{"SnowflakeRight", Right('x'), 1, 0, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PlayerTest, EatsADiamondInsteadOfPushingIt) {
   LoadRows({"000000", "0@$  0", "000000"});
@@ -169,7 +172,8 @@ class PlayerPipeTest : public PlayFixture, public ::testing::WithParamInterface<
 
 TEST_P(PlayerPipeTest, PassesPipesOnlyInTheirDirections) {
   const TPipeCase& c = GetParam();
-  std::vector<std::string> rows = {"0000000", "0     0", "0     0", "0  @  0", "0     0", "0     0", "0000000"};
+  std::vector<std::string> rows = {"0000000", "0     0", "0     0", "0  @  0",
+                                   "0     0", "0     0", "0000000"};
   rows[size_t(3 + c.Dy)][size_t(3 + c.Dx)] = c.Pipe;
   rows[size_t(3 + 2 * c.Dy)][size_t(3 + 2 * c.Dx)] = c.Landing;
   TLevelText level;
@@ -189,17 +193,20 @@ TEST_P(PlayerPipeTest, PassesPipesOnlyInTheirDirections) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pipes, PlayerPipeTest,
-    ::testing::Values(TPipeCase{"OneWayAlong", 'e', 1, 0, true}, TPipeCase{"OneWayAgainst", 'e', -1, 0, false},
-                      TPipeCase{"OneWayAcross", 'e', 0, 1, false}, TPipeCase{"OneWayUp", 'n', 0, -1, true},
-                      TPipeCase{"TwoWayLeft", '-', -1, 0, true}, TPipeCase{"TwoWayRight", '-', 1, 0, true},
-                      TPipeCase{"TwoWayAcross", '-', 0, -1, false}, TPipeCase{"TwoWayUpright", '|', 0, 1, true},
-                      TPipeCase{"TwoWayWithoutAxisRight", 'a', 1, 0, false},
-                      TPipeCase{"TwoWayWithoutAxisUp", 'a', 0, -1, false},
-                      TPipeCase{"FourWay", '+', 0, 1, true},
-                      TPipeCase{"LandingTaken", 'e', 1, 0, false, '.'}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Pipes, PlayerPipeTest,
+                         ::testing::Values(TPipeCase{"OneWayAlong", 'e', 1, 0, true},
+                                           TPipeCase{"OneWayAgainst", 'e', -1, 0, false},
+                                           TPipeCase{"OneWayAcross", 'e', 0, 1, false},
+                                           TPipeCase{"OneWayUp", 'n', 0, -1, true},
+                                           TPipeCase{"TwoWayLeft", '-', -1, 0, true},
+                                           TPipeCase{"TwoWayRight", '-', 1, 0, true},
+                                           TPipeCase{"TwoWayAcross", '-', 0, -1, false},
+                                           TPipeCase{"TwoWayUpright", '|', 0, 1, true},
+                                           TPipeCase{"TwoWayWithoutAxisRight", 'a', 1, 0, false},
+                                           TPipeCase{"TwoWayWithoutAxisUp", 'a', 0, -1, false},
+                                           TPipeCase{"FourWay", '+', 0, 1, true},
+                                           TPipeCase{"LandingTaken", 'e', 1, 0, false, '.'}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(PlayerTest, GravitationPipeFlipsGravity) {
   LoadRows({"0000000", "0@#  00", "0000000"});

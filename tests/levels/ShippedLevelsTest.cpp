@@ -33,7 +33,9 @@ struct TShipped {
 };
 
 // Case names in ctest show the source, not the bytes of the parameter.
-void PrintTo(const TShipped& s, std::ostream* os) { *os << s.Collection << "/" << s.Source.filename().string(); }
+void PrintTo(const TShipped& s, std::ostream* os) {
+  *os << s.Collection << "/" << s.Source.filename().string();
+}
 
 // Every level source of every collection, collections by name, levels in the
 // order the compiler takes them (file names).
@@ -88,7 +90,8 @@ TRun Runner(const std::vector<std::string>& args) {
 int Awards(const std::string& output, int points) {
   const std::string needle = ": +" + std::to_string(points) + " points, score ";
   int n = 0;
-  for (size_t at = output.find(needle); at != std::string::npos; at = output.find(needle, at + 1)) ++n;
+  for (size_t at = output.find(needle); at != std::string::npos; at = output.find(needle, at + 1))
+    ++n;
   return n;
 }
 
@@ -125,7 +128,8 @@ int CellCount(const TLevelEntry& e, uint8_t code) {
 // The view the tutorial is made for: 1024 x 768 pixels, the panel's 64 rows
 // off the height, 64 pixels a cell at the largest zoom.
 constexpr int PanelHeight = 64, LargestCell = 64;
-constexpr int TutorialMinWidth = 1024 / LargestCell, TutorialMinHeight = (768 - PanelHeight) / LargestCell;
+constexpr int TutorialMinWidth = 1024 / LargestCell,
+              TutorialMinHeight = (768 - PanelHeight) / LargestCell;
 
 class ShippedLevel : public ::testing::TestWithParam<TShipped> {
  protected:
@@ -139,7 +143,8 @@ class ShippedLevel : public ::testing::TestWithParam<TShipped> {
 TEST_P(ShippedLevel, SolutionWins) {
   const fs::path keys = fs::path(GetParam().Source).replace_extension(".keys");
   ASSERT_TRUE(fs::exists(keys)) << "every level carries its solution: " << keys;
-  const TRun run = Runner({"--expect", "won", "--events", GetParam().Source.string(), keys.string()});
+  const TRun run =
+      Runner({"--expect", "won", "--events", GetParam().Source.string(), keys.string()});
   ASSERT_EQ(run.Status, 0) << run.Output;
   const size_t outcome = run.Output.find("\noutcome   won at step");
   ASSERT_NE(outcome, std::string::npos) << run.Output;
@@ -150,7 +155,8 @@ TEST_P(ShippedLevel, SolutionWins) {
   const size_t lastGrid = run.Output.rfind("\nstep ", outcome);
   ASSERT_NE(lastGrid, std::string::npos);
   const std::string grid = run.Output.substr(lastGrid, outcome - lastGrid);
-  EXPECT_GE(std::count(grid.begin(), grid.end(), '$'), 1) << "no Diamond to spare when the solution wins";
+  EXPECT_GE(std::count(grid.begin(), grid.end(), '$'), 1)
+      << "no Diamond to spare when the solution wins";
 
   // The objectives shown are the ones the solution meets. A destroyed Jawz
   // pays 100 points, a Lookie 150; the Exit of a level played on its own
@@ -198,7 +204,8 @@ TEST_P(ShippedLevel, NamesAndHintsFitTheFonts) {
   ASSERT_FALSE(panel.empty());
   EXPECT_FALSE(Entry.Name.empty());
   EXPECT_LE(Entry.Name.size(), 39u);
-  for (char c : Entry.Name) EXPECT_TRUE(list.count(c) && title.count(c)) << "name character " << int(c);
+  for (char c : Entry.Name)
+    EXPECT_TRUE(list.count(c) && title.count(c)) << "name character " << int(c);
 
   const TLevelHeader& h = Entry.Level.Header;
   std::set<std::pair<int, int>> marks;
@@ -208,13 +215,16 @@ TEST_P(ShippedLevel, NamesAndHintsFitTheFonts) {
   std::set<std::pair<int, int>> hinted;
   for (const TNewQuestion& q : Entry.Level.Questions) {
     SCOPED_TRACE(q.text);
-    EXPECT_TRUE(marks.count({q.x, q.y})) << "hint at " << q.x << "," << q.y << " is on no Question Mark";
-    EXPECT_TRUE(hinted.insert({q.x, q.y}).second) << "a second hint for one Question Mark is never shown";
+    EXPECT_TRUE(marks.count({q.x, q.y}))
+        << "hint at " << q.x << "," << q.y << " is on no Question Mark";
+    EXPECT_TRUE(hinted.insert({q.x, q.y}).second)
+        << "a second hint for one Question Mark is never shown";
     const size_t marker = q.text.find("##");
     if (marker != std::string::npos) {
       ASSERT_LT(marker + 2, q.text.size());
       EXPECT_TRUE(q.text[marker + 2] >= '1' && q.text[marker + 2] <= '4') << "zones are 1 to 4";
-      EXPECT_EQ(q.text.find("##", marker + 2), std::string::npos) << "only the first marker is handled";
+      EXPECT_EQ(q.text.find("##", marker + 2), std::string::npos)
+          << "only the first marker is handled";
     }
     std::string shown = q.text;
     if (marker != std::string::npos) shown.erase(marker, 3);
@@ -242,7 +252,8 @@ TEST(ShippedCollections, GameFolderHoldsTheCompiledSources) {
   ASSERT_TRUE(byCollection.count("Main"));
   for (const auto& [collection, sources] : byCollection) {
     SCOPED_TRACE(collection);
-    const std::string file = ReadText(fs::path(WD_GAME_DIR) / "Collections" / (collection + ".cln"));
+    const std::string file =
+        ReadText(fs::path(WD_GAME_DIR) / "Collections" / (collection + ".cln"));
     std::vector<uint8_t> bytes(file.begin(), file.end());
     TMemoryInput in(bytes);
     auto header = std::make_unique<TCollectionHeader>();
@@ -291,8 +302,10 @@ TEST(ShippedCollections, TutorialPointsAtEachPanelZoneOnce) {
       if (marker != std::string::npos && q.text.compare(marker, 3, "##1") == 0) {
         const TLevelHeader& h = e.Level.Header;
         for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{1920, 1080}}) {
-          const int smallest = std::max((width + h.W - 1) / h.W, (height - PanelHeight + h.H - 1) / h.H);
-          EXPECT_LT(smallest, LargestCell) << s.Source << " teaches the zoom but fits " << width << " x " << height;
+          const int smallest =
+              std::max((width + h.W - 1) / h.W, (height - PanelHeight + h.H - 1) / h.H);
+          EXPECT_LT(smallest, LargestCell)
+              << s.Source << " teaches the zoom but fits " << width << " x " << height;
         }
       }
     }

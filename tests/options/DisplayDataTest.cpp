@@ -31,28 +31,40 @@ TEST(DisplayData, ModeTable) {
   const uint64_t big = 64u << 20, small = 2u << 20;
   const TTableCase cases[] = {
       {"depths merge, rates per depth",
-       {{1024, 768, 60, D3DFMT_R5G6B5}, {1024, 768, 75, D3DFMT_X1R5G5B5},
-        {1024, 768, 85, D3DFMT_R5G6B5}, {1024, 768, 60, D3DFMT_X8R8G8B8},
+       {{1024, 768, 60, D3DFMT_R5G6B5},
+        {1024, 768, 75, D3DFMT_X1R5G5B5},
+        {1024, 768, 85, D3DFMT_R5G6B5},
+        {1024, 768, 60, D3DFMT_X8R8G8B8},
         {1024, 768, 75, D3DFMT_A8R8G8B8}},
-       big, "1024x768: 16[60,75,85] 32[60,75]; "},
+       big,
+       "1024x768: 16[60,75,85] 32[60,75]; "},
       {"order kept, not sorted",
-       {{800, 600, 75, D3DFMT_X8R8G8B8}, {640, 480, 60, D3DFMT_X8R8G8B8},
+       {{800, 600, 75, D3DFMT_X8R8G8B8},
+        {640, 480, 60, D3DFMT_X8R8G8B8},
         {800, 600, 60, D3DFMT_X8R8G8B8}},
-       big, "800x600: 32[75,60]; 640x480: 32[60]; "},
+       big,
+       "800x600: 32[75,60]; 640x480: 32[60]; "},
       {"duplicates once",
        {{640, 480, 60, D3DFMT_X8R8G8B8}, {640, 480, 60, D3DFMT_X8R8G8B8}},
-       big, "640x480: 32[60]; "},
+       big,
+       "640x480: 32[60]; "},
       {"too small is left out",
-       {{512, 384, 60, D3DFMT_X8R8G8B8}, {640, 400, 60, D3DFMT_X8R8G8B8},
+       {{512, 384, 60, D3DFMT_X8R8G8B8},
+        {640, 400, 60, D3DFMT_X8R8G8B8},
         {320, 480, 60, D3DFMT_X8R8G8B8}},
-       big, ""},
+       big,
+       ""},
       {"a small card stops at 800x600",
-       {{1280, 1024, 60, D3DFMT_X8R8G8B8}, {800, 600, 60, D3DFMT_X8R8G8B8},
-        {1024, 600, 60, D3DFMT_X8R8G8B8}, {800, 768, 60, D3DFMT_X8R8G8B8}},
-       small, "800x600: 32[60]; "},
+       {{1280, 1024, 60, D3DFMT_X8R8G8B8},
+        {800, 600, 60, D3DFMT_X8R8G8B8},
+        {1024, 600, 60, D3DFMT_X8R8G8B8},
+        {800, 768, 60, D3DFMT_X8R8G8B8}},
+       small,
+       "800x600: 32[60]; "},
       {"no video memory counts as small",
        {{1024, 768, 60, D3DFMT_X8R8G8B8}, {640, 480, 60, D3DFMT_X8R8G8B8}},
-       0, "640x480: 32[60]; "},
+       0,
+       "640x480: 32[60]; "},
   };
   for (const TTableCase& c : cases) {
     TFakeAdapter a;
@@ -111,7 +123,7 @@ class ProbeTest : public ::testing::Test {
 TEST_F(ProbeTest, ThirtyTwoBitsTriesEveryCandidateInOrder) {
   int32_t format = 99;
   const auto checks = Probe(32, false, format);
-  const D3DFORMAT order[] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_X1R5G5B5,
+  const D3DFORMAT order[] = {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5,  D3DFMT_X1R5G5B5,
                              D3DFMT_A1R5G5B5, D3DFMT_X4R4G4B4, D3DFMT_A4R4G4B4};
   ASSERT_EQ(checks.size(), 7u);
   for (size_t i = 0; i < 7; ++i)

@@ -33,13 +33,13 @@ TEST_F(OptionsFormTest, FirstStartTakesTheNearestModeTheDisplayHas) {
     int32_t Preset;  // 2 "Good Quality" is the first start's, 1024x768
     const char* Want;
   } cases[] = {
-      {{{1280, 1024}}, 2, "1280x1024"},                       // one larger mode only
-      {{{640, 480}, {800, 600}, {1280, 1024}}, 2, "800x600"},  // the largest not above
-      {{{1024, 600}, {800, 600}}, 2, "800x600"},               // the last listed that fits
+      {{{1280, 1024}}, 2, "1280x1024"},                           // one larger mode only
+      {{{640, 480}, {800, 600}, {1280, 1024}}, 2, "800x600"},     // the largest not above
+      {{{1024, 600}, {800, 600}}, 2, "800x600"},                  // the last listed that fits
       {{{1920, 1080}, {1280, 720}, {1152, 864}}, 2, "1280x720"},  // above: the fewest pixels
-      {{{1920, 1080}, {1280, 1024}}, 5, "1280x1024"},         // 640x480 wanted
+      {{{1920, 1080}, {1280, 1024}}, 5, "1280x1024"},             // 640x480 wanted
       {{{1600, 1200}, {1280, 800}, {1024, 768}}, 3, "1024x768"},  // 800x600 wanted
-      {{{1024, 768}}, 2, "1024x768"},                         // an exact fit
+      {{{1024, 768}}, 2, "1024x768"},                             // an exact fit
   };
   for (const auto& c : cases) {
     TFakeAdapter a;

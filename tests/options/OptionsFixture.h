@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "../TestFolder.h"
 #include "config/FakeAdapter.h"
 #include "options/Main.h"
 #include "platform/Files.h"
-#include "../TestFolder.h"
 
 class OptionsFormTest : public ::testing::Test {
  protected:

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <thread>
 
+#include "../TestFolder.h"
 #include "platform/Audio.h"
 #include "platform/AudioFixtures.h"
-#include "../TestFolder.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ TEST_F(NullMixer, VolumeAndPanShapeEachSide) {
     int32_t Volume, Pan;
     double Left, Right;  // expected level of each side after the ramp
   } cases[] = {
-      {100, 0, 0.5, 0.5}, {50, 0, 0.25, 0.25}, {100, -100, 0.5, 0.0},
+      {100, 0, 0.5, 0.5},   {50, 0, 0.25, 0.25},   {100, -100, 0.5, 0.0},
       {100, 100, 0.0, 0.5}, {100, -50, 0.5, 0.25}, {0, 0, 0.0, 0.0},
   };
   for (const TCase& c : cases) {

@@ -7,16 +7,16 @@
 TEST(AutomationScript, ParsesEveryCommandInFrameOrder) {
   std::vector<TAutomationEvent> ev;
   std::string error;
-  ASSERT_TRUE(ParseAutomationScript(
-      "# comment\n"
-      "1 key Ctrl down\n"
-      "2 key enter press   # Ctrl+Enter\n"
-      "2 mouse move 10 20\n"
-      "3 mouse ldown 10 20\n"
-      "3 key 192 up\n"
-      "4 screenshot shot.png\n"
-      "5 quit\n",
-      ev, error))
+  ASSERT_TRUE(
+      ParseAutomationScript("# comment\n"
+                            "1 key Ctrl down\n"
+                            "2 key enter press   # Ctrl+Enter\n"
+                            "2 mouse move 10 20\n"
+                            "3 mouse ldown 10 20\n"
+                            "3 key 192 up\n"
+                            "4 screenshot shot.png\n"
+                            "5 quit\n",
+                            ev, error))
       << error;
   ASSERT_EQ(ev.size(), 8u);
   EXPECT_EQ(ev[0].Kind, TAutomationKind::KeyDown);

@@ -155,11 +155,14 @@ TEST_F(EventsTest, SdlEventsBecomeWindowMessages) {
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   const TTranslation cases[] = {
-      {"key down", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_GRAVE, 0),
+      {"key down",
+       KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_GRAVE, 0),
        {{WM_KEYDOWN, 192, MAKELPARAM(1, 41)}}},
-      {"key repeat", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q, 1),
+      {"key repeat",
+       KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q, 1),
        {{WM_KEYDOWN, 81, intptr_t(MAKELPARAM(1, 16) | (1 << 30))}}},
-      {"key up", KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE, 0),
+      {"key up",
+       KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE, 0),
        {{WM_KEYUP, 32, intptr_t(uint32_t(MAKELPARAM(1, 57)) | 3u << 30)}}},
       {"unknown key", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK, 0), {}},
       {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0, 0}}},
@@ -172,12 +175,15 @@ TEST_F(EventsTest, SdlEventsBecomeWindowMessages) {
       {"motion", Motion(100, 200), {{WM_MOUSEMOVE, 0, MAKELPARAM(100, 200)}}},
       // Outside the back buffer (the bars, a captured drag): kept inside.
       {"motion outside", Motion(2000, -5), {{WM_MOUSEMOVE, 0, MAKELPARAM(1023, 0)}}},
-      {"left down", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6),
+      {"left down",
+       Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 6),
        {{WM_LBUTTONDOWN, 0, MAKELPARAM(5, 6)}}},
-      {"right up", Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 6),
+      {"right up",
+       Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 6),
        {{WM_RBUTTONUP, 0, MAKELPARAM(5, 6)}}},
       {"extra button", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 5, 6), {}},
-      {"text", Text("a\xC3\xA9\xF0\x9F\x98\x80"),
+      {"text",
+       Text("a\xC3\xA9\xF0\x9F\x98\x80"),
        {{WM_CHAR, 'a', 1}, {WM_CHAR, 0xE9, 1}, {WM_CHAR, 0xD83D, 1}, {WM_CHAR, 0xDE00, 1}}},
   };
   for (const TTranslation& c : cases) {
@@ -215,10 +221,10 @@ TEST_F(EventsTest, MousePositionsOverAWindowAreBackBufferPixels) {
     int32_t X, Y, BackX, BackY;
   };
   const Case cases[] = {
-      {400, 192, 512, 384},  // the centre
-      {144, 0, 0, 0},        // the picture's top left corner
-      {20, 100, 0, 200},     // over the left bar
-      {799, 383, 1023, 766}, // over the right bar, the last window row
+      {400, 192, 512, 384},   // the centre
+      {144, 0, 0, 0},         // the picture's top left corner
+      {20, 100, 0, 200},      // over the left bar
+      {799, 383, 1023, 766},  // over the right bar, the last window row
   };
   Drain();  // what opening the window brought
   for (const Case& c : cases) {

@@ -57,14 +57,14 @@ TEST_F(FilesTest, ResolvesEachComponentWithoutRegardToCase) {
   const Case cases[] = {
       {"textures\\menu0back.TGA", "Textures/Menu0Back.tga"},
       {"TEXTURES\\CELLS\\drop.tga", "Textures/Cells/Drop.tga"},
-      {"Textures/Menu0Back.tga", "Textures/Menu0Back.tga"},     // already real
-      {"fonts\\New.itf", "Fonts/New.itf"},                       // a file about to be made
-      {"nothere\\Sub\\x.txt", "nothere/Sub/x.txt"},              // nothing below a missing folder
-      {"Dup.txt", "Dup.txt"},                                    // exact match first
+      {"Textures/Menu0Back.tga", "Textures/Menu0Back.tga"},  // already real
+      {"fonts\\New.itf", "Fonts/New.itf"},                   // a file about to be made
+      {"nothere\\Sub\\x.txt", "nothere/Sub/x.txt"},          // nothing below a missing folder
+      {"Dup.txt", "Dup.txt"},                                // exact match first
       {"DUP.txt", "DUP.txt"},
-      {"dup.TXT", "DUP.txt"},                                    // else the first name in order
-      {"textures\\", "Textures/"},                               // trailing separator kept
-      {"textures\\\\cells", "Textures/Cells"},                   // doubled separator
+      {"dup.TXT", "DUP.txt"},                   // else the first name in order
+      {"textures\\", "Textures/"},              // trailing separator kept
+      {"textures\\\\cells", "Textures/Cells"},  // doubled separator
       {".\\fonts\\comic16.itf", "./Fonts/Comic16.itf"},
       {"textures\\..\\fonts\\comic16.itf", "Textures/../Fonts/Comic16.itf"},
       {"", ""},
@@ -86,12 +86,9 @@ TEST_F(FilesTest, ExistenceChecksTellFilesFromFolders) {
     bool File, Directory;
   };
   const Case cases[] = {
-      {"textures\\menu0back.tga", true, false},
-      {"TEXTURES", false, true},
-      {"textures\\cells\\", false, true},
-      {"Textures\\Missing.tga", false, false},
-      {"Missing\\Menu0Back.tga", false, false},
-      {"", false, false},
+      {"textures\\menu0back.tga", true, false}, {"TEXTURES", false, true},
+      {"textures\\cells\\", false, true},       {"Textures\\Missing.tga", false, false},
+      {"Missing\\Menu0Back.tga", false, false}, {"", false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FileExists(c.Path), c.File) << c.Path;
@@ -116,7 +113,8 @@ std::string Contents(const fs::path& path) {
 // The names in a folder, so a test sees any temporary file left behind.
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(folder))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -146,8 +144,9 @@ TEST_F(FilesTest, AFailedReplacementKeepsTheOldFileAndSaysWhoWhatAndWhy) {
       WriteFileReplacing("SavedData\\Game.dat", fresh, "uGameDat.SaveStore");
       ADD_FAILURE() << "the write should fail";
     } catch (const TFileError& e) {
-      EXPECT_EQ(e.Message, "uGameDat.SaveStore: cannot write \"SavedData\\Game.dat\": writing failed: " +
-                               std::string(std::strerror(ENOSPC)));
+      EXPECT_EQ(e.Message,
+                "uGameDat.SaveStore: cannot write \"SavedData\\Game.dat\": writing failed: " +
+                    std::string(std::strerror(ENOSPC)));
     }
     FileWriteFaultAfter = -1;
     EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), old);
@@ -204,8 +203,10 @@ TEST_F(FilesTest, PrivateTempFoldersAreNewUnguessableAndOurs) {
   setenv("TMPDIR", Root.c_str(), 1);
   const std::string a = MakePrivateTempFolder("wormdrift-runner");
   const std::string b = MakePrivateTempFolder("wormdrift-runner");
-  if (old.empty()) unsetenv("TMPDIR");
-  else setenv("TMPDIR", old.c_str(), 1);
+  if (old.empty())
+    unsetenv("TMPDIR");
+  else
+    setenv("TMPDIR", old.c_str(), 1);
   EXPECT_NE(a, b);
   for (const std::string& dir : {a, b}) {
     EXPECT_EQ(dir.rfind((Root / "wormdrift-runner-").string(), 0), 0u) << dir;

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "VirtualPad.h"
 #include "core/uFrame.h"
 #include "core/uInput.h"
 #include "platform/Events.h"
 #include "platform/KeyMap.h"
-#include "VirtualPad.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ std::vector<std::string> Keys(const std::vector<TMsg>& msgs) {
   std::vector<std::string> out;
   for (const TMsg& m : msgs)
     if (m.Message == WM_KEYDOWN || m.Message == WM_KEYUP)
-      out.push_back(std::string(m.Message == WM_KEYDOWN ? "down " : "up ") + std::to_string(m.WParam));
+      out.push_back(std::string(m.Message == WM_KEYDOWN ? "down " : "up ") +
+                    std::to_string(m.WParam));
   return out;
 }
 

@@ -23,8 +23,7 @@ constexpr uint32_t kFVF = D3DFVF_XYZ | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 class GLDevice : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      GTEST_SKIP() << "no display";
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "no display";
     SelectGraphicsBackEnd(TGraphicsBackEnd::OpenGL);
     D3D = Direct3DCreate8(220);
     if (!D3D) GTEST_SKIP() << "no video";

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "../TestFolder.h"
 #include "platform/Graphics.h"
 #include "platform/Png.h"
-#include "../TestFolder.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ TEST_F(NullDevice, BadPresentationParametersAreRefused) {
   struct Case {
     uint32_t Width, Height;
     D3DFORMAT Format;
-  } const cases[] = {{0, 0, D3DFMT_X8R8G8B8},       // no window to take a size from
+  } const cases[] = {{0, 0, D3DFMT_X8R8G8B8},         // no window to take a size from
                      {100000, 768, D3DFMT_X8R8G8B8},  // settings out of range
                      {1024, 768, D3DFMT_DXT1},
                      {1024, 768, static_cast<D3DFORMAT>(-5)}};
@@ -458,7 +458,7 @@ TEST_F(NullDevice, ResetWaitsForTheRenderTargetsToBeReleased) {
   EXPECT_EQ(Device->Reset(&p), D3DERR_INVALIDCALL);
   def->Release();
   EXPECT_EQ(Device->Reset(&p), D3DERR_INVALIDCALL);  // still holding the small one
-  small->Release();  // the device's binding alone does not block
+  small->Release();                                  // the device's binding alone does not block
   ASSERT_EQ(Device->Reset(&p), D3D_OK);
   EXPECT_EQ(GraphicsCounters().Resets, 1u);
 

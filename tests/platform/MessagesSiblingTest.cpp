@@ -44,11 +44,11 @@ TEST_F(SiblingTest, FailuresGiveWinExecsCodes) {
       {Dir, "Missing.exe", 2},
       {Dir, "", 2},
       {Dir, ".exe", 2},
-      {Dir, "../Plain", 2},                // never a path out of the folder
+      {Dir, "../Plain", 2},  // never a path out of the folder
       {Dir, "..", 2},
-      {Dir, "Plain.exe", 5},               // not executable
+      {Dir, "Plain.exe", 5},  // not executable
       {Dir, "Folder", 5},
-      {Dir, "Garbage", 11},                // not a program
+      {Dir, "Garbage", 11},  // not a program
   };
   for (const Case& c : cases)
     EXPECT_EQ(StartSiblingProgram(c.Folder, c.Name), c.Code) << c.Folder << " " << c.Name;

@@ -6,10 +6,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -204,8 +204,9 @@ TEST_F(MessagesTest, ListenersThatDoNotAnswerCostAMomentAndSayWhatHappened) {
       TMessageFault fault;
       EXPECT_FALSE(HandOverMessage("/nonexistent", "!1#unheard", &fault));
       EXPECT_FALSE(fault.ProgramMissing);
-      EXPECT_NE(fault.Why.find(i > 0 && c.Kind == TKind::Silent ? "did not answer a moment ago" : c.Why),
-                std::string::npos)
+      EXPECT_NE(
+          fault.Why.find(i > 0 && c.Kind == TKind::Silent ? "did not answer a moment ago" : c.Why),
+          std::string::npos)
           << fault.Why;
     }
     // Three texts to a silent listener once took half a minute.
@@ -347,7 +348,8 @@ TEST_F(VantrelTest, OfThreeStartedTogetherOneStaysAndTheOthersEnd) {
     ended = 0;
     for (pid_t pid : pids) {
       siginfo_t info{};
-      ended += waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+      ended +=
+          waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
     }
   }
   EXPECT_EQ(ended, 2);

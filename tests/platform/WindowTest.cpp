@@ -13,8 +13,8 @@ TEST(PresentRect, KeepsTheAspectWithBlackBars) {
     int32_t WinW, WinH, BackW, BackH;
     TWindowRect Expected;
   } const cases[] = {
-      {1024, 768, 1024, 768, {0, 0, 1024, 768}},    // same size
-      {2048, 1536, 1024, 768, {0, 0, 2048, 1536}},  // HiDPI, exact double
+      {1024, 768, 1024, 768, {0, 0, 1024, 768}},      // same size
+      {2048, 1536, 1024, 768, {0, 0, 2048, 1536}},    // HiDPI, exact double
       {1920, 1080, 1024, 768, {240, 0, 1680, 1080}},  // wide desktop: bars left and right
       {800, 800, 800, 600, {0, 100, 800, 700}},       // tall window: bars above and below
       {0, 600, 800, 600, {0, 0, 0, 0}},               // minimised
@@ -38,8 +38,8 @@ TEST(MapClientToBackBuffer, WindowPixelsToBackBufferPixels) {
       {1920, 1080, 1024, 768, 240, 0, 0, 0},         // the picture's top-left corner
       {1920, 1080, 1024, 768, 960, 540, 512, 384},   // the centre
       {1920, 1080, 1024, 768, 1679, 1079, 1023, 767},
-      {1920, 1080, 1024, 768, 100, 540, 0, 384},     // on the left bar: the edge pixel
-      {1920, 1080, 1024, 768, 1900, -5, 1023, 0},    // outside: clamped
+      {1920, 1080, 1024, 768, 100, 540, 0, 384},   // on the left bar: the edge pixel
+      {1920, 1080, 1024, 768, 1900, -5, 1023, 0},  // outside: clamped
       {800, 800, 800, 600, 400, 99, 400, 0},
       {800, 800, 800, 600, 400, 700, 400, 599},
   };

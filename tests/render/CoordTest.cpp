@@ -64,7 +64,8 @@ TEST(VertexTypes, FormatsStridesAndCounts) {
     uint32_t Type, FVF;
     int32_t Size;
   };
-  for (const Row& r : {Row{1, 66, 16}, Row{2, 82, 28}, Row{3, 260, 24}, Row{4, 258, 20}, Row{5, 322, 24}}) {
+  for (const Row& r :
+       {Row{1, 66, 16}, Row{2, 82, 28}, Row{3, 260, 24}, Row{4, 258, 20}, Row{5, 322, 24}}) {
     EXPECT_EQ(GetVertexShader(r.Type), r.FVF) << r.Type;
     EXPECT_EQ(GetVertexSize(r.Type), r.Size) << r.Type;
   }

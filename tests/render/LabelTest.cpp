@@ -19,8 +19,8 @@ struct Glyph {
   int32_t X, Y, W, H, YOffset;
 };
 // A 64 x 32 font picture with four glyphs and a line height of 16.
-const Glyph TestGlyphs[] = {{'a', 0, 0, 8, 10, 2}, {'b', 8, 0, 6, 12, 0}, {' ', 14, 0, 4, 1, 0},
-                            {'?', 18, 0, 5, 10, 2}};
+const Glyph TestGlyphs[] = {
+    {'a', 0, 0, 8, 10, 2}, {'b', 8, 0, 6, 12, 0}, {' ', 14, 0, 4, 1, 0}, {'?', 18, 0, 5, 10, 2}};
 
 std::vector<uint8_t> MakeITF(int32_t lineHeight = 16) {
   std::vector<uint8_t> b(ITFFileSize, 0);
@@ -149,7 +149,8 @@ TEST_F(LabelTest, MissingCharacterIsABlankReportedOnce) {
   TTexLabel l(Font, "aZZb", 0);
   const std::string log = Log();
   size_t reports = 0;
-  for (size_t at = log.find("Invalid char in TIndexedTextureFont.GetLetterRec"); at != std::string::npos;
+  for (size_t at = log.find("Invalid char in TIndexedTextureFont.GetLetterRec");
+       at != std::string::npos;
        at = log.find("Invalid char in TIndexedTextureFont.GetLetterRec", at + 1))
     ++reports;
   EXPECT_EQ(reports, 1u);
@@ -222,9 +223,9 @@ TEST_F(RenderTest, GameFontsLoad) {
   const fs::path game = WD_GAME_DIR;
   if (!fs::exists(game / "Fonts" / "Comic16.itf")) GTEST_SKIP() << "no game folder";
   ProgramDir = game.string();
-  for (const char* name : {"BWComic16", "Comic16", "Comic24", "YellowMyriad21", "Haettenschweiler",
-                           "MenuFont0_0", "MenuFont0_1", "MenuFont0_2", "GameMenuFont_0",
-                           "GameMenuFont_1", "GameMenuFont_2"}) {
+  for (const char* name :
+       {"BWComic16", "Comic16", "Comic24", "YellowMyriad21", "Haettenschweiler", "MenuFont0_0",
+        "MenuFont0_1", "MenuFont0_2", "GameMenuFont_0", "GameMenuFont_1", "GameMenuFont_2"}) {
     TIndexedTextureFont f(ProgramDir + "\\Fonts\\" + name + ".itf");
     EXPECT_FALSE(f.Chars.empty()) << name;
     EXPECT_NE(f.FontTexture, nullptr) << name;

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "../TestFolder.h"
 #include "config/uOptions.h"
 #include "core/uFrame.h"
 #include "core/uT.h"
@@ -23,7 +24,6 @@
 #include "render/uTGA.h"
 #include "render/uTex.h"
 #include "render/uV.h"
-#include "../TestFolder.h"
 
 namespace rendertest {
 

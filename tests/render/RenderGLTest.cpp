@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "../TestFolder.h"
 #include "RenderFixture.h"
 #include "platform/Window.h"
 #include "render/uITF.h"
@@ -12,7 +13,6 @@
 #include "render/uTexLabels.h"
 #include "render/uVec.h"
 #include "render/uVisual.h"
-#include "../TestFolder.h"
 
 namespace {
 
@@ -96,10 +96,14 @@ class GLRender : public ::testing::Test {
     EXPECT_EQ(h, H);
     return px;
   }
-  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) { return px[size_t(y) * W + x] & 0xFFFFFF; }
+  static uint32_t At(const std::vector<uint32_t>& px, int x, int y) {
+    return px[size_t(y) * W + x] & 0xFFFFFF;
+  }
 };
 
-uint32_t Texel(int x, int y) { return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | ((x ^ y) & 1) * 255; }
+uint32_t Texel(int x, int y) {
+  return 0xFF000000u | uint32_t(x * 4) << 16 | uint32_t(y * 4) << 8 | ((x ^ y) & 1) * 255;
+}
 
 // SetRectPixels puts the picture exactly on its pixels; SetFromTexture
 // places its top edge half a pixel lower, so the same picture lands one row
@@ -129,7 +133,8 @@ TEST_F(GLRender, TexRectLandsTexelForPixel) {
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x)
         if (At(px, c.Left + x, c.Top + y) != (Texel(x, y) & 0xFFFFFF) && ++wrong < 4)
-          ADD_FAILURE() << "texel " << x << "," << y << " reads " << std::hex << At(px, c.Left + x, c.Top + y);
+          ADD_FAILURE() << "texel " << x << "," << y << " reads " << std::hex
+                        << At(px, c.Left + x, c.Top + y);
     EXPECT_EQ(wrong, 0) << c.FromTexture;
     // Nothing spills over the edges.
     EXPECT_EQ(At(px, c.Left - 1, c.Top + 5), 0u);
@@ -169,7 +174,8 @@ TEST_F(GLRender, FadingBlocksBlendAsDirect3D) {
     uint32_t Block, Expected;
   };
   // Background blue, texture red at alpha 0.5, vertex colour green at 0.5.
-  for (const Case& c : {Case{16, 0x800080}, Case{17, 0x000080}, Case{18, 0x4000C0}, Case{19, 0x0000C0}}) {
+  for (const Case& c :
+       {Case{16, 0x800080}, Case{17, 0x000080}, Case{18, 0x4000C0}, Case{19, 0x0000C0}}) {
     TTexRect r;
     r.TexIndex = 11;
     r.StateBlock = c.Block;

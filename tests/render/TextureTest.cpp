@@ -43,7 +43,8 @@ TEST(TGAReader, RefusesDamagedHeadersWithTheReason) {
   std::string why;
   EXPECT_FALSE(DecodeTGA(good.data(), 17, false, false, image, why));
   // The texture reader takes 32 bits alone; the general loader 24 too.
-  std::vector<uint8_t> bits24 = MakeTGA(3, 2, [](int, int) { return 0x112233u; }, 24);
+  std::vector<uint8_t> bits24 = MakeTGA(
+      3, 2, [](int, int) { return 0x112233u; }, 24);
   EXPECT_TRUE(DecodeTGA(bits24.data(), bits24.size(), false, false, image, why)) << why;
   EXPECT_FALSE(DecodeTGA(bits24.data(), bits24.size(), false, true, image, why));
 }
@@ -103,7 +104,8 @@ TEST_F(RenderTest, PicturesLandTopRowFirst) {
   D3DLOCKED_RECT l;
   ASSERT_EQ(t->LockRect(0, &l, nullptr, D3DLOCK_READONLY), D3D_OK);
   const auto* row0 = static_cast<const uint32_t*>(l.pBits);
-  const auto* row1 = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(l.pBits) + l.Pitch);
+  const auto* row1 =
+      reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(l.pBits) + l.Pitch);
   EXPECT_EQ(row0[2], 0xFF000002u);
   EXPECT_EQ(row1[0], 0xFF000010u);
   t->UnlockRect(0);
@@ -116,12 +118,9 @@ TEST(Reformat, SixteenBitFormats) {
     uint16_t Out;
   };
   const Case cases[] = {
-      {D3DFMT_R5G6B5, 0xFF8040C0, 0x8218},
-      {D3DFMT_A1R5G5B5, 0x7FFFFFFF, 0x7FFF},
-      {D3DFMT_A1R5G5B5, 0x80000000, 0x8000},
-      {D3DFMT_X1R5G5B5, 0x80FF0000, 0xFC00},
-      {D3DFMT_A4R4G4B4, 0xF0F0F0F0, 0xFFFF},
-      {D3DFMT_X4R4G4B4, 0x12345678, 0x1357},
+      {D3DFMT_R5G6B5, 0xFF8040C0, 0x8218},   {D3DFMT_A1R5G5B5, 0x7FFFFFFF, 0x7FFF},
+      {D3DFMT_A1R5G5B5, 0x80000000, 0x8000}, {D3DFMT_X1R5G5B5, 0x80FF0000, 0xFC00},
+      {D3DFMT_A4R4G4B4, 0xF0F0F0F0, 0xFFFF}, {D3DFMT_X4R4G4B4, 0x12345678, 0x1357},
   };
   for (const Case& c : cases) {
     uint16_t out = 0;
@@ -198,8 +197,8 @@ TEST_F(RenderTest, FirstStartConvertsTheShippedJpegs) {
   TexArr = Table;
   const std::vector<uint8_t> tga = ReadFile(Dir / "Textures" / "Menu0Back.tga");
   ASSERT_EQ(tga.size(), 18u + 800 * 600 * 4 + 26);
-  EXPECT_EQ(tga[18], 0);          // first stored row: the picture's bottom, black
-  EXPECT_EQ(tga[18 + 3], 0x40);   // alpha from the mask
+  EXPECT_EQ(tga[18], 0);                     // first stored row: the picture's bottom, black
+  EXPECT_EQ(tga[18 + 3], 0x40);              // alpha from the mask
   EXPECT_GT(tga[tga.size() - 26 - 4], 200);  // last stored row: the white top
   EXPECT_EQ(std::string(tga.end() - 18, tga.end() - 1), "TRUEVISION-XFILE.");
   EXPECT_FALSE(fs::exists(Dir / "Textures" / "Menu0Back.jpg"));
@@ -268,9 +267,7 @@ std::vector<uint8_t> ProgressiveJpegClaiming(uint16_t width, uint16_t height) {
 // Judged by the header alone: such a picture once cost gigabytes before
 // it was refused.
 TEST_F(RenderTest, AJpegClaimingAHugeSizeIsRefusedFromItsHeader) {
-  const struct {
-    uint16_t W, H;
-  } cases[] = {{65000, 65000}, {4097, 16}, {16, 60000}};
+  const struct { uint16_t W, H; } cases[] = {{65000, 65000}, {4097, 16}, {16, 60000}};
   for (const auto& c : cases) {
     const std::string size = std::to_string(c.W) + " x " + std::to_string(c.H);
     SCOPED_TRACE(size);
@@ -280,7 +277,8 @@ TEST_F(RenderTest, AJpegClaimingAHugeSizeIsRefusedFromItsHeader) {
       DecodeJpegFile(ProgramDir + "\\Textures\\Huge.jpg", image);
       ADD_FAILURE() << "the picture should be refused";
     } catch (const TFileError& e) {
-      EXPECT_NE(e.Message.find("has a size of " + size + " pixels, outside 1 to 4096"), std::string::npos)
+      EXPECT_NE(e.Message.find("has a size of " + size + " pixels, outside 1 to 4096"),
+                std::string::npos)
           << e.Message;
     }
   }
@@ -306,7 +304,8 @@ TEST_F(RenderTest, GameFolderLoadsGroupsTwoAndThree) {
       for (int f = row.First; f <= std::max(row.First, row.Last); ++f)
         EXPECT_NE(Table->Tex[row.Slot + f - row.First].Texture, nullptr) << row.Path << " " << f;
   }
-  for (int slot : {0, 2, 3, 4, 6, 7, 8, 9, 26, 27}) EXPECT_EQ(Table->Tex[slot].Texture, nullptr) << slot;
+  for (int slot : {0, 2, 3, 4, 6, 7, 8, 9, 26, 27})
+    EXPECT_EQ(Table->Tex[slot].Texture, nullptr) << slot;
   EXPECT_EQ(TexDiamondLast, Table->Tex[44].Texture);
   EXPECT_EQ(DiamondFrames[35], Table->Tex[44].Texture);
   EXPECT_EQ(JawzFrames[16], Table->Tex[64].Texture);

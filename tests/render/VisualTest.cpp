@@ -241,10 +241,12 @@ TEST_F(TiledTest, AlphaFadesThroughBlock18) {
 }
 
 TEST_F(TiledTest, NotA32BitPictureIsReportedThenRefused) {
-  WriteFile(Dir / "Textures" / "Rgb.tga", MakeTGA(4, 4, [](int, int) { return 0u; }, 24));
+  WriteFile(Dir / "Textures" / "Rgb.tga", MakeTGA(
+                                              4, 4, [](int, int) { return 0u; }, 24));
   const uint32_t free = D3DDevice->GetAvailableTextureMem();
   EXPECT_THROW(TTexRect256(0, 0, "\\Textures\\Rgb.tga", false), TFileError);
-  EXPECT_EQ(D3DDevice->GetAvailableTextureMem(), free) << "the tiles made before the refusal are released";
+  EXPECT_EQ(D3DDevice->GetAvailableTextureMem(), free)
+      << "the tiles made before the refusal are released";
   EXPECT_NE(Log().find("TTexRect256.SetRectCount: QueryFileFormat failed"), std::string::npos);
   EXPECT_THROW(TTexRect256(0, 0, "\\Textures\\Missing.tga", false), TFileError);
 }

@@ -7,16 +7,16 @@
 #include <cmath>
 #include <filesystem>
 
-#include "frame/FrameFixture.h"
 #include "core/uScreenCodes.h"
+#include "frame/FrameFixture.h"
 #include "game/uGameObjects.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
-#include "screens/uW_Help.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
-#include "store/uGameDat.h"
 #include "screens/uW_Game.h"
+#include "screens/uW_Help.h"
+#include "store/uGameDat.h"
 
 namespace {
 
@@ -88,11 +88,14 @@ TEST(GameResult, RecordsEachOutcomeAsTheTableSays) {
   };
   const TCase cases[] = {
       {"first win", OutcomeWon, 130, LevelCurrent, 0, 0, 0, LevelPassed, 130, 130, 1, LevelCurrent},
-      {"better score", OutcomeWon, 150, LevelPassed, 100, 400, 0, LevelPassed, 150, 450, 1, LevelCurrent},
-      {"lower score", OutcomeWon, 90, LevelPassed, 100, 400, 0, LevelPassed, 100, 400, 1, LevelCurrent},
+      {"better score", OutcomeWon, 150, LevelPassed, 100, 400, 0, LevelPassed, 150, 450, 1,
+       LevelCurrent},
+      {"lower score", OutcomeWon, 90, LevelPassed, 100, 400, 0, LevelPassed, 100, 400, 1,
+       LevelCurrent},
       {"last level", OutcomeWon, 50, LevelCurrent, 0, 10, 2, LevelPassed, 50, 60, 2, LevelPassed},
       {"loss", OutcomeLost, 70, LevelCurrent, 0, 10, 0, LevelCurrent, 0, 10, 0, LevelCurrent},
-      {"abandoned", OutcomeAbandoned, 70, LevelCurrent, 0, 10, 0, LevelCurrent, 0, 10, 0, LevelCurrent},
+      {"abandoned", OutcomeAbandoned, 70, LevelCurrent, 0, 10, 0, LevelCurrent, 0, 10, 0,
+       LevelCurrent},
   };
   for (const TCase& c : cases) {
     TGameDat_PlayerRec p;
@@ -162,9 +165,9 @@ TEST_F(GameScreenTest, KeysTable) {
     int32_t Sound, Speed, Zoom;  // level changes
   };
   const TCase cases[] = {
-      {19, true, false, 0, 0, 0},  {80, true, false, 0, 0, 0}, {27, true, true, 0, 0, 0},
-      {33, false, false, 1, 0, 0}, {34, false, false, -1, 0, 0}, {36, false, false, 0, 1, 0},
-      {35, false, false, 0, -1, 0}, {45, false, false, 0, 0, 0}, {46, false, false, 0, 0, -1},
+      {19, true, false, 0, 0, 0},   {80, true, false, 0, 0, 0},   {27, true, true, 0, 0, 0},
+      {33, false, false, 1, 0, 0},  {34, false, false, -1, 0, 0}, {36, false, false, 0, 1, 0},
+      {35, false, false, 0, -1, 0}, {45, false, false, 0, 0, 0},  {46, false, false, 0, 0, -1},
       {113, false, false, 0, 0, 0}, {78, false, false, 0, 0, 0},
   };
   TW_Game* game = OpenLevel();

@@ -3,11 +3,11 @@
 // key messages that the window procedure hands to the focused screen.
 #include <SDL.h>
 
-#include "frame/FrameFixture.h"
-#include "toolkit/uButtons.h"
-#include "screens/uW_Menu0.h"
-#include "platform/Events.h"
 #include "VirtualPad.h"
+#include "frame/FrameFixture.h"
+#include "platform/Events.h"
+#include "screens/uW_Menu0.h"
+#include "toolkit/uButtons.h"
 
 namespace {
 

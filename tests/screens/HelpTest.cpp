@@ -4,11 +4,11 @@
 // (the main menu, or the hidden game screen with its focus and music).
 #include <gtest/gtest.h>
 
-#include "frame/FrameFixture.h"
 #include "core/uScreenCodes.h"
+#include "frame/FrameFixture.h"
+#include "render/uTexLabels.h"
 #include "screens/uW_Help.h"
 #include "screens/uW_Menu0.h"
-#include "render/uTexLabels.h"
 #include "store/uSound.h"
 
 namespace {
@@ -75,8 +75,7 @@ TEST_F(HelpTest, ScrollsEntryByEntryAndStopsAtBothEnds) {
   // Up at entry 0: the button presses, the page stays.
   Press(KeyUp);
   EXPECT_EQ(help->NavButtons->Busy, 1);
-  EXPECT_EQ(help->NavButtons->Buttons[TButtonMaster_Help::RightUp].State,
-            bsPressed);
+  EXPECT_EQ(help->NavButtons->Buttons[TButtonMaster_Help::RightUp].State, bsPressed);
   EXPECT_EQ(help->Scrolling, 0);
   Step(17);
   EXPECT_EQ(help->CurrentEntry, 0);

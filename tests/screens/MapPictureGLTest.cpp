@@ -94,7 +94,9 @@ class MapPictureGL : public view::ViewFixture {
     Picture.Draw(*Map);
     ASSERT_TRUE(Picture.Read(Pixels));
   }
-  uint32_t Pixel(int32_t x, int32_t y) const { return Pixels[size_t(y) * W + size_t(x)] & 0xFFFFFF; }
+  uint32_t Pixel(int32_t x, int32_t y) const {
+    return Pixels[size_t(y) * W + size_t(x)] & 0xFFFFFF;
+  }
 
   // Pixels of the cell (x, y) that differ from slot's picture turned by o.
   int32_t CellMismatches(int32_t x, int32_t y, int32_t slot, uint8_t o) {
@@ -140,12 +142,8 @@ class MapPictureGL : public view::ViewFixture {
 };
 
 const std::vector<std::string> EveryCell = {
-    "00000000000000",
-    "0@ .~BRMo$TX 0",
-    "012345678xyz00",
-    "0+-|enws#=!EN0",
-    "0WS . . . . 00",
-    "00000000000000",
+    "00000000000000", "0@ .~BRMo$TX 0", "012345678xyz00",
+    "0+-|enws#=!EN0", "0WS . . . . 00", "00000000000000",
 };
 
 TEST_F(MapPictureGL, EveryCellShowsItsPicturePerCellAndBatched) {
@@ -200,7 +198,8 @@ TEST_F(MapPictureGL, NibbitShowsWalkingPushingAndLicking) {
     Draw();
     const TDraw d = NibbitDraw();
     ASSERT_GE(d.Slot, SlotNibbitStill);
-    EXPECT_EQ(QuadMismatches(d), 0) << "state " << int(c.State) << " slot " << d.Slot << " half " << d.Half;
+    EXPECT_EQ(QuadMismatches(d), 0)
+        << "state " << int(c.State) << " slot " << d.Slot << " half " << d.Half;
   }
 }
 
@@ -234,7 +233,12 @@ TEST_F(MapPictureGL, ABloodBurstShowsOnAHitAndFades) {
 // One screen of cells: a floor of Ice Wall under a row of Clouds, a heap of
 // Clouds on the left with Nibbit in it, open sky to the right.
 const std::vector<std::string> OpenSky = {
-    "", "", "", "", "", "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
     "......",
     "......",
     "..@...    $   X",
@@ -284,12 +288,16 @@ TEST_F(MapPictureGL, SkyBehindTheLevelAtThreeTimesOfDay) {
   const TCase cases[] = {{10, "0302"}, {2400, "1236"}, {4400, "2036"}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    const std::vector<uint32_t> plain = shot(false, c.Steps, std::string("plain-") + c.Name + ".png");
+    const std::vector<uint32_t> plain =
+        shot(false, c.Steps, std::string("plain-") + c.Name + ".png");
     const uint32_t plainTop = TopColor;
-    const std::vector<uint32_t> living = shot(true, c.Steps, std::string("living-") + c.Name + ".png");
+    const std::vector<uint32_t> living =
+        shot(true, c.Steps, std::string("living-") + c.Name + ".png");
     ASSERT_EQ(plain.size(), size_t(W) * H);
     ASSERT_EQ(living.size(), plain.size());
-    auto at = [](const std::vector<uint32_t>& p, int x, int y) { return p[size_t(y) * W + size_t(x)]; };
+    auto at = [](const std::vector<uint32_t>& p, int x, int y) {
+      return p[size_t(y) * W + size_t(x)];
+    };
     // The cells are the same pixels: the floor of Ice Wall exactly, the
     // Clouds above it but for the faint sky behind their soft strokes.
     int32_t differ = 0, cloudsDiffer = 0;
@@ -306,8 +314,10 @@ TEST_F(MapPictureGL, SkyBehindTheLevelAtThreeTimesOfDay) {
     // Without scenery each row of the open sky is one colour, the top row
     // the day's colour at the top.
     for (int32_t y : {0, 100, 300})
-      for (int32_t x = 500; x < W; x += 37) EXPECT_EQ(at(plain, x, y), at(plain, 1000, y)) << x << "," << y;
-    EXPECT_TRUE(NearBy(at(plain, 1000, 0), plainTop, 2)) << std::hex << at(plain, 1000, 0) << " " << plainTop;
+      for (int32_t x = 500; x < W; x += 37)
+        EXPECT_EQ(at(plain, x, y), at(plain, 1000, y)) << x << "," << y;
+    EXPECT_TRUE(NearBy(at(plain, 1000, 0), plainTop, 2))
+        << std::hex << at(plain, 1000, 0) << " " << plainTop;
     // With scenery the sky shows something: sun, moon, stars, clouds, heron
     // or plane.
     int32_t scenery = 0;

@@ -9,20 +9,20 @@
 #include <string>
 #include <vector>
 
-#include "frame/FrameFixture.h"
 #include "core/uScreenCodes.h"
-#include "toolkit/uMyList.h"
-#include "toolkit/uTextInput.h"
-#include "toolkit/uW_Dialog.h"
-#include "screens/uW_Menu0.h"
+#include "frame/FrameFixture.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
-#include "store/uGameDat.h"
+#include "screens/uW_Menu0.h"
 #include "screens/uW_Menu1.h"
 #include "screens/uW_Menu2.h"
 #include "screens/uW_Menu3.h"
+#include "store/uGameDat.h"
+#include "toolkit/uMyList.h"
+#include "toolkit/uTextInput.h"
+#include "toolkit/uW_Dialog.h"
 
 namespace {
 
@@ -87,22 +87,22 @@ TEST_F(PlayersTest, TheTextFieldsKeys) {
   const TCase cases[] = {
       {"", 0, false, 'A', "a", 1, true},
       {"", 0, true, 'A', "A", 1, true},
-      {"", 0, true, '1', "1", 1, true},             // Shift does not change a digit
-      {"", 0, false, 101, "5", 1, true},            // numeric pad 5
+      {"", 0, true, '1', "1", 1, true},   // Shift does not change a digit
+      {"", 0, false, 101, "5", 1, true},  // numeric pad 5
       {"ab", 2, false, ' ', "ab ", 3, true},
-      {"abc", 1, false, 'X', "axbc", 2, true},      // inserted at the cursor
-      {"abc", 3, false, 8, "ab", 2, true},          // Backspace
-      {"abc", 0, false, 8, "abc", 0, true},         // Backspace at the start
-      {"abc", 0, false, 46, "bc", 0, true},         // Delete
-      {"abc", 3, false, 46, "abc", 3, true},        // Delete at the end
+      {"abc", 1, false, 'X', "axbc", 2, true},  // inserted at the cursor
+      {"abc", 3, false, 8, "ab", 2, true},      // Backspace
+      {"abc", 0, false, 8, "abc", 0, true},     // Backspace at the start
+      {"abc", 0, false, 46, "bc", 0, true},     // Delete
+      {"abc", 3, false, 46, "abc", 3, true},    // Delete at the end
       {"abc", 0, false, KeyLeft, "abc", 0, true},
-      {"abc", 3, false, 39, "abc", 3, true},        // Right at the end
+      {"abc", 3, false, 39, "abc", 3, true},  // Right at the end
       {"abc", 1, false, 39, "abc", 2, true},
       {"abcdefghijkl", 12, false, 'M', "abcdefghijkl", 12, true},  // full: refused, handled
       {"abcdefghijkl", 5, true, 'M', "abcdefghijkl", 5, true},
       {"abc", 3, false, KeyEnter, "abc", 3, false},
       {"abc", 3, false, KeyEsc, "abc", 3, false},
-      {"abc", 3, false, 190, "abc", 3, false},      // no other character is typed
+      {"abc", 3, false, 190, "abc", 3, false},  // no other character is typed
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Before) + " key " + std::to_string(c.Key));
@@ -172,13 +172,15 @@ TEST_F(PlayersTest, TheListScrollsSmoothlyAndShowsOnlyItsWindow) {
   list.SetSelected(1);
   for (int step = 1; step <= 8; ++step) {
     list.BeforeStep();
-    const float line1Top = list.Slots[0][0]->Text == "Line 1" ? list.Slots[0][0]->Top()
-                                                               : list.Slots[1][0]->Top();
-    EXPECT_NEAR(line1Top, list.Top - PixelsToWorld(87) + PixelsToWorld(29.0f * (step - 1) / 7), 1e-5)
+    const float line1Top =
+        list.Slots[0][0]->Text == "Line 1" ? list.Slots[0][0]->Top() : list.Slots[1][0]->Top();
+    EXPECT_NEAR(line1Top, list.Top - PixelsToWorld(87) + PixelsToWorld(29.0f * (step - 1) / 7),
+                1e-5)
         << step;
     EXPECT_EQ(list.Scrolling != 0, step < 8) << step;
   }
-  EXPECT_EQ(visible(), (std::vector<std::string>{"Line 0", "Line 1", "Line 2", "Line 3", "Line 4"}));
+  EXPECT_EQ(visible(),
+            (std::vector<std::string>{"Line 0", "Line 1", "Line 2", "Line 3", "Line 4"}));
   // Outside the lines: nothing changes.
   for (int32_t bad : {-1, 10}) {
     list.SetSelected(bad);
@@ -272,7 +274,8 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
   KeysDown.set('A');
   EXPECT_TRUE(screen->KeyEvent('A'));
   KeysDown.reset();
-  for (const TGameDat_LevelRec& level : ann.Collection.Levels) EXPECT_EQ(level.Status, LevelSkipped);
+  for (const TGameDat_LevelRec& level : ann.Collection.Levels)
+    EXPECT_EQ(level.Status, LevelSkipped);
   EXPECT_EQ(screen->LevelList->Lines.back().Texts[1], "skipped");
   EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
   EXPECT_NE(State(b, TButtonMaster2::Play), bsDisabled);

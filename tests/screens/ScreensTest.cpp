@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "frame/FrameFixture.h"
 #include "core/uScreenCodes.h"
+#include "frame/FrameFixture.h"
+#include "render/uTexLabels.h"
 #include "screens/uW_About.h"
 #include "screens/uW_Menu0.h"
-#include "render/uTexLabels.h"
 #include "store/uGameDat.h"
 
 namespace {
@@ -29,12 +29,19 @@ TEST(PublisherFile, ValuesAreHexadecimalAndBadOnesAreIgnored) {
       {"", 0, 0, 0, 0, {}},
       {"PublisherCount 2\r\nDeveloperLogoBGColor FFFFFF\r\nPublisher1LogoBGColor ffffff\r\n"
        "Publisher2LogoBGColor 102030 trailing words\r\n",
-       2, 0x00FFFFFF, 0xFFFFFFFF, 0xFF102030, {}},
+       2,
+       0x00FFFFFF,
+       0xFFFFFFFF,
+       0xFF102030,
+       {}},
       {"PublisherCount 1\nPublisherCount A\n", 10, 0, 0, 0, {}},  // a later line wins
-      {"publishercount 2\nOther 5\n", 0, 0, 0, 0, {}},           // keys are case-sensitive
+      {"publishercount 2\nOther 5\n", 0, 0, 0, 0, {}},            // keys are case-sensitive
       {"PublisherCount two\nDeveloperLogoBGColor 0x10\nPublisher1LogoBGColor\n"
        "Publisher2LogoBGColor 123456789\nPublisherCount 1\n",
-       1, 0, 0, 0,
+       1,
+       0,
+       0,
+       0,
        {"PublisherCount two", "DeveloperLogoBGColor 0x10", "Publisher1LogoBGColor ",
         "Publisher2LogoBGColor 123456789"}},
   };
@@ -82,7 +89,7 @@ class SplashTest : public FrameFixture {
 TEST_F(SplashTest, PhasesAndTimersByPublisherCount) {
   struct TCase {
     int32_t Publishers;
-    bool SecondLogo;  // its file exists
+    bool SecondLogo;                          // its file exists
     std::vector<std::pair<int, int>> Phases;  // phase, steps it lasts
     uint32_t LastColour;
   };
@@ -225,8 +232,8 @@ TEST_F(AboutTest, LogoFromSixHundredPixelsUpAndCreditsInTheLowerRight) {
     bool Logo;
     int32_t LineSpacing;
   };
-  for (const TCase c : {TCase{1024, 768, true, -8}, TCase{800, 600, true, -12},
-                        TCase{640, 480, false, -12}}) {
+  for (const TCase c :
+       {TCase{1024, 768, true, -8}, TCase{800, 600, true, -12}, TCase{640, 480, false, -12}}) {
     SCOPED_TRACE(c.Height);
     StartGame(c.Width, c.Height);
     Root->RequestedScreen = ScreenAbout;

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <memory>
 
-#include "game/fixtures/ViewFixture.h"
 #include "core/uUtil.h"
+#include "game/fixtures/ViewFixture.h"
 #include "screens/uSky.h"
 
 namespace {
@@ -47,8 +47,9 @@ TEST(SkyDay, TimesAndKeyColours) {
   // Without the gradient: by the level's sky value.
   // (Halves of a channel may round either way.)
   auto near = [](uint32_t c, double r, double g, double b) {
-    return std::abs(int((c >> 16) & 0xFF) - r) <= 0.5 && std::abs(int((c >> 8) & 0xFF) - g) <= 0.5 &&
-           std::abs(int(c & 0xFF) - b) <= 0.5 && (c >> 24) == 0xFF;
+    return std::abs(int((c >> 16) & 0xFF) - r) <= 0.5 &&
+           std::abs(int((c >> 8) & 0xFF) - g) <= 0.5 && std::abs(int(c & 0xFF) - b) <= 0.5 &&
+           (c >> 24) == 0xFF;
   };
   EXPECT_TRUE(near(PlainSkyColor(0), 124.5, 118.5, 93.5));
   EXPECT_TRUE(near(PlainSkyColor(4), 181, 120.5, 101));
@@ -60,8 +61,8 @@ TEST(SkyBatches, QuadCounts) {
   struct TCase {
     int32_t W, H, Stars, Clouds;
   };
-  const TCase cases[] = {{5, 5, 32, 16},        {40, 30, 2048, 64},     {1, 1, 1, 16},
-                         {300, 300, 65536, 2048}, {0, 0, 1, 16}};
+  const TCase cases[] = {
+      {5, 5, 32, 16}, {40, 30, 2048, 64}, {1, 1, 1, 16}, {300, 300, 65536, 2048}, {0, 0, 1, 16}};
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
     EXPECT_EQ(StarQuadCount(c.W, c.H), c.Stars);

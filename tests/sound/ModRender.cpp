@@ -44,8 +44,18 @@ int main(int argc, char** argv) {
     }
     std::string s;
     const uint32_t data = uint32_t(all.size() * 2);
-    s += "RIFF"; Put(s, 36 + data, 4); s += "WAVEfmt "; Put(s, 16, 4); Put(s, 1, 2); Put(s, 2, 2);
-    Put(s, rate, 4); Put(s, rate * 4, 4); Put(s, 4, 2); Put(s, 16, 2); s += "data"; Put(s, data, 4);
+    s += "RIFF";
+    Put(s, 36 + data, 4);
+    s += "WAVEfmt ";
+    Put(s, 16, 4);
+    Put(s, 1, 2);
+    Put(s, 2, 2);
+    Put(s, rate, 4);
+    Put(s, rate * 4, 4);
+    Put(s, 4, 2);
+    Put(s, 16, 2);
+    s += "data";
+    Put(s, data, 4);
     for (int16_t v : all) Put(s, uint16_t(v), 2);
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(s.data(), std::streamsize(s.size()));
@@ -53,9 +63,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "wd_modrender: cannot write \"%s\"\n", argv[2]);
       return 1;
     }
-    std::printf("%s: %d channels, %.2f s, %d patterns, %d orders, title \"%s\"\n", argv[1], mod.get_num_channels(),
-                mod.get_duration_seconds(), mod.get_num_patterns(), mod.get_num_orders(),
-                mod.get_metadata("title").c_str());
+    std::printf("%s: %d channels, %.2f s, %d patterns, %d orders, title \"%s\"\n", argv[1],
+                mod.get_num_channels(), mod.get_duration_seconds(), mod.get_num_patterns(),
+                mod.get_num_orders(), mod.get_metadata("title").c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "wd_modrender: \"%s\" does not load: %s\n", argv[1], e.what());
     return 1;

@@ -6,6 +6,7 @@
 // its line and leaves the previous output alone.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -15,7 +16,6 @@
 #include <libopenmpt/libopenmpt.hpp>
 #include <map>
 #include <memory>
-#include <unistd.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,8 +42,10 @@ std::map<std::string, std::string> ReadMusicIni(const std::string& text) {
     const size_t start = line.find_first_not_of(' ');
     if (start == std::string::npos) continue;
     const size_t space = line.find(' ', start);
-    std::string key = line.substr(start, space == std::string::npos ? std::string::npos : space - start);
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::string key =
+        line.substr(start, space == std::string::npos ? std::string::npos : space - start);
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     std::string file = space == std::string::npos ? "" : line.substr(space + 1);
     file.erase(std::remove(file.begin(), file.end(), ' '), file.end());
     out[key] = file;
@@ -58,7 +60,7 @@ struct MusicRow {
   int LoopsFrom;  // least order index it returns to after its end
 };
 const MusicRow Music[] = {
-    {"intro", 8, 15.0, 1},     // behind the splash: short; the loop skips the quiet opening
+    {"intro", 8, 15.0, 1},  // behind the splash: short; the loop skips the quiet opening
     {"menu", 8, 30.0, 0},
     {"ingame", 10, 180.0, 0},  // a long level hears it a few times at most
 };
@@ -123,7 +125,8 @@ TEST_P(ModuleTest, LoadsLastsLoopsAndDoesNotClip) {
     looped += n;
   }
   EXPECT_GT(tail, 0.0) << "silent after the loop point";
-  EXPECT_LT(mod->get_current_order(), mod->get_num_orders() - 1) << "it did not return to its restart point";
+  EXPECT_LT(mod->get_current_order(), mod->get_num_orders() - 1)
+      << "it did not return to its restart point";
   EXPECT_GE(mod->get_current_order(), row.LoopsFrom) << "it loops from its opening";
 }
 
@@ -149,7 +152,9 @@ TEST(InGameMusic, SpreadsItsInstrumentsAcrossLeftAndRight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundMus, ModuleTest, ::testing::ValuesIn(Music),
-                         [](const ::testing::TestParamInfo<MusicRow>& i) { return std::string(i.param.Key); });
+                         [](const ::testing::TestParamInfo<MusicRow>& i) {
+                           return std::string(i.param.Key);
+                         });
 
 // ---------------------------------------------------------------------------
 
@@ -167,14 +172,16 @@ fs::path ErrorFile() {
   } folder;
   return folder.Path / "err.txt";
 }
-int RunTool(const std::string& cmd) { return std::system((cmd + " 2>" + ErrorFile().string()).c_str()); }
+int RunTool(const std::string& cmd) {
+  return std::system((cmd + " 2>" + ErrorFile().string()).c_str());
+}
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
 std::string MusicCommand(const fs::path& out) {
   const std::string t = WD_TUNES_DIR;
-  return std::string(WD_MUSICGEN) + " " + Quote(out / "Mus") + " " + Quote(out / "music.ini") + " intro=" + t +
-         "/Intro.tune menu=" + t + "/Menu.tune ingame=" + t + "/InGame.tune";
+  return std::string(WD_MUSICGEN) + " " + Quote(out / "Mus") + " " + Quote(out / "music.ini") +
+         " intro=" + t + "/Intro.tune menu=" + t + "/Menu.tune ingame=" + t + "/InGame.tune";
 }
 
 void ExpectSameTree(const fs::path& a, const fs::path& b) {
@@ -232,17 +239,18 @@ TEST_P(BadTuneTest, IsRefusedWithItsLineAndKeepsThePreviousOutput) {
   fs::create_directories(d / "Mus");
   std::ofstream(d / "Mus" / "Bad.xm") << "previous";
   std::ofstream(d / "music.ini") << "menu Bad.xm\r\n";
-  const std::string cmd = std::string(WD_MUSICGEN) + " " + Quote(d / "Mus") + " " + Quote(d / "music.ini") +
-                          " menu=" + Quote(d / "Bad.tune");
+  const std::string cmd = std::string(WD_MUSICGEN) + " " + Quote(d / "Mus") + " " +
+                          Quote(d / "music.ini") + " menu=" + Quote(d / "Bad.tune");
   EXPECT_NE(RunTool(cmd), 0);
-  EXPECT_NE(ReadAll(ErrorFile()).find(GetParam().Error), std::string::npos)
-      << ReadAll(ErrorFile());
+  EXPECT_NE(ReadAll(ErrorFile()).find(GetParam().Error), std::string::npos) << ReadAll(ErrorFile());
   EXPECT_EQ(ReadAll(d / "Mus" / "Bad.xm"), "previous");
   EXPECT_EQ(ReadAll(d / "music.ini"), "menu Bad.xm\r\n");
   fs::remove_all(d);
 }
 
 INSTANTIATE_TEST_SUITE_P(Musicgen, BadTuneTest, ::testing::ValuesIn(BadTunes),
-                         [](const ::testing::TestParamInfo<BadTune>& i) { return std::string(i.param.Name); });
+                         [](const ::testing::TestParamInfo<BadTune>& i) {
+                           return std::string(i.param.Name);
+                         });
 
 }  // namespace

@@ -31,20 +31,34 @@ uint32_t Le(const std::string& b, size_t at, int n) {
 // A RIFF reader walking the chunks, as a mixer that decodes the file must.
 bool Decode(const std::string& path, Wav& w, std::string& why) {
   std::ifstream f(path, std::ios::binary);
-  if (!f) { why = "missing"; return false; }
+  if (!f) {
+    why = "missing";
+    return false;
+  }
   std::stringstream ss;
   ss << f.rdbuf();
   const std::string b = ss.str();
-  if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) { why = "not RIFF WAVE"; return false; }
-  if (Le(b, 4, 4) + 8 != b.size()) { why = "RIFF size does not match the file"; return false; }
+  if (b.size() < 12 || b.compare(0, 4, "RIFF") || b.compare(8, 4, "WAVE")) {
+    why = "not RIFF WAVE";
+    return false;
+  }
+  if (Le(b, 4, 4) + 8 != b.size()) {
+    why = "RIFF size does not match the file";
+    return false;
+  }
   bool fmt = false, data = false;
   for (size_t at = 12; at + 8 <= b.size();) {
     const std::string id = b.substr(at, 4);
     const uint32_t size = Le(b, at + 4, 4);
-    if (at + 8 + size > b.size()) { why = "chunk " + id + " runs past the end"; return false; }
+    if (at + 8 + size > b.size()) {
+      why = "chunk " + id + " runs past the end";
+      return false;
+    }
     if (id == "fmt ") {
-      w.Format = int(Le(b, at + 8, 2)); w.Channels = int(Le(b, at + 10, 2));
-      w.Rate = int(Le(b, at + 12, 4)); w.Bits = int(Le(b, at + 22, 2));
+      w.Format = int(Le(b, at + 8, 2));
+      w.Channels = int(Le(b, at + 10, 2));
+      w.Rate = int(Le(b, at + 12, 4));
+      w.Bits = int(Le(b, at + 22, 2));
       fmt = true;
     } else if (id == "data") {
       w.S.resize(size / 2);
@@ -53,7 +67,10 @@ bool Decode(const std::string& path, Wav& w, std::string& why) {
     }
     at += 8 + size + (size & 1);
   }
-  if (!fmt || !data) { why = "no fmt or data chunk"; return false; }
+  if (!fmt || !data) {
+    why = "no fmt or data chunk";
+    return false;
+  }
   return true;
 }
 
@@ -61,11 +78,12 @@ bool Decode(const std::string& path, Wav& w, std::string& why) {
 struct Role {
   double Min, Max;
 };
-constexpr Role Background{-28, -22};  // heard a thousand times a level: steps, bites, landings, ticks
-constexpr Role Action{-24, -19};      // pushing, pipes, heavy landings, buttons, the plane
-constexpr Role Reward{-21, -17};      // a Diamond eaten
-constexpr Role Event{-20, -15};       // warnings, the Exit's fanfares, the explosion
-constexpr Role Syllable{-15, -11};    // played by the game at 0.15 of the effect volume
+constexpr Role Background{-28,
+                          -22};     // heard a thousand times a level: steps, bites, landings, ticks
+constexpr Role Action{-24, -19};    // pushing, pipes, heavy landings, buttons, the plane
+constexpr Role Reward{-21, -17};    // a Diamond eaten
+constexpr Role Event{-20, -15};     // warnings, the Exit's fanfares, the explosion
+constexpr Role Syllable{-15, -11};  // played by the game at 0.15 of the effect volume
 
 struct SampleRow {
   const char* File;
@@ -75,17 +93,23 @@ struct SampleRow {
 
 // The files of the sound depot's sample table.
 const SampleRow Samples[] = {
-    {"Eat4.wav", false, Background},     {"Eat5.wav", false, Background},  {"Step2.wav", false, Background},
-    {"Explode.wav", false, Event},       {"EatDiam.wav", false, Reward},   {"Typing.wav", false, Background},
-    {"FallLoud.wav", false, Action},     {"FallDiam.wav", false, Action},  {"Push3.wav", false, Action},
-    {"StayEat.wav", false, Background},  {"Piping.wav", false, Action},    {"Scare4.wav", false, Action},
-    {"Exit0.wav", false, Event},         {"Exit1.wav", false, Event},      {"Bug1.wav", false, Event},
-    {"ButClick.wav", false, Action},     {"ButClick2.wav", false, Background},
-    {"Word0.wav", true, Syllable},       {"Word1.wav", true, Syllable},    {"Word2.wav", true, Syllable},
-    {"Word3.wav", true, Syllable},       {"Cry1.wav", false, Event},       {"PlaneSound.wav", true, Action},
+    {"Eat4.wav", false, Background},      {"Eat5.wav", false, Background},
+    {"Step2.wav", false, Background},     {"Explode.wav", false, Event},
+    {"EatDiam.wav", false, Reward},       {"Typing.wav", false, Background},
+    {"FallLoud.wav", false, Action},      {"FallDiam.wav", false, Action},
+    {"Push3.wav", false, Action},         {"StayEat.wav", false, Background},
+    {"Piping.wav", false, Action},        {"Scare4.wav", false, Action},
+    {"Exit0.wav", false, Event},          {"Exit1.wav", false, Event},
+    {"Bug1.wav", false, Event},           {"ButClick.wav", false, Action},
+    {"ButClick2.wav", false, Background}, {"Word0.wav", true, Syllable},
+    {"Word1.wav", true, Syllable},        {"Word2.wav", true, Syllable},
+    {"Word3.wav", true, Syllable},        {"Cry1.wav", false, Event},
+    {"PlaneSound.wav", true, Action},
 };
 
-std::string WavPath(const std::string& file) { return std::string(WD_GAME_DIR) + "/Sound/Wav/" + file; }
+std::string WavPath(const std::string& file) {
+  return std::string(WD_GAME_DIR) + "/Sound/Wav/" + file;
+}
 
 std::vector<double> Unit(const Wav& w) {
   std::vector<double> out(w.S.size());
@@ -112,8 +136,10 @@ TEST_P(SampleTest, DecodesShortCleanAndNormalised) {
   EXPECT_EQ(w.Format, 1) << "PCM";
   EXPECT_EQ(w.Channels, 1);
   EXPECT_EQ(w.Bits, 16);
-  if (row.Rate22050) EXPECT_EQ(w.Rate, 22050) << "the game's fixed playback frequency assumes 22050 Hz";
-  else EXPECT_TRUE(w.Rate == 22050 || w.Rate == 44100) << w.Rate;
+  if (row.Rate22050)
+    EXPECT_EQ(w.Rate, 22050) << "the game's fixed playback frequency assumes 22050 Hz";
+  else
+    EXPECT_TRUE(w.Rate == 22050 || w.Rate == 44100) << w.Rate;
   ASSERT_GT(w.Rate, 0);
 
   const double seconds = double(w.S.size()) / w.Rate;
@@ -150,7 +176,8 @@ TEST(SampleBalance, WarningsAndRewardsStandOutOfWhatSoundsAllTheTime) {
   // The lightning's warning over every background and action sound of play;
   // a Diamond eaten not quieter than a push.
   const double lightning = LoudnessOf("Bug1.wav");
-  for (const char* f : {"Eat4.wav", "Eat5.wav", "Step2.wav", "Typing.wav", "StayEat.wav", "Push3.wav", "Piping.wav"})
+  for (const char* f : {"Eat4.wav", "Eat5.wav", "Step2.wav", "Typing.wav", "StayEat.wav",
+                        "Push3.wav", "Piping.wav"})
     EXPECT_GE(lightning, LoudnessOf(f) + 2.0) << f;
   EXPECT_GE(LoudnessOf("EatDiam.wav"), LoudnessOf("Push3.wav") + 1.0);
 }
@@ -183,7 +210,8 @@ TEST(SampleBalance, ThePlanesDroneLoopsFromItsStart) {
   const size_t fifth = size_t(w.Rate / 5), settle = size_t(w.Rate / 200);
   ASSERT_GE(w.S.size(), 2 * fifth);
   int worst = 0;
-  for (size_t i = settle; i < fifth; ++i) worst = std::max(worst, std::abs(w.S[i] - w.S[i + fifth]));
+  for (size_t i = settle; i < fifth; ++i)
+    worst = std::max(worst, std::abs(w.S[i] - w.S[i + fifth]));
   EXPECT_LE(worst, 330) << "the second fifth of a second differs from the first";
   auto rms = [&](size_t from, size_t to) {
     double e = 0;

@@ -17,8 +17,8 @@
 
 #include "TempProgramDir.h"
 #include "core/uT.h"
-#include "platform/Files.h"
 #include "game/uLevels.h"
+#include "platform/Files.h"
 #include "store/uGameDat.h"
 
 namespace {
@@ -220,8 +220,7 @@ TEST_F(GameDatTest, DamagedStoresAreKeptAsideAndTheDefaultsStart) {
       {"player 0: level count -5 does not fit",
        [](TBytes& b) { Poke<int32_t>(b, 1052 + 1099, -5); }},
       {"player 0: name length 13 over 12", [](TBytes& b) { b[1052] = 13; }},
-      {"player 1: collection name length 37 over 36",
-       [](TBytes& b) { b[second + 1058] = 37; }},
+      {"player 1: collection name length 37 over 36", [](TBytes& b) { b[second + 1058] = 37; }},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -252,7 +251,10 @@ TEST_F(GameDatTest, StoresThatAreNotExactlyVersionOneAreKeptBeforeTheyAreReplace
     const char* Note;
     std::function<void(TBytes&)> Change;
   } cases[] = {
-      {"3 bytes after the last player", [](TBytes& b) { b.insert(b.end(), {1, 2, 3}); }},
+      {"3 bytes after the last player",
+       [](TBytes& b) {
+         b.insert(b.end(), {1, 2, 3});
+       }},
       {"version 2", [](TBytes& b) { Poke<int32_t>(b, 0, 2); }},
       {"SoundVolume", [](TBytes& b) { Poke<float>(b, 8, std::nanf("")); }},
   };

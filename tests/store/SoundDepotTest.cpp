@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/uOptions.h"
 #include "TempProgramDir.h"
+#include "config/uOptions.h"
 #include "core/uT.h"
 #include "game/uMapWin.h"
 #include "platform/AudioFixtures.h"
@@ -234,7 +234,8 @@ class SoundDepotMusic : public SoundDepot {
  protected:
   void SetUp() override {
     SoundDepot::SetUp();
-    Write("music.ini", "intro menu.mod\r\nMENU  men u.mod\r\n\r\n  ingame game.mod\r\nother x.mod\r\n");
+    Write("music.ini",
+          "intro menu.mod\r\nMENU  men u.mod\r\n\r\n  ingame game.mod\r\nother x.mod\r\n");
   }
 };
 
@@ -287,9 +288,9 @@ TEST_F(SoundDepot, AMusicListOverFourKilobytesIsRefusedUnread) {
   Write("music.ini", ini);
   Create();
   for (int32_t slot : {MusicMenu, MusicInGame, MusicIntro}) EXPECT_EQ(Depot->Music[slot], 0u);
-  const std::vector<std::string> expected = {"TSoundDepot.LoadMusic : \"" + ProgramDir + "\\music.ini\" has " +
-                                             std::to_string(ini.size()) +
-                                             " bytes, more than a list of tunes; no music is loaded"};
+  const std::vector<std::string> expected = {
+      "TSoundDepot.LoadMusic : \"" + ProgramDir + "\\music.ini\" has " +
+      std::to_string(ini.size()) + " bytes, more than a list of tunes; no music is loaded"};
   EXPECT_EQ(LogLines(), expected);
 }
 
@@ -299,7 +300,7 @@ TEST_F(SoundDepotMusic, ModeTwoKeepsAPlayingTuneModeZeroRestartsIt) {
   Depot->PlayMusic(MusicMenu, 0, MusicPlayFlags);
   EXPECT_EQ(Depot->CurrentMusic, MusicMenu);
   EXPECT_GT(Energy(mixer.RenderNull(4410)).Total(), 1.0);  // the note at the start
-  mixer.RenderNull(44100);                                  // past it
+  mixer.RenderNull(44100);                                 // past it
   Depot->PlayMusic(MusicMenu, 2, MusicPlayFlags);
   EXPECT_LT(Energy(mixer.RenderNull(4410)).Total(), 1e-6);  // not restarted
   Depot->PlayMusic(MusicMenu, 0, MusicPlayFlags);
@@ -325,10 +326,12 @@ TEST_F(SoundDepotMusic, MusicVolumePerChannelFromTheStore) {
   GameDat.MusicVolume = 0.3f;
   Create();
   TAudioMixer& mixer = Depot->Mixer();
-  for (int32_t c = 0; c < 4; ++c) EXPECT_EQ(mixer.MusicGetChannelVol(Depot->Music[MusicMenu], c), 30);
+  for (int32_t c = 0; c < 4; ++c)
+    EXPECT_EQ(mixer.MusicGetChannelVol(Depot->Music[MusicMenu], c), 30);
   GameDat.MusicVolume = 0.8f;
   Depot->SetMusicVolume(MusicMenu, 0.5f);
-  for (int32_t c = 0; c < 4; ++c) EXPECT_EQ(mixer.MusicGetChannelVol(Depot->Music[MusicMenu], c), 40);
+  for (int32_t c = 0; c < 4; ++c)
+    EXPECT_EQ(mixer.MusicGetChannelVol(Depot->Music[MusicMenu], c), 40);
   EXPECT_EQ(mixer.MusicGetChannelVol(Depot->Music[MusicInGame], 0), 30);
   Depot->SetAllMusicVolume(0.0f);
   EXPECT_EQ(mixer.MusicGetChannelVol(Depot->Music[MusicInGame], 3), 0);

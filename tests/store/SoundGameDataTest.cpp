@@ -71,12 +71,15 @@ TEST(SoundGameData, PlaysTheGameFolderThroughTheDevice) {
   Options.SoundEnabled = 1;
   HalfViewWidth = 8;
   HalfViewHeight = 6;
-  const uintmax_t logBefore = fs::exists(game / "Error.log") ? fs::file_size(game / "Error.log") : 0;
+  const uintmax_t logBefore =
+      fs::exists(game / "Error.log") ? fs::file_size(game / "Error.log") : 0;
   {
     TSoundDepot depot(nullptr);
     ASSERT_TRUE(depot.Mixer().Initialized()) << "the disk driver did not open";
-    for (const TSampleRow& row : SampleTable) EXPECT_EQ(depot.Samples[row.Number].Voices, row.Voices) << row.File;
-    for (int32_t slot : {MusicMenu, MusicInGame, MusicIntro}) EXPECT_NE(depot.Music[slot], 0u) << slot;
+    for (const TSampleRow& row : SampleTable)
+      EXPECT_EQ(depot.Samples[row.Number].Voices, row.Voices) << row.File;
+    for (int32_t slot : {MusicMenu, MusicInGame, MusicIntro})
+      EXPECT_NE(depot.Music[slot], 0u) << slot;
 
     depot.PlayMusic(MusicInGame, 0, MusicPlayFlags);
     const int32_t samples[] = {2, 0, 4, 5, 3, 16, 13};

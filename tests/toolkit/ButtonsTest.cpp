@@ -13,8 +13,8 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "platform/Files.h"
-#include "toolkit/uButtons.h"
 #include "render/uVisual.h"
+#include "toolkit/uButtons.h"
 
 namespace {
 
@@ -113,10 +113,17 @@ TEST_F(ButtonsTest, SelectionAndPressEdgeCases) {
       {"all disabled: Enter does nothing", allOff, -1,
        [](TProbeGroup& g) { return Keys(g, {Enter}); }, false, -1, false},
       {"nothing selected: an arrow selects the lowest enabled button",
-       {{0, 0, true}, {0, 60}, {0, 120}}, -1, [](TProbeGroup& g) { return Keys(g, {Up}); }, true,
-       1, false},
+       {{0, 0, true}, {0, 60}, {0, 120}},
+       -1,
+       [](TProbeGroup& g) { return Keys(g, {Up}); },
+       true,
+       1,
+       false},
       {"Shift with Down does not move", Column, 0,
-       [](TProbeGroup& g) { return Keys(g, {Shift, Down}); }, false, 0, false},
+       [](TProbeGroup& g) {
+         return Keys(g, {Shift, Down});
+       },
+       false, 0, false},
       {"Down moves to the next button", Column, 0, [](TProbeGroup& g) { return Keys(g, {Down}); },
        true, 1, false},
       {"Down skips a disabled button", ColumnMiddleOff, 0,
@@ -125,16 +132,34 @@ TEST_F(ButtonsTest, SelectionAndPressEdgeCases) {
        [](TProbeGroup& g) { return Keys(g, {Down}); }, true, 2, false},
       {"Up on the highest button changes nothing", Column, 0,
        [](TProbeGroup& g) { return Keys(g, {Up}); }, true, 0, false},
-      {"two buttons at the same distance below: the lower index", {{100, 0}, {0, 100}, {200, 100}},
-       0, [](TProbeGroup& g) { return Keys(g, {Down}); }, true, 1, false},
-      {"Down may select a button far to the side", {{0, 0}, {200, 10}, {0, 300}}, 0,
-       [](TProbeGroup& g) { return Keys(g, {Down}); }, true, 1, false},
-      {"Right and Left choose by the side", {{0, 0}, {200, 0}, {-200, 0}}, 0,
-       [](TProbeGroup& g) { return Keys(g, {Left}); }, true, 2, false},
+      {"two buttons at the same distance below: the lower index",
+       {{100, 0}, {0, 100}, {200, 100}},
+       0,
+       [](TProbeGroup& g) { return Keys(g, {Down}); },
+       true,
+       1,
+       false},
+      {"Down may select a button far to the side",
+       {{0, 0}, {200, 10}, {0, 300}},
+       0,
+       [](TProbeGroup& g) { return Keys(g, {Down}); },
+       true,
+       1,
+       false},
+      {"Right and Left choose by the side",
+       {{0, 0}, {200, 0}, {-200, 0}},
+       0,
+       [](TProbeGroup& g) { return Keys(g, {Left}); },
+       true,
+       2,
+       false},
       {"Enter presses the selected button", Column, 1,
        [](TProbeGroup& g) { return Keys(g, {Enter}); }, true, 1, true},
       {"Enter with Shift does not press", Column, 1,
-       [](TProbeGroup& g) { return Keys(g, {Enter, Shift}); }, false, 1, false},
+       [](TProbeGroup& g) {
+         return Keys(g, {Enter, Shift});
+       },
+       false, 1, false},
       {"clicking a disabled button does nothing", ColumnMiddleOff, 0,
        [](TProbeGroup& g) { return Click(g, 5, 65); }, true, 0, false},
       {"hovering a disabled button keeps the selection", ColumnMiddleOff, 0,

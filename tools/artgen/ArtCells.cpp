@@ -347,8 +347,8 @@ void Puff(Canvas& c) {
   };
   const B puffs[] = {{26, 36, 16}, {40, 34, 15}, {33, 24, 15}, {22, 26, 10}, {44, 44, 10}};
   for (const B& b : puffs) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(b.x - b.r * 0.3, b.y - b.r * 0.3, 0, b.x, b.y,
-                                                     b.r * 1.35);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(b.x - b.r * 0.3, b.y - b.r * 0.3, 0, b.x, b.y, b.r * 1.35);
     Rgb s = P("smoke"), d = P("cloud_shade");
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.95);
     cairo_pattern_add_color_stop_rgba(g, 0.55, s.r, s.g, s.b, 0.85);
@@ -448,7 +448,8 @@ void IceWall(Canvas& c) {
     Rgb top = Mix(wl, wm, 0.45);
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 0.5, wm.r, wm.g, wm.b);
-    cairo_pattern_add_color_stop_rgb(g, 1, Mix(wm, wd, 0.8).r, Mix(wm, wd, 0.8).g, Mix(wm, wd, 0.8).b);
+    cairo_pattern_add_color_stop_rgb(g, 1, Mix(wm, wd, 0.8).r, Mix(wm, wd, 0.8).g,
+                                     Mix(wm, wd, 0.8).b);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
@@ -564,7 +565,8 @@ void IceWall(Canvas& c) {
     cairo_rectangle(cr, 0, 0, B, B);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
     cairo_fill(cr);
-    for (int k = 0; k < 6; ++k) Sparkle(cr, 12 + Hash(5, k) * 40, 12 + Hash(6, k) * 40, 3 + Hash(7, k) * 3, 0.9);
+    for (int k = 0; k < 6; ++k)
+      Sparkle(cr, 12 + Hash(5, k) * 40, 12 + Hash(6, k) * 40, 3 + Hash(7, k) * 3, 0.9);
   }
   cairo_restore(cr);  // the body clip
   // The rim, the same on every frame: a bright bevel on the lit top and
@@ -870,7 +872,8 @@ void Explosion(Canvas& c) {
       double r = 1.2 + 2.3 * (1 - e);
       // A short trail back towards the centre.
       cairo_move_to(cr, x, y);
-      cairo_line_to(cr, x - std::cos(a) * (4 + 3 * (1 - e)), y - std::sin(a) * (4 + 3 * (1 - e)) - 1.5 * e);
+      cairo_line_to(cr, x - std::cos(a) * (4 + 3 * (1 - e)),
+                    y - std::sin(a) * (4 + 3 * (1 - e)) - 1.5 * e);
       SetColor(cr, "fire", 0.6 * glow);
       cairo_set_line_width(cr, 1.4);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
@@ -1092,26 +1095,46 @@ void Lightning(Canvas& c) {
 }  // namespace
 
 bool DrawCell(const std::string& drawer, Canvas& c) {
-  if (drawer == "cloud") Cloud(c);
-  else if (drawer == "drop") Drop(c);
-  else if (drawer == "dropfall") DropFall(c);
-  else if (drawer == "diamond") Diamond(c);
-  else if (drawer == "bomb") Bomb(c, false);
-  else if (drawer == "remotebomb") Bomb(c, true);
-  else if (drawer == "mine") Mine(c);
-  else if (drawer == "pipe") Pipe(c);
-  else if (drawer == "puff") Puff(c);
-  else if (drawer == "blood") Blood(c);
-  else if (drawer == "snowflake") Snowflake(c);
-  else if (drawer == "icewall") IceWall(c);
-  else if (drawer == "jawz") Jawz(c);
-  else if (drawer == "lookie") Lookie(c);
-  else if (drawer == "explosion") Explosion(c);
-  else if (drawer == "terminal") Terminal(c);
-  else if (drawer == "exit") Exit(c);
-  else if (drawer == "question") Question(c);
-  else if (drawer == "lightning") Lightning(c);
-  else return false;
+  if (drawer == "cloud")
+    Cloud(c);
+  else if (drawer == "drop")
+    Drop(c);
+  else if (drawer == "dropfall")
+    DropFall(c);
+  else if (drawer == "diamond")
+    Diamond(c);
+  else if (drawer == "bomb")
+    Bomb(c, false);
+  else if (drawer == "remotebomb")
+    Bomb(c, true);
+  else if (drawer == "mine")
+    Mine(c);
+  else if (drawer == "pipe")
+    Pipe(c);
+  else if (drawer == "puff")
+    Puff(c);
+  else if (drawer == "blood")
+    Blood(c);
+  else if (drawer == "snowflake")
+    Snowflake(c);
+  else if (drawer == "icewall")
+    IceWall(c);
+  else if (drawer == "jawz")
+    Jawz(c);
+  else if (drawer == "lookie")
+    Lookie(c);
+  else if (drawer == "explosion")
+    Explosion(c);
+  else if (drawer == "terminal")
+    Terminal(c);
+  else if (drawer == "exit")
+    Exit(c);
+  else if (drawer == "question")
+    Question(c);
+  else if (drawer == "lightning")
+    Lightning(c);
+  else
+    return false;
   return true;
 }
 

@@ -33,8 +33,8 @@ bool Palette::Load(const std::string& path, std::string& error) {
       error = path + ":" + std::to_string(lineNo) + ": expected \"name RRGGBB\"";
       return false;
     }
-    colours_[name] = Rgb{((value >> 16) & 255) / 255.0, ((value >> 8) & 255) / 255.0,
-                         (value & 255) / 255.0};
+    colours_[name] =
+        Rgb{((value >> 16) & 255) / 255.0, ((value >> 8) & 255) / 255.0, (value & 255) / 255.0};
   }
   return true;
 }
@@ -61,8 +61,8 @@ namespace {
 
 // Fills the current path (and keeps it) with a radial gradient from light
 // at the focus through base at mid to dark at the rim.
-void RadialFill(cairo_t* cr, double fx, double fy, double r0, double cx, double cy, double r1, double mid,
-                Rgb light, Rgb base, Rgb dark) {
+void RadialFill(cairo_t* cr, double fx, double fy, double r0, double cx, double cy, double r1,
+                double mid, Rgb light, Rgb base, Rgb dark) {
   cairo_pattern_t* p = cairo_pattern_create_radial(fx, fy, r0, cx, cy, r1);
   cairo_pattern_add_color_stop_rgb(p, 0.0, light.r, light.g, light.b);
   cairo_pattern_add_color_stop_rgb(p, mid, base.r, base.g, base.b);
@@ -90,8 +90,7 @@ void InkStroke(cairo_t* cr, double width, double alpha) {
   cairo_stroke(cr);
 }
 
-void Ball(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark,
-          double ink) {
+void Ball(cairo_t* cr, double cx, double cy, double r, Rgb light, Rgb base, Rgb dark, double ink) {
   cairo_new_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
   LitFill(cr, cx, cy, r, light, base, dark);

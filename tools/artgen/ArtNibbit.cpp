@@ -25,10 +25,10 @@ struct Pose {
   std::vector<Pt> spine;  // tail first, neck last
   Pt head{32, 28};
   double headR = 17;
-  double bodyW = 9;      // half thickness at the neck
-  Pt face{0, 0};         // looking direction; (0,0) looks at the viewer
-  bool topView = false;  // vertical frames: face towards the frame's top
-  double eyeOpen = 1;    // 0 closed
+  double bodyW = 9;        // half thickness at the neck
+  Pt face{0, 0};           // looking direction; (0,0) looks at the viewer
+  bool topView = false;    // vertical frames: face towards the frame's top
+  double eyeOpen = 1;      // 0 closed
   bool happyEyes = false;  // closed as ^ ^ instead of - -
   bool squint = false;     // effort: > <
   Pt look{0, 0};
@@ -44,7 +44,8 @@ struct Pose {
 Pt CatmullRom(const Pt& p0, const Pt& p1, const Pt& p2, const Pt& p3, double t) {
   double t2 = t * t, t3 = t2 * t;
   auto f = [&](double a, double b, double c, double d) {
-    return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 + (-a + 3 * b - 3 * c + d) * t3);
+    return 0.5 * (2 * b + (-a + c) * t + (2 * a - 5 * b + 4 * c - d) * t2 +
+                  (-a + 3 * b - 3 * c + d) * t3);
   };
   return {f(p0.x, p1.x, p2.x, p3.x), f(p0.y, p1.y, p2.y, p3.y)};
 }
@@ -74,10 +75,23 @@ void Body(cairo_t* cr, const Pose& p) {
       double r = radius(i);
       double ox = 0, oy = 0;
       switch (pass) {
-        case 0: r += 2.5; SetColor(cr, "ink"); break;
+        case 0:
+          r += 2.5;
+          SetColor(cr, "ink");
+          break;
         case 1: SetColor(cr, "worm_dark"); break;
-        case 2: r *= 0.8; ox = -r * 0.15; oy = -r * 0.2; SetColor(cr, "worm"); break;
-        case 3: r *= 0.3; ox = -r * 0.9; oy = -r * 1.5; SetColor(cr, "worm_light", 0.8); break;
+        case 2:
+          r *= 0.8;
+          ox = -r * 0.15;
+          oy = -r * 0.2;
+          SetColor(cr, "worm");
+          break;
+        case 3:
+          r *= 0.3;
+          ox = -r * 0.9;
+          oy = -r * 1.5;
+          SetColor(cr, "worm_light", 0.8);
+          break;
       }
       cairo_arc(cr, s[i].x + ox, s[i].y + oy, r, 0, 2 * kPi);
       cairo_fill(cr);
@@ -186,7 +200,8 @@ void Head(cairo_t* cr, const Pose& p) {
   } else if (p.mouth <= 0.02 && p.tongue <= 0.02) {
     double w = r * 0.32;
     cairo_move_to(cr, mx - w, my - r * 0.08);
-    cairo_curve_to(cr, mx - w * 0.4, my + r * 0.18, mx + w * 0.4, my + r * 0.18, mx + w, my - r * 0.08);
+    cairo_curve_to(cr, mx - w * 0.4, my + r * 0.18, mx + w * 0.4, my + r * 0.18, mx + w,
+                   my - r * 0.08);
     InkStroke(cr, 2.2);
   } else {
     double m = std::max(p.mouth, 0.3 * (p.tongue > 0));
@@ -282,8 +297,12 @@ Pose Side(double hump, double gather, double headX = 28) {
   Pose p;
   double tail = 112 - gather * 52;
   double mid = (tail + 46) / 2;
-  p.spine = {{tail, 50}, {(tail + mid) / 2 + 4, 50 - hump * 4}, {mid, 48 - hump * 20},
-             {(mid + 46) / 2, 46 - hump * 8}, {46, 44}, {headX + 10, 38}};
+  p.spine = {{tail, 50},
+             {(tail + mid) / 2 + 4, 50 - hump * 4},
+             {mid, 48 - hump * 20},
+             {(mid + 46) / 2, 46 - hump * 8},
+             {46, 44},
+             {headX + 10, 38}};
   p.head = {headX, 32};
   p.headR = 17;
   p.face = {-1, 0};
@@ -460,12 +479,12 @@ void Single(Canvas& c) {
       int zzz;
     };
     static const Y y[18] = {
-        {0.15, 0.9, 0, 0, 0},    {0.35, 0.7, -1, -0.05, 0}, {0.6, 0.45, -2, -0.1, 0},
-        {0.85, 0.15, -3, -0.15, 0}, {1.0, 0.0, -3, -0.18, 0}, {1.0, 0.0, -3, -0.2, 0},
-        {1.0, 0.0, -3, -0.2, 0}, {0.7, 0.0, -2, -0.12, 0}, {0.35, 0.3, 0, -0.05, 0},
-        {0.1, 0.45, 1, 0.0, 0},  {0.0, 0.4, 2, 0.05, 0},   {0.0, 0.3, 3, 0.1, 0},
-        {0.0, 0.2, 4, 0.14, 0},  {0.0, 0.1, 5, 0.18, 0},   {0.0, 0.0, 6, 0.22, 0},
-        {0.0, 0.0, 7, 0.26, 1},  {0.0, 0.0, 9, 0.3, 1},    {0.0, 0.0, 10, 0.32, 2},
+        {0.15, 0.9, 0, 0, 0},       {0.35, 0.7, -1, -0.05, 0}, {0.6, 0.45, -2, -0.1, 0},
+        {0.85, 0.15, -3, -0.15, 0}, {1.0, 0.0, -3, -0.18, 0},  {1.0, 0.0, -3, -0.2, 0},
+        {1.0, 0.0, -3, -0.2, 0},    {0.7, 0.0, -2, -0.12, 0},  {0.35, 0.3, 0, -0.05, 0},
+        {0.1, 0.45, 1, 0.0, 0},     {0.0, 0.4, 2, 0.05, 0},    {0.0, 0.3, 3, 0.1, 0},
+        {0.0, 0.2, 4, 0.14, 0},     {0.0, 0.1, 5, 0.18, 0},    {0.0, 0.0, 6, 0.22, 0},
+        {0.0, 0.0, 7, 0.26, 1},     {0.0, 0.0, 9, 0.3, 1},     {0.0, 0.0, 10, 0.32, 2},
     };
     const Y& s = y[std::clamp(f, 0, 17)];
     p.mouth = s.mouth;
@@ -525,9 +544,12 @@ void DrawIcon(cairo_t* cr, int size) {
 }
 
 bool DrawNibbit(const std::string& drawer, Canvas& c) {
-  if (drawer == "nibsheet") Sheet(c);
-  else if (drawer == "nibbit") Single(c);
-  else return false;
+  if (drawer == "nibsheet")
+    Sheet(c);
+  else if (drawer == "nibbit")
+    Single(c);
+  else
+    return false;
   return true;
 }
 

@@ -46,7 +46,8 @@ void Crystal(cairo_t* cr, double cx, double cy, double r, double alpha) {
       for (int side = -1; side <= 1; side += 2) {
         double b = a + side * 0.8;
         cairo_move_to(cr, ux * r * 0.55, uy * r * 0.55);
-        cairo_line_to(cr, ux * r * 0.55 + std::cos(b) * r * 0.32, uy * r * 0.55 + std::sin(b) * r * 0.32);
+        cairo_line_to(cr, ux * r * 0.55 + std::cos(b) * r * 0.32,
+                      uy * r * 0.55 + std::sin(b) * r * 0.32);
       }
     }
     if (pass == 0) {
@@ -79,7 +80,8 @@ void GlassPanel(cairo_t* cr, double x, double y, double w, double h, double r) {
   RoundedRect(cr, x + 1, y + 1, w - 4, h - 5, r);
   {
     cairo_pattern_t* g = cairo_pattern_create_linear(x, y, x + w * 0.4, y + h);
-    Rgb a = Mix(P("panel_light"), P("button_light"), 0.6), b = Mix(P("panel"), P("panel_dark"), 0.8);
+    Rgb a = Mix(P("panel_light"), P("button_light"), 0.6),
+        b = Mix(P("panel"), P("panel_dark"), 0.8);
     cairo_pattern_add_color_stop_rgb(g, 0, a.r, a.g, a.b);
     cairo_pattern_add_color_stop_rgb(g, 1, b.r, b.g, b.b);
     cairo_set_source(cr, g);
@@ -596,13 +598,14 @@ void SkyCloud(Canvas& c) {
     double x, y, r;  // unit box: centre, radius of the height
   };
   static const Puff puffs[] = {
-      {0.20, 0.62, 0.34}, {0.38, 0.46, 0.42}, {0.58, 0.42, 0.40}, {0.78, 0.58, 0.34},
-      {0.48, 0.66, 0.36}, {0.30, 0.70, 0.30}, {0.68, 0.70, 0.30}, {0.12, 0.70, 0.22},
-      {0.88, 0.68, 0.22},
+      {0.20, 0.62, 0.34}, {0.38, 0.46, 0.42}, {0.58, 0.42, 0.40},
+      {0.78, 0.58, 0.34}, {0.48, 0.66, 0.36}, {0.30, 0.70, 0.30},
+      {0.68, 0.70, 0.30}, {0.12, 0.70, 0.22}, {0.88, 0.68, 0.22},
   };
   cairo_t* cr = c.cr;
   const double w = c.w, h = c.h;
-  const Rgb tint = Mix(P("cloud"), P("sky_bottom"), 0.45), shade = Mix(P("cloud_shade"), P("sky_top"), 0.35);
+  const Rgb tint = Mix(P("cloud"), P("sky_bottom"), 0.45),
+            shade = Mix(P("cloud_shade"), P("sky_top"), 0.35);
   cairo_push_group(cr);
   for (const Puff& p : puffs) {
     const double cx = p.x * w, cy = p.y * h, r = p.r * h;
@@ -687,7 +690,8 @@ void Moon(Canvas& c) {
   // Cut the shadow side away.
   const double offset[3] = {30, 58, 90};
   cairo_set_operator(cr, CAIRO_OPERATOR_DEST_OUT);
-  cairo_arc(cr, cx + offset[c.frame] , cy - 8 * (c.frame == 0), r * (c.frame == 1 ? 1.5 : 1.05), 0, 2 * kPi);
+  cairo_arc(cr, cx + offset[c.frame], cy - 8 * (c.frame == 0), r * (c.frame == 1 ? 1.5 : 1.05), 0,
+            2 * kPi);
   cairo_set_source_rgba(cr, 0, 0, 0, 1);
   cairo_fill(cr);
   cairo_pop_group_to_source(cr);
@@ -811,8 +815,11 @@ void MenuSky(Canvas& c) {
   struct Cl {
     double x, y, w, h, t;
   };
-  const Cl clouds[] = {{20, 30, 90, 40, 0.1}, {150, 90, 70, 32, 0.5}, {60, 160, 110, 46, 0.3},
-                       {200, 200, 80, 36, 0.7}, {120, 10, 50, 24, 0.9}};
+  const Cl clouds[] = {{20, 30, 90, 40, 0.1},
+                       {150, 90, 70, 32, 0.5},
+                       {60, 160, 110, 46, 0.3},
+                       {200, 200, 80, 36, 0.7},
+                       {120, 10, 50, 24, 0.9}};
   for (const Cl& k : clouds)
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
@@ -945,35 +952,59 @@ void AboutLogo(Canvas& c) {
   cairo_scale(cr, 0.9, 0.9);
   DrawCell("diamond", d);
   cairo_restore(cr);
-  Text(cr, "a puzzle adventure above the clouds", 290, 158, 20, P("button_dark"), P("panel_light"), 3);
+  Text(cr, "a puzzle adventure above the clouds", 290, 158, 20, P("button_dark"), P("panel_light"),
+       3);
 }
 
 }  // namespace
 
 bool DrawScreen(const std::string& drawer, Canvas& c) {
-  if (drawer == "button") Button(c);
-  else if (drawer == "scroll") Scroll(c);
-  else if (drawer == "textcursor") TextCursor(c);
-  else if (drawer == "pimpa") Pimpa(c);
-  else if (drawer == "list") List(c);
-  else if (drawer == "panel") Panel(c);
-  else if (drawer == "panelcenter") PanelCenter(c);
-  else if (drawer == "volumes") Volumes(c);
-  else if (drawer == "heart") Heart(c);
-  else if (drawer == "scroller") Scroller(c);
-  else if (drawer == "skycloud") SkyCloud(c);
-  else if (drawer == "star") Star(c);
-  else if (drawer == "sun") Sun(c);
-  else if (drawer == "moon") Moon(c);
-  else if (drawer == "heron") Heron(c);
-  else if (drawer == "plane") Plane(c);
-  else if (drawer == "menusky") MenuSky(c);
-  else if (drawer == "menuback" || drawer == "menumask") MenuBack(c);
-  else if (drawer == "devlogo") DevLogo(c);
-  else if (drawer == "devtext") DevText(c);
-  else if (drawer == "publogo") PubLogo(c);
-  else if (drawer == "aboutlogo") AboutLogo(c);
-  else return false;
+  if (drawer == "button")
+    Button(c);
+  else if (drawer == "scroll")
+    Scroll(c);
+  else if (drawer == "textcursor")
+    TextCursor(c);
+  else if (drawer == "pimpa")
+    Pimpa(c);
+  else if (drawer == "list")
+    List(c);
+  else if (drawer == "panel")
+    Panel(c);
+  else if (drawer == "panelcenter")
+    PanelCenter(c);
+  else if (drawer == "volumes")
+    Volumes(c);
+  else if (drawer == "heart")
+    Heart(c);
+  else if (drawer == "scroller")
+    Scroller(c);
+  else if (drawer == "skycloud")
+    SkyCloud(c);
+  else if (drawer == "star")
+    Star(c);
+  else if (drawer == "sun")
+    Sun(c);
+  else if (drawer == "moon")
+    Moon(c);
+  else if (drawer == "heron")
+    Heron(c);
+  else if (drawer == "plane")
+    Plane(c);
+  else if (drawer == "menusky")
+    MenuSky(c);
+  else if (drawer == "menuback" || drawer == "menumask")
+    MenuBack(c);
+  else if (drawer == "devlogo")
+    DevLogo(c);
+  else if (drawer == "devtext")
+    DevText(c);
+  else if (drawer == "publogo")
+    PubLogo(c);
+  else if (drawer == "aboutlogo")
+    AboutLogo(c);
+  else
+    return false;
   return true;
 }
 

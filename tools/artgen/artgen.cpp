@@ -68,8 +68,8 @@ bool ParseList(const std::string& file, std::vector<Entry>& out, std::string& er
     e.drawer = f[2];
     e.path = f[3];
     e.line = lineNo;
-    if (std::sscanf(f[4].c_str(), "%dx%d", &e.w, &e.h) != 2 || e.w < 1 || e.h < 1 ||
-        e.w > 4096 || e.h > 4096)
+    if (std::sscanf(f[4].c_str(), "%dx%d", &e.w, &e.h) != 2 || e.w < 1 || e.h < 1 || e.w > 4096 ||
+        e.h > 4096)
       return bad("bad size \"" + f[4] + "\"");
     if (!f[5].empty()) {
       if (std::sscanf(f[5].c_str(), "%d-%d", &e.first, &e.last) != 2 || e.first < 0 ||
@@ -173,7 +173,8 @@ bool WriteSheet(const std::string& file, const std::string& title,
   std::vector<Place> places;
   double x = pad, y = 40, rowH = 0;
   for (const Drawn* d : items) {
-    int w = cairo_image_surface_get_width(d->surface), h = cairo_image_surface_get_height(d->surface);
+    int w = cairo_image_surface_get_width(d->surface),
+        h = cairo_image_surface_get_height(d->surface);
     double scale = std::min(zoom, 340.0 * zoom / std::max(w, h));
     double tw = std::max(76.0, w * scale), th = h * scale + labelH;
     if (x + tw > width - pad) {
@@ -231,7 +232,8 @@ bool WriteSheet(const std::string& file, const std::string& title,
 bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::string& error) {
   auto find = [&](const std::string& base) -> cairo_surface_t* {
     for (const Drawn& d : drawn)
-      if (d.path.size() >= base.size() && d.path.compare(d.path.size() - base.size(), base.size(), base) == 0)
+      if (d.path.size() >= base.size() &&
+          d.path.compare(d.path.size() - base.size(), base.size(), base) == 0)
         return d.surface;
     return nullptr;
   };
@@ -252,8 +254,8 @@ bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::s
   cairo_pattern_destroy(g);
   // A picture of w x h cells with its top-left corner at (x, y), turned
   // counter-clockwise by angle about its centre, as the sprite quad does.
-  auto put = [&](cairo_surface_t* s, double x, double y, double cell, double angle = 0, double w = 1,
-                 double h = 1, double u0 = 0, double u1 = 1) {
+  auto put = [&](cairo_surface_t* s, double x, double y, double cell, double angle = 0,
+                 double w = 1, double h = 1, double u0 = 0, double u1 = 1) {
     if (!s) return;
     const double sw = cairo_image_surface_get_width(s), sh = cairo_image_surface_get_height(s);
     cairo_save(cr);
@@ -424,9 +426,10 @@ int main(int argc, char** argv) {
               (a == "--scene" && next(sceneFile)) || (a == "--menuscene" && next(menuFile)) ||
               (a == "--icons" && next(iconDir));
     if (!ok)
-      return Fail("usage: artgen --data <data/art> --out <game folder> [--sheets <folder>] "
-                  "[--stamp <file>] [--preview <name part> <file.png>] [--scene <file.png>] "
-                  "[--menuscene <file.png>] [--icons <folder>]");
+      return Fail(
+          "usage: artgen --data <data/art> --out <game folder> [--sheets <folder>] "
+          "[--stamp <file>] [--preview <name part> <file.png>] [--scene <file.png>] "
+          "[--menuscene <file.png>] [--icons <folder>]");
   }
   if (dataDir.empty() || outDir.empty()) return Fail("--data and --out are required");
 
@@ -472,7 +475,8 @@ int main(int argc, char** argv) {
   if (!sheetDir.empty()) {
     std::vector<std::string> sheets;
     for (const Drawn& d : drawn)
-      if (std::find(sheets.begin(), sheets.end(), d.sheet) == sheets.end()) sheets.push_back(d.sheet);
+      if (std::find(sheets.begin(), sheets.end(), d.sheet) == sheets.end())
+        sheets.push_back(d.sheet);
     for (const std::string& name : sheets) {
       std::vector<const Drawn*> items;
       for (const Drawn& d : drawn)

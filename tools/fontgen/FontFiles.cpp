@@ -21,7 +21,8 @@ void PutInt32(std::vector<uint8_t>& b, size_t at, int32_t v) {
 }
 
 // Shelf packing into a square of the given side; false when it overflows.
-bool PackInto(const RasterFont& font, const std::vector<size_t>& order, int side, std::vector<GlyphPlace>& places) {
+bool PackInto(const RasterFont& font, const std::vector<size_t>& order, int side,
+              std::vector<GlyphPlace>& places) {
   places.assign(font.Glyphs.size(), {});
   int x = Gutter, y = Gutter, shelf = 0;
   for (size_t i : order) {
@@ -60,8 +61,9 @@ bool PackFont(const RasterFont& font, FontPicture& out, std::string& error) {
     for (size_t i = 0; i < font.Glyphs.size(); ++i) {
       const GlyphImage& g = font.Glyphs[i];
       for (int y = 0; y < g.H; ++y)
-        std::memcpy(&out.Bgra[(static_cast<size_t>(out.Places[i].Y + y) * side + out.Places[i].X) * 4],
-                    &g.Bgra[static_cast<size_t>(y) * g.W * 4], static_cast<size_t>(g.W) * 4);
+        std::memcpy(
+            &out.Bgra[(static_cast<size_t>(out.Places[i].Y + y) * side + out.Places[i].X) * 4],
+            &g.Bgra[static_cast<size_t>(y) * g.W * 4], static_cast<size_t>(g.W) * 4);
     }
     return true;
   }
@@ -69,7 +71,8 @@ bool PackFont(const RasterFont& font, FontPicture& out, std::string& error) {
   return false;
 }
 
-std::vector<uint8_t> BuildItf(const std::string& chars, const RasterFont& font, const FontPicture& pic) {
+std::vector<uint8_t> BuildItf(const std::string& chars, const RasterFont& font,
+                              const FontPicture& pic) {
   std::vector<uint8_t> b(ItfFileSize, 0);
   b[0] = static_cast<uint8_t>(chars.size());
   std::memcpy(&b[1], chars.data(), chars.size());
@@ -98,14 +101,16 @@ std::vector<uint8_t> BuildTga(int width, int height, const std::vector<uint8_t>&
   b[17] = 0;  // bottom row first, no attribute bits declared
   const size_t row = static_cast<size_t>(width) * 4;
   for (int y = height - 1; y >= 0; --y)
-    b.insert(b.end(), bgra.begin() + static_cast<long>(y * row), bgra.begin() + static_cast<long>((y + 1) * row));
+    b.insert(b.end(), bgra.begin() + static_cast<long>(y * row),
+             bgra.begin() + static_cast<long>((y + 1) * row));
   static const char footer[] = "TRUEVISION-XFILE.";
   b.insert(b.end(), 8, 0);
   b.insert(b.end(), footer, footer + sizeof(footer));  // with its zero byte
   return b;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error) {
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& error) {
   try {
     WriteFileReplacing(path, bytes, "fontgen");
   } catch (const TFileError& e) {

@@ -36,12 +36,14 @@ struct FontPicture {
 bool PackFont(const RasterFont& font, FontPicture& out, std::string& error);
 
 // The 3344 bytes of the ".itf" index.
-std::vector<uint8_t> BuildItf(const std::string& chars, const RasterFont& font, const FontPicture& pic);
+std::vector<uint8_t> BuildItf(const std::string& chars, const RasterFont& font,
+                              const FontPicture& pic);
 
 // The bytes of the TGA file of a top-row-first BGRA picture.
 std::vector<uint8_t> BuildTga(int width, int height, const std::vector<uint8_t>& bgra);
 
 // Writes bytes to path through a temporary file and a rename.
-bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes,
+                         std::string& error);
 
 }  // namespace fontgen

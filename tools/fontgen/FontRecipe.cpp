@@ -12,7 +12,8 @@ namespace {
 
 // Splits a line into words; a word in double quotes may hold spaces and the
 // escapes \" and \\. Returns false on an unterminated quote.
-bool SplitWords(const std::string& line, std::vector<std::string>& words, std::vector<bool>& quoted) {
+bool SplitWords(const std::string& line, std::vector<std::string>& words,
+                std::vector<bool>& quoted) {
   size_t i = 0;
   while (i < line.size()) {
     char c = line[i];
@@ -40,7 +41,9 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::v
       quoted.push_back(true);
     } else {
       size_t j = i;
-      while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r' && line[j] != '#') ++j;
+      while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != '\r' &&
+             line[j] != '#')
+        ++j;
       words.push_back(line.substr(i, j - i));
       quoted.push_back(false);
       i = j;
@@ -74,10 +77,14 @@ bool ParseColor(const std::string& s, Argb& out) {
   uint32_t v = 0;
   for (char c : s) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return false;
     v = v * 16 + static_cast<uint32_t>(d);
   }
   out.Value = v;
@@ -93,7 +100,7 @@ std::string PrintableAscii() {
 }
 
 std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::string& name,
-                                      const std::string& path, std::string& error) {
+                                          const std::string& path, std::string& error) {
   FontRecipe recipe;
   recipe.Name = name;
   recipe.SourcePath = path;
@@ -123,40 +130,52 @@ std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::st
     } else if (key == "package" && want(1, 1)) {
       recipe.Package = w[1];
     } else if (key == "size" && want(1, 1)) {
-      if (!ParseInt(w[1], 6, 96, recipe.Size)) return fail("size must be a whole number of pixels from 6 to 96");
+      if (!ParseInt(w[1], 6, 96, recipe.Size))
+        return fail("size must be a whole number of pixels from 6 to 96");
     } else if (key == "line" && want(1, 1)) {
-      if (!ParseInt(w[1], 4, 200, recipe.LineHeight)) return fail("line must be a whole number of pixels from 4 to 200");
+      if (!ParseInt(w[1], 4, 200, recipe.LineHeight))
+        return fail("line must be a whole number of pixels from 4 to 200");
     } else if (key == "pad" && want(1, 1)) {
-      if (!ParseInt(w[1], 0, 8, recipe.Pad)) return fail("pad must be a whole number of pixels from 0 to 8");
+      if (!ParseInt(w[1], 0, 8, recipe.Pad))
+        return fail("pad must be a whole number of pixels from 0 to 8");
     } else if (key == "gamma" && want(1, 1)) {
-      if (!ParseFloat(w[1], 0.25f, 4.0f, recipe.Gamma)) return fail("gamma must be a number from 0.25 to 4");
+      if (!ParseFloat(w[1], 0.25f, 4.0f, recipe.Gamma))
+        return fail("gamma must be a number from 0.25 to 4");
     } else if (key == "embolden" && want(1, 1)) {
-      if (!ParseFloat(w[1], 0.0f, 3.0f, recipe.Embolden)) return fail("embolden must be a number of pixels from 0 to 3");
+      if (!ParseFloat(w[1], 0.0f, 3.0f, recipe.Embolden))
+        return fail("embolden must be a number of pixels from 0 to 3");
     } else if (key == "chars" && want(1, 1)) {
-      if (!q[1] && w[1] == "ascii") recipe.Chars = PrintableAscii();
-      else if (q[1]) recipe.Chars = w[1];
-      else return fail("chars takes ascii or a quoted text");
+      if (!q[1] && w[1] == "ascii")
+        recipe.Chars = PrintableAscii();
+      else if (q[1])
+        recipe.Chars = w[1];
+      else
+        return fail("chars takes ascii or a quoted text");
     } else if (key == "extra" && want(1, 1) && q[1]) {
       recipe.Chars += w[1];
     } else if (key == "fill" && want(1, 2)) {
       if (!ParseColor(w[1], recipe.FillTop)) return fail("fill colour must be AARRGGBB");
       recipe.FillBottom = recipe.FillTop;
-      if (n == 2 && !ParseColor(w[2], recipe.FillBottom)) return fail("fill bottom colour must be AARRGGBB");
+      if (n == 2 && !ParseColor(w[2], recipe.FillBottom))
+        return fail("fill bottom colour must be AARRGGBB");
       fillSet = true;
     } else if ((key == "outline" || key == "glow") && want(2, 3)) {
       Rim& r = key == "outline" ? recipe.Outline : recipe.Glow;
       r.On = true;
       if (!ParseColor(w[1], r.Color)) return fail(key + " colour must be AARRGGBB");
-      if (!ParseFloat(w[2], 0.25f, 6.0f, r.Radius)) return fail(key + " radius must be 0.25 to 6 pixels");
+      if (!ParseFloat(w[2], 0.25f, 6.0f, r.Radius))
+        return fail(key + " radius must be 0.25 to 6 pixels");
       if (n == 3 && !ParseInt(w[3], 0, 6, r.Blur)) return fail(key + " blur must be 0 to 6 pixels");
     } else if (key == "shadow" && want(3, 4)) {
       recipe.Drop.On = true;
       if (!ParseColor(w[1], recipe.Drop.Color)) return fail("shadow colour must be AARRGGBB");
       if (!ParseInt(w[2], -6, 6, recipe.Drop.DX) || !ParseInt(w[3], -6, 6, recipe.Drop.DY))
         return fail("shadow offset must be -6 to 6 pixels each way");
-      if (n == 4 && !ParseInt(w[4], 0, 6, recipe.Drop.Blur)) return fail("shadow blur must be 0 to 6 pixels");
+      if (n == 4 && !ParseInt(w[4], 0, 6, recipe.Drop.Blur))
+        return fail("shadow blur must be 0 to 6 pixels");
     } else if (key == "spacing" && want(1, 1)) {
-      if (!ParseInt(w[1], -16, 16, recipe.SheetSpacing)) return fail("spacing must be -16 to 16 pixels");
+      if (!ParseInt(w[1], -16, 16, recipe.SheetSpacing))
+        return fail("spacing must be -16 to 16 pixels");
     } else if (key == "sample" && want(1, 1) && q[1]) {
       recipe.Samples.push_back(w[1]);
     } else if (key == "back" && (want(1, 2) || want(3, 4))) {
@@ -164,7 +183,8 @@ std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::st
       size_t i = 1;
       if (!ParseColor(w[i++], b.Left)) return fail("back colour must be AARRGGBB");
       b.Right = b.Left;
-      if (i <= n && w[i] != "tint" && !ParseColor(w[i++], b.Right)) return fail("back colour must be AARRGGBB");
+      if (i <= n && w[i] != "tint" && !ParseColor(w[i++], b.Right))
+        return fail("back colour must be AARRGGBB");
       if (i <= n) {
         if (w[i] != "tint" || i + 1 > n || !ParseColor(w[i + 1], b.Tint) || i + 1 != n)
           return fail("back takes one or two colours, then optionally: tint AARRGGBB");
@@ -181,11 +201,14 @@ std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::st
   if (!fillSet) return fail("no fill colour given");
   if (recipe.Chars.empty()) return fail("no characters given");
   if (static_cast<int>(recipe.Chars.size()) > MaxFontChars)
-    return fail("more than " + std::to_string(MaxFontChars) + " characters (" + std::to_string(recipe.Chars.size()) + ")");
+    return fail("more than " + std::to_string(MaxFontChars) + " characters (" +
+                std::to_string(recipe.Chars.size()) + ")");
   for (size_t i = 0; i < recipe.Chars.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(recipe.Chars[i]);
-    if (c < 32 || c > 126) return fail("character code " + std::to_string(c) + " is not printable ASCII");
-    if (recipe.Chars.find(recipe.Chars[i]) != i) return fail(std::string("character '") + recipe.Chars[i] + "' given twice");
+    if (c < 32 || c > 126)
+      return fail("character code " + std::to_string(c) + " is not printable ASCII");
+    if (recipe.Chars.find(recipe.Chars[i]) != i)
+      return fail(std::string("character '") + recipe.Chars[i] + "' given twice");
   }
   return recipe;
 }

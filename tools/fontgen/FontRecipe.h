@@ -47,30 +47,30 @@ struct SheetBack {
 };
 
 struct FontRecipe {
-  std::string Name;         // output base name, from the file name
-  std::string SourcePath;   // the .font file, for messages
-  std::string Face;         // font file name, found under the font folders
-  std::string Package;      // Debian package that installs Face
-  int Size = 0;             // em size in pixels
-  int LineHeight = 0;       // line box in pixels; the text band is centred
-  int Pad = 0;              // margin each side inside every advance
-  float Gamma = 1.0f;       // coverage^(1/Gamma): above 1 darkens thin stems
-  float Embolden = 0.0f;    // pixels added to every stroke
-  std::string Chars;        // the characters, in glyph order
-  Argb FillTop, FillBottom; // vertical gradient over the text band
+  std::string Name;          // output base name, from the file name
+  std::string SourcePath;    // the .font file, for messages
+  std::string Face;          // font file name, found under the font folders
+  std::string Package;       // Debian package that installs Face
+  int Size = 0;              // em size in pixels
+  int LineHeight = 0;        // line box in pixels; the text band is centred
+  int Pad = 0;               // margin each side inside every advance
+  float Gamma = 1.0f;        // coverage^(1/Gamma): above 1 darkens thin stems
+  float Embolden = 0.0f;     // pixels added to every stroke
+  std::string Chars;         // the characters, in glyph order
+  Argb FillTop, FillBottom;  // vertical gradient over the text band
   Rim Outline;
   Rim Glow;
   Shadow Drop;
   // Look-at sheet only.
-  int SheetSpacing = 0;                  // letter spacing of the samples
-  std::vector<std::string> Samples;      // lines shown on every background
+  int SheetSpacing = 0;              // letter spacing of the samples
+  std::vector<std::string> Samples;  // lines shown on every background
   std::vector<SheetBack> Backs;
 };
 
 // Parses the text of a .font file. On failure returns nothing and sets
 // error to "<path>:<line>: <what>".
 std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::string& name,
-                                      const std::string& path, std::string& error);
+                                          const std::string& path, std::string& error);
 
 // The characters of "ascii": space to tilde, 95 of them.
 std::string PrintableAscii();

@@ -46,7 +46,8 @@ void Checker(Image& img, int x0, int y0, int w, int h) {
 
 // Draws text with its top-left corner at (x, y) as the labels lay it out;
 // returns the x after the last letter.
-int DrawText(Image& img, const BuiltFont& f, const std::string& text, int x, int y, int spacing, Argb tint) {
+int DrawText(Image& img, const BuiltFont& f, const std::string& text, int x, int y, int spacing,
+             Argb tint) {
   const int side = f.Picture.Side;
   for (char c : text) {
     size_t k = f.Recipe.Chars.find(c);
@@ -61,7 +62,8 @@ int DrawText(Image& img, const BuiltFont& f, const std::string& text, int x, int
         float a = s[3] / 255.0f * tint.A();
         if (a <= 0) continue;
         uint8_t* d = img.At(dx, dy);
-        const float src[3] = {s[2] / 255.0f * tint.R(), s[1] / 255.0f * tint.G(), s[0] / 255.0f * tint.B()};
+        const float src[3] = {s[2] / 255.0f * tint.R(), s[1] / 255.0f * tint.G(),
+                              s[0] / 255.0f * tint.B()};
         for (int ch = 0; ch < 3; ++ch)
           d[ch] = static_cast<uint8_t>(std::lround(src[ch] * 255 * a + d[ch] * (1 - a)));
       }
@@ -82,7 +84,8 @@ int TextWidth(const BuiltFont& f, const std::string& text, int spacing) {
 }
 
 // Nearest-neighbour enlargement of a part of src into dst at (x, y).
-void Enlarge(Image& dst, const Image& src, int sx, int sy, int sw, int sh, int factor, int x, int y) {
+void Enlarge(Image& dst, const Image& src, int sx, int sy, int sw, int sh, int factor, int x,
+             int y) {
   for (int yy = 0; yy < sh * factor; ++yy)
     for (int xx = 0; xx < sw * factor; ++xx) {
       int dx = x + xx, dy = y + yy;
@@ -109,8 +112,9 @@ bool WritePng(const std::string& path, const Image& img, std::string& error) {
     return false;
   }
   png_set_write_fn(png, &bytes, AppendPng, FlushPng);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(img.W), static_cast<png_uint_32>(img.H), 8, PNG_COLOR_TYPE_RGBA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(img.W), static_cast<png_uint_32>(img.H), 8,
+               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < img.H; ++y)
     png_write_row(png, const_cast<png_bytep>(&img.Rgba[static_cast<size_t>(y) * img.W * 4]));
@@ -153,7 +157,8 @@ int DrawBand(Image* img, const BuiltFont& f, const SheetBack& back, int y) {
   return h;
 }
 
-bool WriteOneSheet(const BuiltFont& f, const BuiltFont* cap, const std::string& path, std::string& error) {
+bool WriteOneSheet(const BuiltFont& f, const BuiltFont* cap, const std::string& path,
+                   std::string& error) {
   const int capH = cap ? cap->Raster.LineHeight + 8 : 8;
   std::vector<SheetBack> backs = f.Recipe.Backs;
   if (backs.empty()) backs.push_back({Argb{0xFFFFFFFF}, Argb{0xFFFFFFFF}, Argb{0xFFFFFFFF}});
@@ -166,9 +171,10 @@ bool WriteOneSheet(const BuiltFont& f, const BuiltFont* cap, const std::string& 
   Image img(SheetWidth, h);
   FillGradient(img, 0, 0, SheetWidth, h, Argb{0xFFF4F4F4}, Argb{0xFFF4F4F4});
   if (cap) {
-    std::string title = f.Recipe.Name + ": " + f.Recipe.Face + ", " + std::to_string(f.Recipe.Size) + " px, line " +
-                        std::to_string(f.Raster.LineHeight) + ", picture " + std::to_string(side) + " x " +
-                        std::to_string(side) + ", spacing " + std::to_string(f.Recipe.SheetSpacing);
+    std::string title =
+        f.Recipe.Name + ": " + f.Recipe.Face + ", " + std::to_string(f.Recipe.Size) + " px, line " +
+        std::to_string(f.Raster.LineHeight) + ", picture " + std::to_string(side) + " x " +
+        std::to_string(side) + ", spacing " + std::to_string(f.Recipe.SheetSpacing);
     DrawText(img, *cap, title, Margin, 4, -2, Argb{0xFFFFFFFF});
   }
   int y = capH;
@@ -178,14 +184,16 @@ bool WriteOneSheet(const BuiltFont& f, const BuiltFont* cap, const std::string& 
   // pixels themselves.
   y += 8;
   {
-    const std::string probe = f.Recipe.Samples.empty() ? f.Recipe.Chars.substr(0, 20) : f.Recipe.Samples.front();
+    const std::string probe =
+        f.Recipe.Samples.empty() ? f.Recipe.Chars.substr(0, 20) : f.Recipe.Samples.front();
     int x = Margin;
     int by = firstBand;
     for (const SheetBack& b : backs) {
       int bandH = DrawBand(nullptr, f, b, 0);
       int lines = static_cast<int>(CharLines(f.Recipe.Chars, f.Recipe.Size > 22 ? 32 : 48).size());
       int sy = by + Margin + lines * f.Raster.LineHeight - Margin / 2;
-      int sw = std::min(TextWidth(f, probe, f.Recipe.SheetSpacing) + Margin, (SheetWidth - x) / zoom);
+      int sw =
+          std::min(TextWidth(f, probe, f.Recipe.SheetSpacing) + Margin, (SheetWidth - x) / zoom);
       if (sw <= 0) break;
       Enlarge(img, Image(img), Margin / 2, sy, sw, f.Raster.LineHeight + Margin, zoom, x, y);
       x += sw * zoom + 8;
@@ -210,8 +218,8 @@ bool WriteOneSheet(const BuiltFont& f, const BuiltFont* cap, const std::string& 
 
 }  // namespace
 
-bool WriteFontSheets(const std::vector<BuiltFont>& fonts, const std::string& captionFont, const std::string& dir,
-                     std::string& error) {
+bool WriteFontSheets(const std::vector<BuiltFont>& fonts, const std::string& captionFont,
+                     const std::string& dir, std::string& error) {
   const BuiltFont* cap = nullptr;
   for (const BuiltFont& f : fonts)
     if (f.Recipe.Name == captionFont) cap = &f;

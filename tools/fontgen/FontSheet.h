@@ -23,7 +23,7 @@ struct BuiltFont {
 // Writes "<dir>/<Name>.png" for every font and "<dir>/AllFonts.png" with
 // every font's samples. Captions use the font named captionFont when
 // present. False with a message when a file cannot be written.
-bool WriteFontSheets(const std::vector<BuiltFont>& fonts, const std::string& captionFont, const std::string& dir,
-                     std::string& error);
+bool WriteFontSheets(const std::vector<BuiltFont>& fonts, const std::string& captionFont,
+                     const std::string& dir, std::string& error);
 
 }  // namespace fontgen

@@ -43,8 +43,8 @@ bool RenderShape(FT_Library lib, FT_Glyph src, float radius, Coverage& out) {
   if (radius > 0) {
     FT_Stroker stroker = nullptr;
     if (FT_Stroker_New(lib, &stroker) != 0) return false;
-    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::lround(radius * 64)), FT_STROKER_LINECAP_ROUND,
-                   FT_STROKER_LINEJOIN_ROUND, 0);
+    FT_Stroker_Set(stroker, static_cast<FT_Fixed>(std::lround(radius * 64)),
+                   FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     // The outside border encloses the letter grown by the radius, counters
     // shrunk accordingly.
     FT_Error e = FT_Glyph_StrokeBorder(&g, stroker, 0, 1);
@@ -78,7 +78,8 @@ Coverage Reframe(const Coverage& c, int x0, int y0, int w, int h, int dx = 0, in
   r.H = h;
   r.V.assign(static_cast<size_t>(w) * h, 0.0f);
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) r.V[static_cast<size_t>(y) * w + x] = c.At(x0 + x - dx, y0 + y - dy);
+    for (int x = 0; x < w; ++x)
+      r.V[static_cast<size_t>(y) * w + x] = c.At(x0 + x - dx, y0 + y - dy);
   return r;
 }
 
@@ -125,7 +126,9 @@ void Over(Premul& p, float r, float g, float b, float a, float cov) {
 // Alpha from which ink may widen a glyph's cell beyond its padded advance.
 constexpr uint8_t VisibleAlpha = 24;
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 struct Library {
   FT_Library Lib = nullptr;
@@ -158,7 +161,8 @@ bool LoadGlyph(FT_Face face, char c, float embolden, GlyphPtr& glyph, int& advan
 
 }  // namespace
 
-bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, RasterFont& out, std::string& error) {
+bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, RasterFont& out,
+                   std::string& error) {
   const std::string who = recipe.Name + ": ";
   Library ft;
   if (FT_Init_FreeType(&ft.Lib) != 0) {
@@ -196,10 +200,10 @@ bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, Raster
 
   // Colours of the layers, bottom first; the outermost one also colours the
   // transparent texels, so linear filtering blends into the rim, not black.
-  const Argb edge = recipe.Drop.On ? recipe.Drop.Color
-                    : recipe.Glow.On ? recipe.Glow.Color
+  const Argb edge = recipe.Drop.On      ? recipe.Drop.Color
+                    : recipe.Glow.On    ? recipe.Glow.Color
                     : recipe.Outline.On ? recipe.Outline.Color
-                                      : recipe.FillBottom;
+                                        : recipe.FillBottom;
   out.EdgeColor = edge.Value & 0x00FFFFFF;
   const float gamma = 1.0f / recipe.Gamma;
   auto shape = [&](float cov) { return cov <= 0 ? 0.0f : std::pow(cov, gamma); };
@@ -245,9 +249,12 @@ bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, Raster
         if (cov > 0) Over(px[i], col.R(), col.G(), col.B(), col.A(), cov);
       }
     };
-    if (recipe.Drop.On) paint(Reframe(body, x0, y0, w, h, recipe.Drop.DX, recipe.Drop.DY), recipe.Drop.Color, recipe.Drop.Blur);
+    if (recipe.Drop.On)
+      paint(Reframe(body, x0, y0, w, h, recipe.Drop.DX, recipe.Drop.DY), recipe.Drop.Color,
+            recipe.Drop.Blur);
     if (recipe.Glow.On) paint(Reframe(glow, x0, y0, w, h), recipe.Glow.Color, recipe.Glow.Blur);
-    if (recipe.Outline.On) paint(Reframe(rim, x0, y0, w, h), recipe.Outline.Color, recipe.Outline.Blur);
+    if (recipe.Outline.On)
+      paint(Reframe(rim, x0, y0, w, h), recipe.Outline.Color, recipe.Outline.Blur);
     {
       // The fill runs from FillTop at the top of the band to FillBottom at
       // the baseline, and stays FillBottom below it.
@@ -295,8 +302,9 @@ bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, Raster
     gi.H = bottom - top + 1;
     gi.YOffset = out.Baseline + y0 + top;
     if (gi.YOffset < 0 || gi.YOffset + gi.H > recipe.LineHeight) {
-      error = who + "'" + std::string(1, c) + "' reaches outside the " + std::to_string(recipe.LineHeight) +
-              "-pixel line (rows " + std::to_string(gi.YOffset) + " to " + std::to_string(gi.YOffset + gi.H - 1) +
+      error = who + "'" + std::string(1, c) + "' reaches outside the " +
+              std::to_string(recipe.LineHeight) + "-pixel line (rows " +
+              std::to_string(gi.YOffset) + " to " + std::to_string(gi.YOffset + gi.H - 1) +
               "); give the font a taller line";
       return false;
     }

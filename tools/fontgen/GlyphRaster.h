@@ -17,22 +17,23 @@ namespace fontgen {
 
 struct GlyphImage {
   char Ch = ' ';
-  int W = 0, H = 0;             // cell size; W is also the advance
-  int YOffset = 0;              // from the top of the line box to the cell
-  std::vector<uint8_t> Bgra;    // W x H pixels, top row first, B G R A
+  int W = 0, H = 0;           // cell size; W is also the advance
+  int YOffset = 0;            // from the top of the line box to the cell
+  std::vector<uint8_t> Bgra;  // W x H pixels, top row first, B G R A
 };
 
 struct RasterFont {
   std::string Name;
   int LineHeight = 0;
-  int Baseline = 0;             // from the top of the line box
-  uint32_t EdgeColor = 0;       // RGB given to fully transparent texels
+  int Baseline = 0;                // from the top of the line box
+  uint32_t EdgeColor = 0;          // RGB given to fully transparent texels
   std::vector<GlyphImage> Glyphs;  // in the order of FontRecipe::Chars
 };
 
 // Rasterises every character of recipe from the face file at facePath. On a
 // failure (unreadable face, a character the face lacks, ink leaving the line
 // box) returns false with a message naming the font.
-bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, RasterFont& out, std::string& error);
+bool RasterizeFont(const FontRecipe& recipe, const std::string& facePath, RasterFont& out,
+                   std::string& error);
 
 }  // namespace fontgen

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "FontFiles.h"
-#include "FontSheet.h"
 #include "FontRecipe.h"
+#include "FontSheet.h"
 #include "GlyphRaster.h"
 
 namespace fs = std::filesystem;
@@ -39,9 +39,11 @@ std::string FindFace(const std::vector<std::string>& dirs, const std::string& na
     std::error_code ec;
     if (!fs::is_directory(d, ec)) continue;
     std::vector<std::string> hits;
-    for (auto it = fs::recursive_directory_iterator(d, fs::directory_options::skip_permission_denied, ec);
+    for (auto it =
+             fs::recursive_directory_iterator(d, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->path().filename() == name && it->is_regular_file(ec)) hits.push_back(it->path().string());
+      if (it->path().filename() == name && it->is_regular_file(ec))
+        hits.push_back(it->path().string());
     }
     if (!hits.empty()) return *std::min_element(hits.begin(), hits.end());
   }
@@ -57,19 +59,27 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (i + 1 >= argc) return Fail("option " + a + " needs a value");
     std::string v = argv[++i];
-    if (a == "--data") dataDir = v;
-    else if (a == "--out") outDir = v;
-    else if (a == "--sheets") sheetDir = v;
-    else if (a == "--font-dir") fontDirs.push_back(v);
-    else return Fail("unknown option " + a + " (use --data DIR --out DIR [--sheets DIR] [--font-dir DIR])");
+    if (a == "--data")
+      dataDir = v;
+    else if (a == "--out")
+      outDir = v;
+    else if (a == "--sheets")
+      sheetDir = v;
+    else if (a == "--font-dir")
+      fontDirs.push_back(v);
+    else
+      return Fail("unknown option " + a +
+                  " (use --data DIR --out DIR [--sheets DIR] [--font-dir DIR])");
   }
-  if (dataDir.empty() || outDir.empty()) return Fail("usage: fontgen --data DIR --out DIR [--sheets DIR] [--font-dir DIR]");
+  if (dataDir.empty() || outDir.empty())
+    return Fail("usage: fontgen --data DIR --out DIR [--sheets DIR] [--font-dir DIR]");
   if (fontDirs.empty()) fontDirs = {"/usr/share/fonts", "/usr/local/share/fonts"};
 
   // Read every description.
   std::vector<fs::path> files;
   std::error_code ec;
-  for (auto it = fs::directory_iterator(dataDir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+  for (auto it = fs::directory_iterator(dataDir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
     if (it->path().extension() == ".font") files.push_back(it->path());
   if (ec) return Fail("cannot read the data folder \"" + dataDir + "\"");
   std::sort(files.begin(), files.end());
@@ -87,8 +97,10 @@ int main(int argc, char** argv) {
     }
     std::string error;
     auto recipe = ParseFontRecipe(text.str(), p.stem().string(), p.string(), error);
-    if (!recipe) errors.push_back(error);
-    else fonts.push_back({std::move(*recipe), {}, {}});
+    if (!recipe)
+      errors.push_back(error);
+    else
+      fonts.push_back({std::move(*recipe), {}, {}});
   }
 
   // Find the faces and draw the glyphs.
@@ -97,9 +109,11 @@ int main(int argc, char** argv) {
     if (face.empty()) {
       std::string where;
       for (const std::string& d : fontDirs) where += (where.empty() ? "" : ", ") + d;
-      errors.push_back(f.Recipe.Name + ": font face \"" + f.Recipe.Face + "\" not found under " + where +
-                       (f.Recipe.Package.empty() ? "" : "; it comes with the Debian package " + f.Recipe.Package +
-                                                          " (scripts/install-deps.sh installs it)"));
+      errors.push_back(
+          f.Recipe.Name + ": font face \"" + f.Recipe.Face + "\" not found under " + where +
+          (f.Recipe.Package.empty() ? ""
+                                    : "; it comes with the Debian package " + f.Recipe.Package +
+                                          " (scripts/install-deps.sh installs it)"));
       continue;
     }
     std::string error;
@@ -117,7 +131,8 @@ int main(int argc, char** argv) {
   for (const BuiltFont& f : fonts) {
     std::string error;
     const std::string base = outDir + "/" + f.Recipe.Name;
-    if (!WriteFileAtomically(base + ".tga", BuildTga(f.Picture.Side, f.Picture.Side, f.Picture.Bgra), error) ||
+    if (!WriteFileAtomically(base + ".tga",
+                             BuildTga(f.Picture.Side, f.Picture.Side, f.Picture.Bgra), error) ||
         !WriteFileAtomically(base + ".itf", BuildItf(f.Recipe.Chars, f.Raster, f.Picture), error))
       return Fail(error);
   }

@@ -137,13 +137,18 @@ int main(int argc, char** argv) {
   if (args.empty()) return Usage();
   const std::string command = args[0];
   try {
-    if (command == "collection" && args.size() == 3) CompileCollection(args[1], args[2]);
-    else if (command == "level" && args.size() == 3) CompileLevel(args[1], args[2]);
-    else if (command == "decompile" && args.size() == 3) DecompileCollection(args[1], args[2]);
-    else if (command == "decompile-level" && args.size() == 3) DecompileLevel(args[1], args[2]);
+    if (command == "collection" && args.size() == 3)
+      CompileCollection(args[1], args[2]);
+    else if (command == "level" && args.size() == 3)
+      CompileLevel(args[1], args[2]);
+    else if (command == "decompile" && args.size() == 3)
+      DecompileCollection(args[1], args[2]);
+    else if (command == "decompile-level" && args.size() == 3)
+      DecompileLevel(args[1], args[2]);
     else if (command == "check" && args.size() >= 2)
       for (size_t i = 1; i < args.size(); ++i) ParseFile(args[i]);
-    else return Usage();
+    else
+      return Usage();
   } catch (const TFault& fault) {
     // Faults quote the files they come from: never raw controls.
     std::cerr << "levelc: " << EscapeControls(fault.Text) << "\n";

@@ -33,13 +33,15 @@ constexpr int32_t LevelW = 64, LevelH = 40;
 // at the centre, where the view rests on him.
 uint8_t CellAt(int32_t x, int32_t y) {
   if (x == 0 || y == 0 || x == LevelW - 1 || y == LevelH - 1) return CellIceWall;
-  if (x >= 30 && x <= 34 && y >= 18 && y <= 22) return x == 32 && y == 20 ? CellNibbit : CellIceWall + 1;
+  if (x >= 30 && x <= 34 && y >= 18 && y <= 22)
+    return x == 32 && y == 20 ? CellNibbit : CellIceWall + 1;
   switch (y % 4) {
     case 1: return x % 6 == 3 ? CellJawz : CellEmpty;
     case 2: return CellCloud;
     case 3: {
-      static constexpr uint8_t mix[] = {CellIceWall + 2, CellDiamond, CellCloud, CellQuestion,
-                                        CellPipe4,       CellThundercloud, CellIceWall + 5, CellSnowflake};
+      static constexpr uint8_t mix[] = {CellIceWall + 2, CellDiamond,  CellCloud,
+                                        CellQuestion,    CellPipe4,    CellThundercloud,
+                                        CellIceWall + 5, CellSnowflake};
       return mix[x % 8];
     }
     default: return x % 5 == 0 ? CellIceWall + 3 : CellCloud;

@@ -23,12 +23,16 @@ void TuneSample(xm::Sample& s, double f0) {
   const double semis = 12.0 * std::log2(440.0 * Rate / (f0 * 8363.0)) - 9.0;
   int rel = int(std::floor(semis));
   int fine = int(std::lround((semis - rel) * 128.0));
-  if (fine >= 128) { ++rel; fine -= 128; }
+  if (fine >= 128) {
+    ++rel;
+    fine -= 128;
+  }
   s.RelativeNote = int8_t(rel);
   s.Finetune = int8_t(fine);
 }
 
-void Finish(xm::Instrument& in, Buffer& b, double f0, double fadeOut, uint32_t loopStart, uint32_t loopLength) {
+void Finish(xm::Instrument& in, Buffer& b, double f0, double fadeOut, uint32_t loopStart,
+            uint32_t loopLength) {
   if (loopLength == 0) {
     RemoveDC(b);
     Fade(b, 0.0005, fadeOut);
@@ -45,9 +49,13 @@ double PhaseOf(int k) { return std::fmod(k * 2.39996322972865332, TwoPi); }
 
 // A looped sustained tone: attack frames, then one loop. Partials are given
 // as cycles per loop, so each is periodic in LoopFrames.
-struct Partial { int Cycles; double Amp; double Phase; };
-Buffer Looped(int attackFrames, const std::vector<Partial>& steady, const std::vector<Partial>& transient,
-              const std::function<double(size_t)>& extra) {
+struct Partial {
+  int Cycles;
+  double Amp;
+  double Phase;
+};
+Buffer Looped(int attackFrames, const std::vector<Partial>& steady,
+              const std::vector<Partial>& transient, const std::function<double(size_t)>& extra) {
   Buffer b(Rate, double(attackFrames + LoopFrames) / Rate);
   for (size_t i = 0; i < b.Size(); ++i) {
     const double x = double(i) / LoopFrames;
@@ -77,8 +85,9 @@ void EPiano(xm::Instrument& in) {
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
     const double index = 0.25 + 1.4 * ExpDecay(t, 0.22);
-    const double body = std::sin(TwoPi * f * t + index * std::sin(TwoPi * f * t)) +
-                        0.5 * std::sin(TwoPi * (f + 0.7) * t + 0.5 * index * std::sin(TwoPi * (f + 0.7) * t));
+    const double body =
+        std::sin(TwoPi * f * t + index * std::sin(TwoPi * f * t)) +
+        0.5 * std::sin(TwoPi * (f + 0.7) * t + 0.5 * index * std::sin(TwoPi * (f + 0.7) * t));
     const double tine = 0.18 * std::sin(TwoPi * f * 7.0 * t) * ExpDecay(t, 0.04);
     b.S[i] = (body * Hit(t, 0.002, 1.0) + tine) * (0.6 + 0.4 * ExpDecay(t, 0.3));
   }
@@ -106,9 +115,12 @@ void Pluck(xm::Instrument& in) {
 
 void Mallet(xm::Instrument& in, bool glock) {
   const double f = MidiHz(60);
-  struct P { double Ratio, Amp, Tau; };
+  struct P {
+    double Ratio, Amp, Tau;
+  };
   const std::vector<P> marimba = {{1.0, 1.0, 0.45}, {3.93, 0.3, 0.09}, {9.2, 0.08, 0.03}};
-  const std::vector<P> bell = {{1.0, 1.0, 1.2}, {2.76, 0.4, 0.45}, {5.40, 0.2, 0.2}, {8.93, 0.1, 0.1}};
+  const std::vector<P> bell = {
+      {1.0, 1.0, 1.2}, {2.76, 0.4, 0.45}, {5.40, 0.2, 0.2}, {8.93, 0.1, 0.1}};
   const std::vector<P>& ps = glock ? bell : marimba;
   Buffer b(Rate, glock ? 2.6 : 1.5);
   Noise n(glock ? 7 : 8);
@@ -139,13 +151,19 @@ void Pad(xm::Instrument& in) {
   Finish(in, b, HzOf(k0), 0, 0, LoopFrames);
   in.Volume = {{{0, 0}, {24, 64}}, 1};
   in.Fadeout = 700;
-  in.VibratoType = 0; in.VibratoSweep = 80; in.VibratoDepth = 2; in.VibratoRate = 6;
+  in.VibratoType = 0;
+  in.VibratoSweep = 80;
+  in.VibratoDepth = 2;
+  in.VibratoRate = 6;
 }
 
 void Flute(xm::Instrument& in) {
   const int k0 = CyclesFor(MidiHz(60));
-  const std::vector<Partial> steady = {
-      {k0, 1.0, 0}, {2 * k0, 0.28, 0.3}, {3 * k0, 0.12, 0.6}, {4 * k0, 0.05, 0.9}, {5 * k0, 0.02, 1.2}};
+  const std::vector<Partial> steady = {{k0, 1.0, 0},
+                                       {2 * k0, 0.28, 0.3},
+                                       {3 * k0, 0.12, 0.6},
+                                       {4 * k0, 0.05, 0.9},
+                                       {5 * k0, 0.02, 1.2}};
   const int attack = Rate / 12;
   Noise n(5);
   Biquad breath = Biquad::BandPass(Rate, 2600, 0.9);
@@ -155,7 +173,10 @@ void Flute(xm::Instrument& in) {
   Finish(in, b, HzOf(k0), 0, uint32_t(attack), LoopFrames);
   in.Volume = {{{0, 0}, {2, 64}, {12, 50}}, 2};
   in.Fadeout = 2400;
-  in.VibratoType = 0; in.VibratoSweep = 40; in.VibratoDepth = 3; in.VibratoRate = 10;
+  in.VibratoType = 0;
+  in.VibratoSweep = 40;
+  in.VibratoDepth = 3;
+  in.VibratoRate = 10;
 }
 
 void Bass(xm::Instrument& in) {
@@ -192,8 +213,8 @@ void Snare(xm::Instrument& in) {
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
     const double x = n.Next();
-    b.S[i] = 0.6 * std::sin(TwoPi * 185 * t) * Hit(t, 0.001, 0.05) + 1.2 * bp.Run(x) * Hit(t, 0.001, 0.1) +
-             0.5 * hp.Run(x) * Hit(t, 0.001, 0.05);
+    b.S[i] = 0.6 * std::sin(TwoPi * 185 * t) * Hit(t, 0.001, 0.05) +
+             1.2 * bp.Run(x) * Hit(t, 0.001, 0.1) + 0.5 * hp.Run(x) * Hit(t, 0.001, 0.05);
   }
   Finish(in, b, MidiHz(60), 0.05, 0, 0);
 }
@@ -217,7 +238,8 @@ void Shaker(xm::Instrument& in) {
   Buffer b(Rate, 0.1);
   Noise n(4);
   Biquad bp = Biquad::BandPass(Rate, 5500, 1.2);
-  for (size_t i = 0; i < b.Size(); ++i) b.S[i] = bp.Run(n.Next()) * Window(b.T(i), 0, 0.1, 0.02, 0.07);
+  for (size_t i = 0; i < b.Size(); ++i)
+    b.S[i] = bp.Run(n.Next()) * Window(b.T(i), 0, 0.1, 0.02, 0.07);
   Finish(in, b, MidiHz(60), 0.01, 0, 0);
 }
 
@@ -226,7 +248,8 @@ void Rim(xm::Instrument& in) {
   Noise n(6);
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
-    b.S[i] = 0.6 * std::sin(TwoPi * 1700 * t) * Hit(t, 0.0003, 0.008) + std::sin(TwoPi * 820 * t) * Hit(t, 0.0003, 0.014) +
+    b.S[i] = 0.6 * std::sin(TwoPi * 1700 * t) * Hit(t, 0.0003, 0.008) +
+             std::sin(TwoPi * 820 * t) * Hit(t, 0.0003, 0.014) +
              0.3 * n.Next() * Hit(t, 0.0002, 0.002);
   }
   Finish(in, b, MidiHz(60), 0.01, 0, 0);
@@ -238,17 +261,17 @@ struct PresetRow {
 };
 
 const PresetRow Table[] = {
-    {"epiano", EPiano},                                      // FM electric piano, decaying
-    {"pluck", Pluck},                                        // nylon-string pluck
+    {"epiano", EPiano},                                        // FM electric piano, decaying
+    {"pluck", Pluck},                                          // nylon-string pluck
     {"marimba", [](xm::Instrument& i) { Mallet(i, false); }},  // wooden mallet
     {"glock", [](xm::Instrument& i) { Mallet(i, true); }},     // glockenspiel bell
-    {"pad", Pad},                                            // warm chorused strings, looped
-    {"flute", Flute},                                        // soft lead with breath, looped
-    {"bass", Bass},                                          // round picked bass, looped (based on C2)
+    {"pad", Pad},                                              // warm chorused strings, looped
+    {"flute", Flute},                                          // soft lead with breath, looped
+    {"bass", Bass},  // round picked bass, looped (based on C2)
     {"kick", Kick},
     {"snare", Snare},
-    {"hat", [](xm::Instrument& i) { Hat(i, 0.025, 0.15); }},   // closed hi-hat
-    {"ohat", [](xm::Instrument& i) { Hat(i, 0.16, 0.5); }},    // open hi-hat
+    {"hat", [](xm::Instrument& i) { Hat(i, 0.025, 0.15); }},  // closed hi-hat
+    {"ohat", [](xm::Instrument& i) { Hat(i, 0.16, 0.5); }},   // open hi-hat
     {"shaker", Shaker},
     {"rim", Rim},
 };

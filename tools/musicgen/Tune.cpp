@@ -37,7 +37,9 @@ int Number(const std::string& s, int lo, int hi, const char* what) {
     used = 0;
   }
   if (used != s.size() || s.empty()) Fail(std::string(what) + " \"" + s + "\" is not a number");
-  if (v < lo || v > hi) Fail(std::string(what) + " " + s + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  if (v < lo || v > hi)
+    Fail(std::string(what) + " " + s + " is outside " + std::to_string(lo) + ".." +
+         std::to_string(hi));
   return v;
 }
 
@@ -47,8 +49,13 @@ int PitchClass(const std::string& s, size_t& pos) {
   if (s.empty() || s[0] < 'A' || s[0] > 'G') return -1;
   int pc = base[s[0] - 'A'];
   pos = 1;
-  if (pos < s.size() && s[pos] == '#') { ++pc; ++pos; }
-  else if (pos < s.size() && s[pos] == 'b') { --pc; ++pos; }
+  if (pos < s.size() && s[pos] == '#') {
+    ++pc;
+    ++pos;
+  } else if (pos < s.size() && s[pos] == 'b') {
+    --pc;
+    ++pos;
+  }
   return (pc + 12) % 12;
 }
 
@@ -76,10 +83,21 @@ struct ChordKind {
   std::vector<int> Tones;  // root, third, fifth, then the colour tones
 };
 const ChordKind ChordKinds[] = {
-    {"", {0, 4, 7}},         {"m", {0, 3, 7}},          {"7", {0, 4, 7, 10}},  {"maj7", {0, 4, 7, 11}},
-    {"m7", {0, 3, 7, 10}},   {"6", {0, 4, 7, 9}},       {"m6", {0, 3, 7, 9}},  {"sus2", {0, 2, 7}},
-    {"sus4", {0, 5, 7}},     {"add9", {0, 4, 7, 14}},   {"madd9", {0, 3, 7, 14}}, {"dim", {0, 3, 6}},
-    {"maj9", {0, 4, 7, 11, 14}}, {"m9", {0, 3, 7, 10, 14}}, {"9", {0, 4, 7, 10, 14}},
+    {"", {0, 4, 7}},
+    {"m", {0, 3, 7}},
+    {"7", {0, 4, 7, 10}},
+    {"maj7", {0, 4, 7, 11}},
+    {"m7", {0, 3, 7, 10}},
+    {"6", {0, 4, 7, 9}},
+    {"m6", {0, 3, 7, 9}},
+    {"sus2", {0, 2, 7}},
+    {"sus4", {0, 5, 7}},
+    {"add9", {0, 4, 7, 14}},
+    {"madd9", {0, 3, 7, 14}},
+    {"dim", {0, 3, 6}},
+    {"maj9", {0, 4, 7, 11, 14}},
+    {"m9", {0, 3, 7, 10, 14}},
+    {"9", {0, 4, 7, 10, 14}},
 };
 
 // Chord symbol -> root pitch class and tones; fails on an unknown symbol.
@@ -101,7 +119,8 @@ std::vector<int> Voice(int root, const std::vector<int>& tones, size_t n, int lo
   const int priority[] = {0, 1, 3, 4, 2};
   for (int idx : priority)
     if (size_t(idx) < tones.size() && pick.size() < n) pick.push_back(tones[size_t(idx)]);
-  for (size_t k = 0; pick.size() < n; ++k) pick.push_back(tones[k % tones.size()] + 12 * int(1 + k / tones.size()));
+  for (size_t k = 0; pick.size() < n; ++k)
+    pick.push_back(tones[k % tones.size()] + 12 * int(1 + k / tones.size()));
   std::vector<int> out;
   for (int t : pick) {
     const int up = t / 12 * 12;
@@ -125,7 +144,10 @@ std::vector<Token> Tokens(const std::string& body) {
   const std::vector<std::string> raw = Words(body);
   for (size_t i = 0; i < raw.size(); ++i) {
     if (raw[i] == "|") continue;
-    if (raw[i].front() != '[') { words.push_back(raw[i]); continue; }
+    if (raw[i].front() != '[') {
+      words.push_back(raw[i]);
+      continue;
+    }
     std::vector<std::string> group;
     std::string w = raw[i].substr(1);
     size_t j = i;
@@ -187,7 +209,8 @@ struct Builder {
   void Put(int row, int ch, uint8_t note, uint8_t instr, int vol, int pan = -1) {
     xm::Cell& c = At(row, ch);
     if (!c.Empty())
-      Fail("channel " + std::to_string(ch + 1) + " row " + std::to_string(row) + " is already written by another line");
+      Fail("channel " + std::to_string(ch + 1) + " row " + std::to_string(row) +
+           " is already written by another line");
     c.Note = note;
     c.Instr = instr;
     if (vol >= 0) c.Vol = uint8_t(0x10 + vol);
@@ -208,7 +231,11 @@ struct Builder {
   // Options after the instrument: "v40", "low C4", "step 2", "seq 0,1,2",
   // "pan 40,128,215" (one value for every channel, or one per channel).
   struct Options {
-    int Vol = -1; int Low = 60; int Step = 1; std::vector<int> Seq; std::vector<int> Pan;
+    int Vol = -1;
+    int Low = 60;
+    int Step = 1;
+    std::vector<int> Seq;
+    std::vector<int> Pan;
     int PanOf(size_t k) const { return Pan.empty() ? -1 : Pan[k % Pan.size()]; }
   };
   Options ReadOptions(const std::vector<std::string>& w, size_t from) const {
@@ -223,10 +250,12 @@ struct Builder {
         o.Step = Number(w[++i], 1, 64, "step");
       } else if (w[i] == "seq" && i + 1 < w.size()) {
         std::stringstream ss(w[++i]);
-        for (std::string part; std::getline(ss, part, ',');) o.Seq.push_back(Number(part, 0, 15, "sequence index"));
+        for (std::string part; std::getline(ss, part, ',');)
+          o.Seq.push_back(Number(part, 0, 15, "sequence index"));
       } else if (w[i] == "pan" && i + 1 < w.size()) {
         std::stringstream ss(w[++i]);
-        for (std::string part; std::getline(ss, part, ',');) o.Pan.push_back(Number(part, 0, 255, "pan"));
+        for (std::string part; std::getline(ss, part, ',');)
+          o.Pan.push_back(Number(part, 0, 255, "pan"));
       } else {
         Fail("unknown option \"" + w[i] + "\"");
       }
@@ -238,7 +267,8 @@ struct Builder {
 
   void CheckLength(int used) const {
     if (used != Rows())
-      Fail("the line holds " + std::to_string(used) + " rows, its pattern " + std::to_string(Rows()));
+      Fail("the line holds " + std::to_string(used) + " rows, its pattern " +
+           std::to_string(Rows()));
   }
 
   void NoteLine(int ch, int instr, const Options& o, const std::vector<Token>& tokens) {
@@ -250,15 +280,19 @@ struct Builder {
         Put(row, ch, xm::KeyOff, 0, -1);
       } else if (t.Name != "_") {
         const int midi = MidiOf(t.Name);
-        if (midi >= 0) Put(row, ch, XmNote(midi), uint8_t(instr), vol, o.PanOf(0));
-        else Put(row, ch, XmNote(60), uint8_t(Instrument(t.Name)), vol, o.PanOf(0));  // a drum named by its instrument
+        if (midi >= 0)
+          Put(row, ch, XmNote(midi), uint8_t(instr), vol, o.PanOf(0));
+        else
+          Put(row, ch, XmNote(60), uint8_t(Instrument(t.Name)), vol,
+              o.PanOf(0));  // a drum named by its instrument
       }
       row += t.Rows;
     }
     CheckLength(row);
   }
 
-  void ChordLine(const std::vector<int>& chans, int instr, const Options& o, const std::vector<Token>& tokens) {
+  void ChordLine(const std::vector<int>& chans, int instr, const Options& o,
+                 const std::vector<Token>& tokens) {
     int row = 0;
     for (const Token& t : tokens) {
       if (row + t.Rows > Rows()) CheckLength(row + t.Rows);
@@ -268,7 +302,8 @@ struct Builder {
       } else if (t.Name != "_") {
         const auto [root, tones] = ChordOf(t.Name);
         const std::vector<int> v = Voice(root, tones, chans.size(), o.Low);
-        for (size_t k = 0; k < chans.size(); ++k) Put(row, chans[k], XmNote(v[k]), uint8_t(instr), vol, o.PanOf(k));
+        for (size_t k = 0; k < chans.size(); ++k)
+          Put(row, chans[k], XmNote(v[k]), uint8_t(instr), vol, o.PanOf(k));
       }
       row += t.Rows;
     }
@@ -317,8 +352,10 @@ struct Builder {
     for (std::string part; std::getline(ss, part, ',');) chans.push_back(Channel(part));
     const int instr = Instrument(w[1]);
     const Options o = ReadOptions(w, 2);
-    if (chans.size() == 1) NoteLine(chans[0], instr, o, tokens);
-    else ChordLine(chans, instr, o, tokens);
+    if (chans.size() == 1)
+      NoteLine(chans[0], instr, o, tokens);
+    else
+      ChordLine(chans, instr, o, tokens);
   }
 
   void Line(const std::string& line) {
@@ -326,7 +363,8 @@ struct Builder {
     const std::vector<std::string> w = Words(line.substr(0, colon));
     if (w.empty()) Fail("cannot read \"" + line + "\"");
     const std::string& key = w[0];
-    if (colon != std::string::npos && (key == "arp" || std::isdigit(static_cast<unsigned char>(key[0])))) {
+    if (colon != std::string::npos &&
+        (key == "arp" || std::isdigit(static_cast<unsigned char>(key[0])))) {
       if (Current < 0) Fail("a pattern line outside a pattern");
       PatternLine(line.substr(0, colon), line.substr(colon + 1));
       return;
@@ -346,15 +384,19 @@ struct Builder {
       ChannelsFixed = true;
     } else if (key == "instrument" && w.size() >= 3) {
       if (InstrumentIndex.count(w[1])) Fail("instrument \"" + w[1] + "\" is defined twice");
-      if (MidiOf(w[1]) >= 0 || w[1] == "r" || w[1] == "_") Fail("\"" + w[1] + "\" reads as a note; name it otherwise");
+      if (MidiOf(w[1]) >= 0 || w[1] == "r" || w[1] == "_")
+        Fail("\"" + w[1] + "\" reads as a note; name it otherwise");
       xm::Instrument in;
       if (!instruments::Make(w[2], in)) Fail("unknown preset \"" + w[2] + "\"");
       in.Name = w[1];
       for (size_t i = 3; i < w.size(); i += 2) {
         if (i + 1 >= w.size()) Fail("option \"" + w[i] + "\" needs a value");
-        if (w[i] == "vol") in.Smp.Volume = uint8_t(Number(w[i + 1], 0, 64, "volume"));
-        else if (w[i] == "pan") in.Smp.Panning = uint8_t(Number(w[i + 1], 0, 255, "pan"));
-        else Fail("unknown option \"" + w[i] + "\"");
+        if (w[i] == "vol")
+          in.Smp.Volume = uint8_t(Number(w[i + 1], 0, 64, "volume"));
+        else if (w[i] == "pan")
+          in.Smp.Panning = uint8_t(Number(w[i + 1], 0, 255, "pan"));
+        else
+          Fail("unknown option \"" + w[i] + "\"");
       }
       if (M.Instruments.size() >= 128) Fail("more than 128 instruments");
       M.Instruments.push_back(in);
@@ -386,7 +428,8 @@ struct Builder {
 
 }  // namespace
 
-bool Parse(const std::string& text, const std::string& fileName, xm::Module& out, std::string& error) {
+bool Parse(const std::string& text, const std::string& fileName, xm::Module& out,
+           std::string& error) {
   out = xm::Module{};
   Builder b(out);
   std::istringstream in(text);
@@ -401,7 +444,8 @@ bool Parse(const std::string& text, const std::string& fileName, xm::Module& out
           line.erase(hash);
           break;
         }
-      while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+        line.pop_back();
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
       b.Line(line);
     }

@@ -13,6 +13,7 @@ namespace tune {
 
 // Parses a whole tune. On failure returns false and sets error to
 // "<fileName>:<line>: <what is wrong>"; out is then unspecified.
-bool Parse(const std::string& text, const std::string& fileName, xm::Module& out, std::string& error);
+bool Parse(const std::string& text, const std::string& fileName, xm::Module& out,
+           std::string& error);
 
 }  // namespace tune

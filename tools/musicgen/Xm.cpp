@@ -48,9 +48,9 @@ void PutPattern(std::string& s, const Pattern& p, int channels) {
 void PutInstrument(std::string& s, const Instrument& in) {
   Put(s, 263, 4);
   PutText(s, in.Name, 22);
-  Put(s, 0, 1);  // type
-  Put(s, 1, 2);  // one sample
-  Put(s, 40, 4);  // sample header size
+  Put(s, 0, 1);                               // type
+  Put(s, 1, 2);                               // one sample
+  Put(s, 40, 4);                              // sample header size
   for (int i = 0; i < 96; ++i) Put(s, 0, 1);  // every note plays sample 0
   const size_t points = std::min<size_t>(in.Volume.Points.size(), 12);
   for (size_t i = 0; i < 12; ++i) {

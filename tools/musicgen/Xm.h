@@ -26,14 +26,14 @@ struct Sample {
 
 struct Envelope {
   std::vector<std::pair<uint16_t, uint16_t>> Points;  // (tick, 0-64), at most 12
-  int Sustain = -1;                                   // point held until the note is released; -1 none
+  int Sustain = -1;  // point held until the note is released; -1 none
 };
 
 struct Instrument {
   std::string Name;
   Sample Smp;
-  Envelope Volume;        // empty = the sample plays at full volume until it ends or is released
-  uint16_t Fadeout = 0;   // volume lost per tick after release, of 32768
+  Envelope Volume;       // empty = the sample plays at full volume until it ends or is released
+  uint16_t Fadeout = 0;  // volume lost per tick after release, of 32768
   uint8_t VibratoType = 0, VibratoSweep = 0, VibratoDepth = 0, VibratoRate = 0;
 };
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Tune.h"
-#include "platform/Files.h"
 #include "Xm.h"
+#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +41,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path outDir = argv[1], ini = argv[2];
-  struct Job { std::string Key; fs::path Module; std::string Bytes; };
+  struct Job {
+    std::string Key;
+    fs::path Module;
+    std::string Bytes;
+  };
   std::vector<Job> jobs;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -69,7 +73,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(outDir, ec);
   if (ec) {
-    std::fprintf(stderr, "musicgen: cannot create the folder \"%s\": %s\n", outDir.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "musicgen: cannot create the folder \"%s\": %s\n", outDir.c_str(),
+                 ec.message().c_str());
     return 1;
   }
   std::string iniText = "; The game's music: slot key, then the module's file in \\Sound\\Mus.\r\n";

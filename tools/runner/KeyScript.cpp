@@ -155,7 +155,8 @@ std::string ParseKeyScript(const std::string& text, TKeyScript& script) {
     while (digits > 0 && std::isdigit(static_cast<unsigned char>(t.Text[digits - 1]))) --digits;
     std::string part = t.Text.substr(0, digits);
     std::string count = t.Text.substr(digits);
-    if (count.empty() && i + 1 < tokens.size() && AllDigits(tokens[i + 1].Text)) count = tokens[++i].Text;
+    if (count.empty() && i + 1 < tokens.size() && AllDigits(tokens[i + 1].Text))
+      count = tokens[++i].Text;
     TKeyItem item;
     item.Line = t.Line;
     std::string bad;

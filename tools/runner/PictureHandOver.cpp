@@ -18,7 +18,9 @@ std::string HandOverToPictures(char** argv) {
   return "cannot start " + sibling + ": " + std::strerror(errno);
 }
 
-std::string OpenLevelPicture(const std::string& /*gameDir*/) { return "this runner draws no pictures"; }
+std::string OpenLevelPicture(const std::string& /*gameDir*/) {
+  return "this runner draws no pictures";
+}
 TMaster* LevelPictureScreen() { return nullptr; }
 TSpriteQuad* LevelPictureQuad() { return nullptr; }
 std::string WriteLevelPicture(TMap& /*map*/, const std::string& /*path*/, TBasic* /*behind*/) {

@@ -2,10 +2,10 @@
 // recorded "KeyArray.dat", through the same per-step keyboard poll as the
 // game, and prints the grid, the score and the outcome. The same input
 // gives the same output, byte for byte. See README.md.
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,10 +20,10 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
-#include "game/uGameObjects.h"
 #include "game/uGameHost.h"
-#include "game/uLevels.h"
+#include "game/uGameObjects.h"
 #include "game/uLevelSession.h"
+#include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
 #include "platform/Files.h"
@@ -40,10 +40,10 @@ struct TFault {
 };
 
 struct TArgs {
-  std::string Level;       // .cln, .lvl or a stand-alone level file
-  std::string Keys;        // key script
-  std::string Replay;      // KeyArray.dat
-  std::string Record;      // KeyArray.dat to write
+  std::string Level;        // .cln, .lvl or a stand-alone level file
+  std::string Keys;         // key script
+  std::string Replay;       // KeyArray.dat
+  std::string Record;       // KeyArray.dat to write
   int32_t LevelNumber = 0;  // in a collection, from 1; 0: not given
   int64_t Steps = -1;       // total steps; -1: script + 2000
   std::set<int64_t> Show;
@@ -60,28 +60,31 @@ struct TArgs {
 };
 
 int Usage() {
-  std::cerr <<
-      "usage: runner [options] <level> [<keys>]\n"
-      "  <level>         a collection (.cln), a level source (.lvl) or a stand-alone level file\n"
-      "  <keys>          a key script (see tools/runner/README.md); '-' reads standard input\n"
-      "  --level N       level N of a collection, from 1 (default 1)\n"
-      "  --replay FILE   play a recorded KeyArray.dat instead of a script; without <level>\n"
-      "                  the collection it names is read from Collections/ here\n"
-      "  --record FILE   write the run's key log as a KeyArray.dat\n"
-      "  --steps N       play N steps at most (default: the script's length + 2000)\n"
-      "  --show LIST     also print the grid at these steps: 10,20,100-110\n"
-      "  --show-every N  print the grid every N steps\n"
-      "  --no-grid       print no grid at all (not even at the start and the end)\n"
-      "  --events        print what the level tells the game screen, step by step\n"
-      "  --damage F      damage factor of the skill: 0.5 easy, 1 normal, 2 hard (default 1)\n"
-      "  --expect WHAT   exit 1 unless the outcome is won, lost or playing\n"
-      "  --png FILE      write a PNG of the level as the game draws it (1024 x 768; needs a display,\n"
-      "                  e.g. xvfb-run -a runner ...)\n"
-      "  --at STEP       the step of the picture (default 0, the start)\n"
-      "  --cell-pixels N the view's zoom: 8 to 64 display pixels per cell (default 64)\n"
-      "  --game-dir DIR  the game folder the pictures are read from (default: the build's)\n"
-      "  --sky on|off    step the game's sky before the map, with its scenery (on) or only its\n"
-      "                  background (off), and draw it behind the picture; the level plays the same\n";
+  std::cerr
+      << "usage: runner [options] <level> [<keys>]\n"
+         "  <level>         a collection (.cln), a level source (.lvl) or a stand-alone level "
+         "file\n"
+         "  <keys>          a key script (see tools/runner/README.md); '-' reads standard input\n"
+         "  --level N       level N of a collection, from 1 (default 1)\n"
+         "  --replay FILE   play a recorded KeyArray.dat instead of a script; without <level>\n"
+         "                  the collection it names is read from Collections/ here\n"
+         "  --record FILE   write the run's key log as a KeyArray.dat\n"
+         "  --steps N       play N steps at most (default: the script's length + 2000)\n"
+         "  --show LIST     also print the grid at these steps: 10,20,100-110\n"
+         "  --show-every N  print the grid every N steps\n"
+         "  --no-grid       print no grid at all (not even at the start and the end)\n"
+         "  --events        print what the level tells the game screen, step by step\n"
+         "  --damage F      damage factor of the skill: 0.5 easy, 1 normal, 2 hard (default 1)\n"
+         "  --expect WHAT   exit 1 unless the outcome is won, lost or playing\n"
+         "  --png FILE      write a PNG of the level as the game draws it (1024 x 768; needs a "
+         "display,\n"
+         "                  e.g. xvfb-run -a runner ...)\n"
+         "  --at STEP       the step of the picture (default 0, the start)\n"
+         "  --cell-pixels N the view's zoom: 8 to 64 display pixels per cell (default 64)\n"
+         "  --game-dir DIR  the game folder the pictures are read from (default: the build's)\n"
+         "  --sky on|off    step the game's sky before the map, with its scenery (on) or only its\n"
+         "                  background (off), and draw it behind the picture; the level plays the "
+         "same\n";
   return 2;
 }
 
@@ -103,7 +106,8 @@ void AddShowList(const std::string& list, std::set<int64_t>& show) {
     if (dash == std::string::npos) {
       show.insert(ToNumber(item, "--show"));
     } else {
-      const int64_t a = ToNumber(item.substr(0, dash), "--show"), b = ToNumber(item.substr(dash + 1), "--show");
+      const int64_t a = ToNumber(item.substr(0, dash), "--show"),
+                    b = ToNumber(item.substr(dash + 1), "--show");
       if (b < a || b - a > 1000000) throw TFault{"--show: bad range \"" + item + "\""};
       for (int64_t s = a; s <= b; ++s) show.insert(s);
     }
@@ -119,35 +123,48 @@ TArgs ParseArgs(int argc, char** argv) {
       if (i + 1 >= argc) throw TFault{arg + " needs a value"};
       return argv[++i];
     };
-    if (arg == "--level") a.LevelNumber = int32_t(ToNumber(value(), arg));
-    else if (arg == "--replay") a.Replay = value();
-    else if (arg == "--record") a.Record = value();
-    else if (arg == "--steps") a.Steps = ToNumber(value(), arg);
-    else if (arg == "--show") AddShowList(value(), a.Show);
-    else if (arg == "--show-every") a.ShowEvery = ToNumber(value(), arg);
-    else if (arg == "--no-grid") a.Grid = false;
-    else if (arg == "--events") a.Events = true;
+    if (arg == "--level")
+      a.LevelNumber = int32_t(ToNumber(value(), arg));
+    else if (arg == "--replay")
+      a.Replay = value();
+    else if (arg == "--record")
+      a.Record = value();
+    else if (arg == "--steps")
+      a.Steps = ToNumber(value(), arg);
+    else if (arg == "--show")
+      AddShowList(value(), a.Show);
+    else if (arg == "--show-every")
+      a.ShowEvery = ToNumber(value(), arg);
+    else if (arg == "--no-grid")
+      a.Grid = false;
+    else if (arg == "--events")
+      a.Events = true;
     else if (arg == "--damage") {
       const std::string v = value();
       char* end = nullptr;
       a.Damage = std::strtof(v.c_str(), &end);
-      if (!end || *end || !(a.Damage >= 0) || a.Damage > 100) throw TFault{"--damage needs a factor, not \"" + v + "\""};
+      if (!end || *end || !(a.Damage >= 0) || a.Damage > 100)
+        throw TFault{"--damage needs a factor, not \"" + v + "\""};
     } else if (arg == "--expect") {
       a.Expect = value();
       if (a.Expect != "won" && a.Expect != "lost" && a.Expect != "playing")
         throw TFault{"--expect takes won, lost or playing"};
-    } else if (arg == "--png") a.Png = value();
-    else if (arg == "--at") a.PngAt = ToNumber(value(), arg);
+    } else if (arg == "--png")
+      a.Png = value();
+    else if (arg == "--at")
+      a.PngAt = ToNumber(value(), arg);
     else if (arg == "--cell-pixels") {
       a.CellPixels = int32_t(ToNumber(value(), arg));
       if (a.CellPixels < 8 || a.CellPixels > 64) throw TFault{"--cell-pixels takes 8 to 64"};
-    } else if (arg == "--game-dir") a.GameDir = value();
+    } else if (arg == "--game-dir")
+      a.GameDir = value();
     else if (arg == "--sky") {
       a.Sky = value();
       if (a.Sky != "on" && a.Sky != "off") throw TFault{"--sky takes on or off"};
-    }
-    else if (arg.size() > 1 && arg[0] == '-' && arg != "-") throw TFault{"unknown option " + arg};
-    else rest.push_back(arg);
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-")
+      throw TFault{"unknown option " + arg};
+    else
+      rest.push_back(arg);
   }
   if (!a.Replay.empty()) {
     if (rest.size() > 1) throw TFault{"--replay takes no key script"};
@@ -204,7 +221,8 @@ TLoadedLevel LoadLevel(const std::string& path, int32_t number) {
     if (!fault.empty()) throw TFault{path + ": " + fault};
     const int32_t n = number > 0 ? number : 1;
     if (n > header.LevelCount)
-      throw TFault{path + " has " + std::to_string(header.LevelCount) + " levels, not " + std::to_string(n)};
+      throw TFault{path + " has " + std::to_string(header.LevelCount) + " levels, not " +
+                   std::to_string(n)};
     loaded.Index = n - 1;
     loaded.Entry.Name = LevelName(header, loaded.Index);
     fault = DecodeCollectionLevel(input, loaded.Index, loaded.Entry.Level, loaded.Entry.Cells);
@@ -240,12 +258,15 @@ class TRunnerHost : public THeadlessGame {
     THeadlessGame::SetBombs(n);
   }
   void SetDiamondsLeft(int32_t n) override {
-    if (n != DiamondsLeft) Say(n <= 0 ? "diamonds left: 0, the Exit is open" : "diamonds left: " + std::to_string(n));
+    if (n != DiamondsLeft)
+      Say(n <= 0 ? "diamonds left: 0, the Exit is open" : "diamonds left: " + std::to_string(n));
     THeadlessGame::SetDiamondsLeft(n);
   }
   void EndGame(int32_t outcome) override {
     THeadlessGame::EndGame(outcome);
-    Say(outcome == 1 ? "level won" : outcome == 2 ? "level lost" : "game ended (" + std::to_string(outcome) + ")");
+    Say(outcome == 1   ? "level won"
+        : outcome == 2 ? "level lost"
+                       : "game ended (" + std::to_string(outcome) + ")");
   }
   void ShowTextPanel(const std::string& text, int32_t duration) override {
     THeadlessGame::ShowTextPanel(text, duration);
@@ -295,15 +316,17 @@ std::string Health(float h) {
 }
 
 void PrintGrid(int64_t step, const TRunnerHost& host, const TPlayer* p) {
-  std::cout << "\nstep " << step << "   score " << host.Score << "   health " << (p ? Health(p->Health) : "-")
-            << "   diamonds left " << host.DiamondsLeft << "   mines " << host.Bombs;
+  std::cout << "\nstep " << step << "   score " << host.Score << "   health "
+            << (p ? Health(p->Health) : "-") << "   diamonds left " << host.DiamondsLeft
+            << "   mines " << host.Bombs;
   if (p) std::cout << "   Nibbit (" << p->x0 << "," << p->y0 << ") " << StateName(*p);
   std::cout << "\n";
   // Column numbers above, row numbers at the left.
   const std::string margin = "     ";
   if (MapWidth >= 10) {
     std::cout << margin;
-    for (int32_t x = 0; x < MapWidth; ++x) std::cout << (x % 10 == 0 ? char('0' + (x / 10) % 10) : ' ');
+    for (int32_t x = 0; x < MapWidth; ++x)
+      std::cout << (x % 10 == 0 ? char('0' + (x / 10) % 10) : ' ');
     std::cout << "\n";
   }
   std::cout << margin;
@@ -344,7 +367,8 @@ int Run(const TArgs& args) {
   if (!args.Replay.empty()) {
     const std::string fault = ReadKeyRecording(args.Replay, recording);
     if (!fault.empty()) throw TFault{args.Replay + ": " + fault};
-    keysWhat = args.Replay + ": " + std::to_string(recording.Changes.size()) + " key changes recorded";
+    keysWhat =
+        args.Replay + ": " + std::to_string(recording.Changes.size()) + " key changes recorded";
   } else if (!args.Keys.empty()) {
     const std::string fault = ParseKeyScript(ReadAll(args.Keys), script);
     if (!fault.empty()) throw TFault{args.Keys + ": " + fault};
@@ -359,12 +383,14 @@ int Run(const TArgs& args) {
   if (!args.Replay.empty() && number == 0) {
     // The level the recording was made on.
     if (recording.CurrentLevel < 0 || recording.CurrentLevel >= MaxLevels)
-      throw TFault{args.Replay + " names no level (" + std::to_string(recording.CurrentLevel) + ")"};
+      throw TFault{args.Replay + " names no level (" + std::to_string(recording.CurrentLevel) +
+                   ")"};
     number = recording.CurrentLevel + 1;
   }
   if (levelPath.empty()) {
     if (!IsPlainFileName(recording.CollectionName))
-      throw TFault{args.Replay + " names no collection file (\"" + recording.CollectionName + "\")"};
+      throw TFault{args.Replay + " names no collection file (\"" + recording.CollectionName +
+                   "\")"};
     levelPath = (fs::path("Collections") / recording.CollectionName).string();
   }
   TLoadedLevel level = LoadLevel(levelPath, number);
@@ -373,8 +399,9 @@ int Run(const TArgs& args) {
   std::cout << "level     " << levelPath;
   if (!level.CollectionName.empty()) std::cout << ", level " << level.Index + 1;
   if (!level.Entry.Name.empty()) std::cout << " \"" << EscapeControls(level.Entry.Name) << "\"";
-  std::cout << "\n          " << header.W << " x " << header.H << ", gravity " << (header.Gravity ? "on" : "off")
-            << ", diamonds to eat " << header.DiamondsToEat << "\n";
+  std::cout << "\n          " << header.W << " x " << header.H << ", gravity "
+            << (header.Gravity ? "on" : "off") << ", diamonds to eat " << header.DiamondsToEat
+            << "\n";
   std::cout << "keys      " << keysWhat << "\n";
 
   // The keyboard, polled once a step as the game does.
@@ -387,14 +414,17 @@ int Run(const TArgs& args) {
   uint8_t replayState[256] = {};
   if (!args.Replay.empty()) {
     keyboard->StateSource = [&](uint8_t state[256]) {
-      while (nextChange < recording.Changes.size() && recording.Changes[nextChange].Step <= keyboard->StepNo) {
+      while (nextChange < recording.Changes.size() &&
+             recording.Changes[nextChange].Step <= keyboard->StepNo) {
         const TKeyChange& c = recording.Changes[nextChange++];
         replayState[c.Key] = c.State ? 0x80 : 0;
       }
       std::memcpy(state, replayState, 256);
     };
   } else {
-    keyboard->StateSource = [&](uint8_t state[256]) { TKeyScript::FillState(script.KeysAt(keyboard->StepNo), state); };
+    keyboard->StateSource = [&](uint8_t state[256]) {
+      TKeyScript::FillState(script.KeysAt(keyboard->StepNo), state);
+    };
   }
 
   // The display the view is worked out for; with --png also drawn.
@@ -418,7 +448,8 @@ int Run(const TArgs& args) {
     const std::string fault = WriteLevelPicture(m, args.Png, sky.get());
     if (!fault.empty()) throw TFault{"--png: " + fault};
     pictured = true;
-    std::cout << "picture   " << args.Png << " at step " << step << ", " << args.CellPixels << " pixels a cell\n";
+    std::cout << "picture   " << args.Png << " at step " << step << ", " << args.CellPixels
+              << " pixels a cell\n";
   };
 
   // The game screen's part: the level's index sets the Exit's bonus.
@@ -437,7 +468,8 @@ int Run(const TArgs& args) {
     int64_t limit = args.Steps;
     if (limit < 0) {
       const int64_t scripted =
-          args.Replay.empty() ? script.TotalSteps() : (recording.Changes.empty() ? 0 : recording.Changes.back().Step);
+          args.Replay.empty() ? script.TotalSteps()
+                              : (recording.Changes.empty() ? 0 : recording.Changes.back().Step);
       limit = scripted + 2000;
     }
     TargetCellSize = CellSizeOfPixels(args.CellPixels);

@@ -18,8 +18,8 @@
 #include "core/uUtil.h"
 #include "game/uGameHost.h"
 #include "game/uGameObjects.h"
-#include "game/uLevels.h"
 #include "game/uLevelSession.h"
+#include "game/uLevels.h"
 #include "game/uMap.h"
 
 namespace {
@@ -32,7 +32,8 @@ struct TGenerated {
 };
 
 // A level of w x h inside an Ice Wall border; cell(x, y) gives the inside.
-TGenerated Generate(int32_t w, int32_t h, bool gravity, const std::function<uint8_t(int32_t, int32_t)>& cell) {
+TGenerated Generate(int32_t w, int32_t h, bool gravity,
+                    const std::function<uint8_t(int32_t, int32_t)>& cell) {
   TGenerated g;
   g.Level.Header.W = w;
   g.Level.Header.H = h;
@@ -41,7 +42,8 @@ TGenerated Generate(int32_t w, int32_t h, bool gravity, const std::function<uint
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) {
       const bool border = x == 0 || y == 0 || x == w - 1 || y == h - 1;
-      g.Cells[size_t(y) * size_t(w) + size_t(x)] = CellWord(border ? CellIceWall : cell(x, y), DirNone);
+      g.Cells[size_t(y) * size_t(w) + size_t(x)] =
+          CellWord(border ? CellIceWall : cell(x, y), DirNone);
     }
   return g;
 }
@@ -137,10 +139,12 @@ void Run(benchmark::State& state, const TGenerated& level) {
     bench.Session->Step();
     ++sinceLoad;
   }
-  state.counters["steps_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["steps_per_s"] =
+      benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["objects"] = double(objectSteps) / double(state.iterations());
   // Nanoseconds of stepping per object in the map's list, reloads left out.
-  const double stepping = std::chrono::duration<double, std::nano>(TClock::now() - start - reloading).count();
+  const double stepping =
+      std::chrono::duration<double, std::nano>(TClock::now() - start - reloading).count();
   state.counters["ns_per_object"] = objectSteps > 0 ? stepping / double(objectSteps) : 0.0;
 }
 

@@ -56,11 +56,18 @@ class Biquad {
   // Retunes without losing the filter's state (for sweeps).
   void Retune(double rate, double freq, double q) {
     Biquad f = Make(rate, freq, q, Kind);
-    B0 = f.B0; B1 = f.B1; B2 = f.B2; A1 = f.A1; A2 = f.A2;
+    B0 = f.B0;
+    B1 = f.B1;
+    B2 = f.B2;
+    A1 = f.A1;
+    A2 = f.A2;
   }
   double Run(double x) {
     const double y = B0 * x + B1 * X1 + B2 * X2 - A1 * Y1 - A2 * Y2;
-    X2 = X1; X1 = x; Y2 = Y1; Y1 = y;
+    X2 = X1;
+    X1 = x;
+    Y2 = Y1;
+    Y1 = y;
     return y;
   }
 
@@ -71,12 +78,25 @@ class Biquad {
     Biquad f;
     f.Kind = kind;
     double b0, b1, b2;
-    if (kind == 0) { b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; }
-    else if (kind == 1) { b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; }
-    else { b0 = a; b1 = 0; b2 = -a; }
+    if (kind == 0) {
+      b0 = (1 - c) / 2;
+      b1 = 1 - c;
+      b2 = (1 - c) / 2;
+    } else if (kind == 1) {
+      b0 = (1 + c) / 2;
+      b1 = -(1 + c);
+      b2 = (1 + c) / 2;
+    } else {
+      b0 = a;
+      b1 = 0;
+      b2 = -a;
+    }
     const double a0 = 1 + a;
-    f.B0 = b0 / a0; f.B1 = b1 / a0; f.B2 = b2 / a0;
-    f.A1 = -2 * c / a0; f.A2 = (1 - a) / a0;
+    f.B0 = b0 / a0;
+    f.B1 = b1 / a0;
+    f.B2 = b2 / a0;
+    f.A1 = -2 * c / a0;
+    f.A2 = (1 - a) / a0;
     return f;
   }
   int Kind = 0;
@@ -119,7 +139,8 @@ inline void Fade(Buffer& b, double inSeconds, double outSeconds) {
   const size_t fi = std::min(n, size_t(inSeconds * b.Rate) + 1);
   const size_t fo = std::min(n, size_t(outSeconds * b.Rate) + 1);
   for (size_t i = 0; i < fi; ++i) b.S[i] *= 0.5 - 0.5 * std::cos(Pi * double(i) / double(fi));
-  for (size_t i = 0; i < fo; ++i) b.S[n - 1 - i] *= 0.5 - 0.5 * std::cos(Pi * double(i) / double(fo));
+  for (size_t i = 0; i < fo; ++i)
+    b.S[n - 1 - i] *= 0.5 - 0.5 * std::cos(Pi * double(i) / double(fo));
 }
 
 inline double Peak(const Buffer& b) {
@@ -184,10 +205,19 @@ inline void PutLE(std::string& s, uint32_t v, int bytes) {
 inline std::string WavBytes(const std::vector<int16_t>& pcm, int rate) {
   std::string s;
   const uint32_t data = uint32_t(pcm.size() * 2);
-  s += "RIFF"; PutLE(s, 36 + data, 4); s += "WAVE";
-  s += "fmt "; PutLE(s, 16, 4); PutLE(s, 1, 2); PutLE(s, 1, 2);
-  PutLE(s, uint32_t(rate), 4); PutLE(s, uint32_t(rate) * 2, 4); PutLE(s, 2, 2); PutLE(s, 16, 2);
-  s += "data"; PutLE(s, data, 4);
+  s += "RIFF";
+  PutLE(s, 36 + data, 4);
+  s += "WAVE";
+  s += "fmt ";
+  PutLE(s, 16, 4);
+  PutLE(s, 1, 2);
+  PutLE(s, 1, 2);
+  PutLE(s, uint32_t(rate), 4);
+  PutLE(s, uint32_t(rate) * 2, 4);
+  PutLE(s, 2, 2);
+  PutLE(s, 16, 2);
+  s += "data";
+  PutLE(s, data, 4);
   for (int16_t v : pcm) PutLE(s, uint16_t(v), 2);
   return s;
 }

@@ -36,7 +36,8 @@ struct Osc {
 // One bite: a crunchy band of noise with crackling grains, a soft low
 // "munch" under it and a short pitched "nom" (toneHz 0 for none), so that a
 // thousand bites sound like a little tune rather than hiss.
-void AddBite(Buffer& b, Noise& n, double at, double gain, double band, double munchHz, double toneHz = 0) {
+void AddBite(Buffer& b, Noise& n, double at, double gain, double band, double munchHz,
+             double toneHz = 0) {
   Biquad bp = Biquad::BandPass(b.Rate, band, 1.1);
   Biquad grainBp = Biquad::BandPass(b.Rate, band * 1.8, 2.0);
   Osc munch, nom, nom2;
@@ -64,17 +65,20 @@ void AddThud(Buffer& b, Noise& n, double at, double gain, double hz, double tau)
   for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
     const double t = b.T(i) - at;
     const double f = hz * (0.55 + 0.45 * ExpDecay(t, 0.04));
-    const double v = o.Sine(f, b.Rate) * Hit(t, 0.002, tau) + 1.2 * lp.Run(n.Next()) * Hit(t, 0.001, tau * 0.4);
+    const double v =
+        o.Sine(f, b.Rate) * Hit(t, 0.002, tau) + 1.2 * lp.Run(n.Next()) * Hit(t, 0.001, tau * 0.4);
     b.S[i] += gain * v;
   }
 }
 
 // A glassy strike: inharmonic partials that die out faster the higher they are.
 void AddGlass(Buffer& b, double at, double gain, double hz, double tau) {
-  struct Partial { double Ratio, Amp, Tau; };
+  struct Partial {
+    double Ratio, Amp, Tau;
+  };
   static const Partial partials[] = {
       {1.000, 1.00, 1.00}, {1.0016, 0.50, 1.00},  // a slow shimmer against the fundamental
-      {2.320, 0.45, 0.55}, {4.250, 0.25, 0.30}, {6.630, 0.12, 0.18}, {9.380, 0.06, 0.10},
+      {2.320, 0.45, 0.55}, {4.250, 0.25, 0.30},  {6.630, 0.12, 0.18}, {9.380, 0.06, 0.10},
   };
   for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
     const double t = b.T(i) - at;
@@ -91,7 +95,8 @@ void AddGlass(Buffer& b, double at, double gain, double hz, double tau) {
 void AddBrass(Buffer& b, double at, double len, double gain, double hz) {
   for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
     const double t = b.T(i) - at;
-    const double env = Window(t, 0, len, 0.025, std::min(0.25, len * 0.5)) * (0.75 + 0.25 * ExpDecay(t, 0.15));
+    const double env =
+        Window(t, 0, len, 0.025, std::min(0.25, len * 0.5)) * (0.75 + 0.25 * ExpDecay(t, 0.15));
     if (t > len) break;
     const double vib = 1.0 + 0.004 * std::sin(TwoPi * 5.5 * t) * std::min(1.0, t / 0.3);
     const double index = 0.6 + 2.2 * env;
@@ -102,12 +107,14 @@ void AddBrass(Buffer& b, double at, double len, double gain, double hz) {
 
 // A voiced syllable: harmonics of a glottal tone shaped by three formants
 // moving from one vowel to another, optionally opened by a noise burst.
-struct Vowel { double F1, F2, F3; };
-constexpr Vowel VA{800, 1200, 2500}, VE{500, 1900, 2550}, VI{300, 2300, 3000},
-    VO{480, 850, 2450}, VU{340, 750, 2300};
+struct Vowel {
+  double F1, F2, F3;
+};
+constexpr Vowel VA{800, 1200, 2500}, VE{500, 1900, 2550}, VI{300, 2300, 3000}, VO{480, 850, 2450},
+    VU{340, 750, 2300};
 
-void AddVoice(Buffer& b, Noise& n, double at, double len, double f0From, double f0To, Vowel from, Vowel to,
-              double burstHz, double gain) {
+void AddVoice(Buffer& b, Noise& n, double at, double len, double f0From, double f0To, Vowel from,
+              Vowel to, double burstHz, double gain) {
   Biquad burstBp = Biquad::BandPass(b.Rate, burstHz > 0 ? burstHz : 1000, 1.5);
   double phase = 0;
   for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
@@ -164,7 +171,8 @@ Buffer Step(int rate) {
   Osc o;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
-    b.S[i] = lp.Run(n.Next()) * Hit(t, 0.006, 0.03) * 1.5 + 0.6 * o.Sine(105 - 200 * t, rate) * Hit(t, 0.004, 0.03);
+    b.S[i] = lp.Run(n.Next()) * Hit(t, 0.006, 0.03) * 1.5 +
+             0.6 * o.Sine(105 - 200 * t, rate) * Hit(t, 0.004, 0.03);
   }
   return b;
 }
@@ -185,7 +193,8 @@ Buffer Explode(int rate) {
     body.Retune(rate, 180 + 3200 * ExpDecay(t, 0.12), 0.8);
     const double f = 55 + 95 * ExpDecay(t, 0.09);
     const double env = Hit(t, 0.004, 0.55);
-    const double boom = (sub.Sine(f, rate) + 0.5 * sub2.Sine(2 * f, rate) + 0.2 * sub3.Sine(3 * f, rate)) * env;
+    const double boom =
+        (sub.Sine(f, rate) + 0.5 * sub2.Sine(2 * f, rate) + 0.2 * sub3.Sine(3 * f, rate)) * env;
     const double noise = body.Run(n.Next()) * Hit(t, 0.002, 0.2) * 0.55;
     const double tail = rumble.Run(n.Next()) * Hit(t, 0.05, 0.6) * 1.8;
     double grain = 0;
@@ -200,7 +209,8 @@ Buffer EatDiamond(int rate) {
   Buffer b(rate, 1.1);
   Noise n(40);
   Biquad hp = Biquad::HighPass(rate, 5000, 0.7);
-  for (size_t i = 0; i < b.Size(); ++i) b.S[i] = 0.4 * hp.Run(n.Next()) * Hit(b.T(i), 0.0005, 0.004);
+  for (size_t i = 0; i < b.Size(); ++i)
+    b.S[i] = 0.4 * hp.Run(n.Next()) * Hit(b.T(i), 0.0005, 0.004);
   AddGlass(b, 0.000, 0.60, 1318.5, 0.55);  // E6
   AddGlass(b, 0.070, 0.55, 1975.5, 0.50);  // B6
   AddGlass(b, 0.140, 0.35, 2637.0, 0.40);  // E7
@@ -217,10 +227,12 @@ Buffer Typing(int rate) {
   Osc tock, plip, plip2;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
-    const double tick = 0.6 * hp.Run(n.Next()) * Hit(t, 0.0004, 0.003) + 0.35 * tock.Sine(2400, rate) * Hit(t, 0.0004, 0.004);
+    const double tick = 0.6 * hp.Run(n.Next()) * Hit(t, 0.0004, 0.003) +
+                        0.35 * tock.Sine(2400, rate) * Hit(t, 0.0004, 0.004);
     const double u = t - 0.004;
     const double f = 850 * std::pow(2.6, std::min(1.0, std::max(0.0, u) / 0.025));
-    const double drop = (plip.Sine(f, rate) + 0.2 * plip2.Sine(1.5 * f, rate)) * Hit(u, 0.0015, 0.016);
+    const double drop =
+        (plip.Sine(f, rate) + 0.2 * plip2.Sine(1.5 * f, rate)) * Hit(u, 0.0015, 0.016);
     b.S[i] = tick + 0.8 * drop;
   }
   return b;
@@ -256,10 +268,12 @@ Buffer Push(int rate) {
     const double t = b.T(i);
     rough = 0.995 * rough + 0.005 * std::abs(n.Next()) * 2.0;  // an uneven scrape
     const double env = Window(t, 0, 0.36, 0.03, 0.14);
-    const double wood = (knock.Sine(196, rate) + 0.4 * knock2.Sine(196 * 2.76, rate)) * Hit(t, 0.002, 0.05);
+    const double wood =
+        (knock.Sine(196, rate) + 0.4 * knock2.Sine(196 * 2.76, rate)) * Hit(t, 0.002, 0.05);
     const double bend = creak.Sine(233 * (1.0 - 0.12 * t / 0.36), rate);
     b.S[i] = env * (bp.Run(n.Next()) * 1.8 * (0.4 + rough) + 0.4 * grit.Run(n.Next()) * rough +
-                    0.4 * lp.Run(std::sin(grunt.Phase) > 0 ? 1.0 : -1.0) + 0.3 * (bend + 0.3 * bend * bend * bend)) +
+                    0.4 * lp.Run(std::sin(grunt.Phase) > 0 ? 1.0 : -1.0) +
+                    0.3 * (bend + 0.3 * bend * bend * bend)) +
              0.9 * wood;
     grunt.Sine(82, rate);
   }
@@ -287,7 +301,8 @@ Buffer Piping(int rate) {
   Osc whistle;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
-    const double f = t < 0.35 ? 250 * std::pow(1800.0 / 250.0, t / 0.35) : 1800 * std::pow(500.0 / 1800.0, (t - 0.35) / 0.43);
+    const double f = t < 0.35 ? 250 * std::pow(1800.0 / 250.0, t / 0.35)
+                              : 1800 * std::pow(500.0 / 1800.0, (t - 0.35) / 0.43);
     sweep.Retune(rate, f, 3.0);
     const double x = n.Next();
     // A slide whistle riding the rush of air, an octave under its sweep.
@@ -338,7 +353,8 @@ Buffer Lightning(int rate) {
     const double t = b.T(i);
     double spark = 0;
     if (n.Unit() < 0.12 * ExpDecay(t, 0.12)) spark = n.Next() * 3.0;
-    const double buzz = std::sin(TwoPi * 100 * t) > 0.6 ? 0.15 : -0.15;  // a mains-like hum under the sparks
+    const double buzz =
+        std::sin(TwoPi * 100 * t) > 0.6 ? 0.15 : -0.15;  // a mains-like hum under the sparks
     // The warning's pitched part: an electric zap that falls from 1.4 kHz
     // and holds as a fluttering buzz on A3, a reedy tone under the crackle
     // that the ear picks out at once.
@@ -347,7 +363,8 @@ Buffer Lightning(int rate) {
     const double flutter = 0.75 + 0.25 * std::sin(TwoPi * 14 * t);
     const double zap = Soft(2.5 * std::sin(zapPhase)) * Hit(t, 0.002, 0.22) * flutter;
     // Saturated as a whole, so the sparks' spikes do not set its level.
-    b.S[i] = Soft(1.6 * (bp.Run(spark) + hp.Run(n.Next() * Hit(t, 0.001, 0.02)) * 0.8 + buzz * Hit(t, 0.005, 0.06) +
+    b.S[i] = Soft(1.6 * (bp.Run(spark) + hp.Run(n.Next() * Hit(t, 0.001, 0.02)) * 0.8 +
+                         buzz * Hit(t, 0.005, 0.06) +
                          2.5 * rumble.Run(n.Next()) * Hit(t, 0.08, 0.3) + 0.5 * zap));
   }
   return b;
@@ -360,7 +377,8 @@ Buffer Click(int rate, double hz, double body, double len) {
   Osc pop, ring;
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
-    b.S[i] = 0.5 * hp.Run(n.Next()) * Hit(t, 0.0003, 0.0015) + pop.Sine(hz * (0.7 + 0.3 * ExpDecay(t, 0.004)), rate) * Hit(t, 0.0004, 0.008) +
+    b.S[i] = 0.5 * hp.Run(n.Next()) * Hit(t, 0.0003, 0.0015) +
+             pop.Sine(hz * (0.7 + 0.3 * ExpDecay(t, 0.004)), rate) * Hit(t, 0.0004, 0.008) +
              body * ring.Sine(hz * 2.5, rate) * Hit(t, 0.0003, 0.003);
   }
   return b;
@@ -372,10 +390,10 @@ Buffer Word(int rate, int which) {
   Buffer b(rate, 0.2);
   Noise n(130 + which);
   switch (which) {
-    case 0: AddVoice(b, n, 0.004, 0.18, 250, 225, VU, VA, 700, 1.0); break;   // "ba"
-    case 1: AddVoice(b, n, 0.004, 0.16, 270, 290, VE, VI, 3800, 1.0); break;  // "di"
-    case 2: AddVoice(b, n, 0.004, 0.18, 240, 215, VI, VO, 0, 1.0); break;     // "lo"
-    default: AddVoice(b, n, 0.004, 0.17, 260, 240, VE, VU, 2500, 1.0); break; // "ku"
+    case 0: AddVoice(b, n, 0.004, 0.18, 250, 225, VU, VA, 700, 1.0); break;    // "ba"
+    case 1: AddVoice(b, n, 0.004, 0.16, 270, 290, VE, VI, 3800, 1.0); break;   // "di"
+    case 2: AddVoice(b, n, 0.004, 0.18, 240, 215, VI, VO, 0, 1.0); break;      // "lo"
+    default: AddVoice(b, n, 0.004, 0.17, 260, 240, VE, VU, 2500, 1.0); break;  // "ku"
   }
   return b;
 }
@@ -441,29 +459,31 @@ struct SoundRow {
 // leaves room for four at once. The syllables are played by the game at
 // 0.15 of the effect volume, so their files are the loudest.
 const SoundRow Sounds[] = {
-    {"Eat4.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 0); }},         // eating a Cloud
-    {"Eat5.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 1); }},         // eating a Cloud
-    {"Step2.wav", 44100, -27.0, 0.002, 0.02, Step},                                   // a step into empty space
-    {"Explode.wav", 44100, -17.8, 0.001, 0.2, Explode},                               // an explosion
-    {"EatDiam.wav", 44100, -19.0, 0.0005, 0.1, EatDiamond},                          // eating a Diamond
-    {"Typing.wav", 44100, -23.0, 0.0005, 0.01, Typing},                               // a Droplet landing, typing
-    {"FallLoud.wav", 44100, -20.0, 0.001, 0.05, FallLoud},                            // a heavy landing
-    {"FallDiam.wav", 44100, -21.0, 0.001, 0.05, FallDiamond},                         // a Diamond landing
-    {"Push3.wav", 44100, -22.0, 0.003, 0.05, Push},                                   // pushing
-    {"StayEat.wav", 44100, -23.0, 0.001, 0.02, StayEat},                              // eating without moving
-    {"Piping.wav", 44100, -21.0, 0.01, 0.05, Piping},                                 // through a pipe
-    {"Scare4.wav", 44100, -21.0, 0.005, 0.05, Scare},                                 // a scare
-    {"Exit0.wav", 44100, -18.0, 0.002, 0.1, ExitEnter},                               // entering the Exit
-    {"Exit1.wav", 44100, -18.0, 0.002, 0.15, ExitLeave},                              // leaving through the Exit
-    {"Bug1.wav", 44100, -18.0, 0.001, 0.1, Lightning},                                // lightning: a warning
-    {"ButClick.wav", 44100, -21.0, 0.0003, 0.01, [](int r) { return Click(r, 1000, 0.3, 0.05); }},   // a button
-    {"ButClick2.wav", 44100, -23.0, 0.0003, 0.01, [](int r) { return Click(r, 1800, 0.15, 0.04); }}, // a list choice
-    {"Word0.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 0); }},       // reading aloud
+    {"Eat4.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 0); }},  // eating a Cloud
+    {"Eat5.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 1); }},  // eating a Cloud
+    {"Step2.wav", 44100, -27.0, 0.002, 0.02, Step},            // a step into empty space
+    {"Explode.wav", 44100, -17.8, 0.001, 0.2, Explode},        // an explosion
+    {"EatDiam.wav", 44100, -19.0, 0.0005, 0.1, EatDiamond},    // eating a Diamond
+    {"Typing.wav", 44100, -23.0, 0.0005, 0.01, Typing},        // a Droplet landing, typing
+    {"FallLoud.wav", 44100, -20.0, 0.001, 0.05, FallLoud},     // a heavy landing
+    {"FallDiam.wav", 44100, -21.0, 0.001, 0.05, FallDiamond},  // a Diamond landing
+    {"Push3.wav", 44100, -22.0, 0.003, 0.05, Push},            // pushing
+    {"StayEat.wav", 44100, -23.0, 0.001, 0.02, StayEat},       // eating without moving
+    {"Piping.wav", 44100, -21.0, 0.01, 0.05, Piping},          // through a pipe
+    {"Scare4.wav", 44100, -21.0, 0.005, 0.05, Scare},          // a scare
+    {"Exit0.wav", 44100, -18.0, 0.002, 0.1, ExitEnter},        // entering the Exit
+    {"Exit1.wav", 44100, -18.0, 0.002, 0.15, ExitLeave},       // leaving through the Exit
+    {"Bug1.wav", 44100, -18.0, 0.001, 0.1, Lightning},         // lightning: a warning
+    {"ButClick.wav", 44100, -21.0, 0.0003, 0.01,
+     [](int r) { return Click(r, 1000, 0.3, 0.05); }},  // a button
+    {"ButClick2.wav", 44100, -23.0, 0.0003, 0.01,
+     [](int r) { return Click(r, 1800, 0.15, 0.04); }},                          // a list choice
+    {"Word0.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 0); }},  // reading aloud
     {"Word1.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 1); }},
     {"Word2.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 2); }},
     {"Word3.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 3); }},
-    {"Cry1.wav", 22050, -17.0, 0.003, 0.05, Cry},                                     // Nibbit hurt: a warning
-    {"PlaneSound.wav", 22050, -22.0, 0.002, 0.05, Plane},                             // a plane passing
+    {"Cry1.wav", 22050, -17.0, 0.003, 0.05, Cry},          // Nibbit hurt: a warning
+    {"PlaneSound.wav", 22050, -22.0, 0.002, 0.05, Plane},  // a plane passing
 };
 
 }  // namespace
@@ -477,7 +497,8 @@ int main(int argc, char** argv) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    std::fprintf(stderr, "soundgen: cannot create the folder \"%s\": %s\n", dir.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "soundgen: cannot create the folder \"%s\": %s\n", dir.c_str(),
+                 ec.message().c_str());
     return 1;
   }
   for (const SoundRow& row : Sounds) {
@@ -486,8 +507,8 @@ int main(int argc, char** argv) {
     Fade(b, row.FadeIn, row.FadeOut);
     NormaliseLoudness(b, row.LoudnessDb);
     if (Peak(b) > DbToGain(-0.3)) {
-      std::fprintf(stderr, "soundgen: %s peaks at %.1f dBFS at its loudness; soften its recipe\n", row.File,
-                   20 * std::log10(Peak(b)));
+      std::fprintf(stderr, "soundgen: %s peaks at %.1f dBFS at its loudness; soften its recipe\n",
+                   row.File, 20 * std::log10(Peak(b)));
       return 1;
     }
     const std::filesystem::path path = dir / row.File;
