@@ -24,4 +24,8 @@ class TAudioBackEnd {
   virtual bool MixesOnDemand() const = 0;
 };
 
+// The SDL2 audio device (AudioSdl).
 std::unique_ptr<TAudioBackEnd> MakeSdlAudioBackEnd();
+// The null output (AudioNull); with fails its Open fails, as on a machine
+// without an audio device.
+std::unique_ptr<TAudioBackEnd> MakeNullAudioBackEnd(bool fails);

@@ -1,4 +1,5 @@
-// AudioMixer: the mixing core of Audio and the null back end.
+// AudioMixer: the mixing core of Audio. Its outputs live beside it: the
+// SDL2 device (AudioSdl) and the null output (AudioNull).
 //
 // Two sides meet here. The game side (every public member of TAudioMixer)
 // owns the samples and modules, hands out handles and keeps a mirror of
@@ -322,26 +323,6 @@ void Mix(TMixState& mix, TCommandRing& ring, float* out, int32_t frames) {
     if (fading.Sample != nullptr && !MixVoice(fading, out, frames, true)) fading.Sample = nullptr;
   for (int32_t k = 0; k < 2 * frames; ++k) out[k] = std::clamp(out[k], -1.0f, 1.0f);
 }
-
-// [SECTION] Null back end
-
-class TNullBackEnd : public TAudioBackEnd {
- public:
-  explicit TNullBackEnd(bool fails) : Fails(fails) {}
-  bool Open(uint32_t rate, TMixFunction, void*, uint32_t& actualRate) override {
-    if (Fails) return false;
-    actualRate = rate;
-    return true;
-  }
-  void Resume() override {}
-  void Close() override {}
-  void Lock() override {}
-  void Unlock() override {}
-  bool MixesOnDemand() const override { return true; }
-
- private:
-  bool Fails;
-};
 
 }  // namespace
 
@@ -795,7 +776,7 @@ std::vector<float> TAudioMixer::RenderNull(size_t frames) {
 }
 
 std::unique_ptr<TAudioMixer> CreateNullAudioMixer(bool outputFails) {
-  return std::unique_ptr<TAudioMixer>(new TAudioMixer(std::make_unique<TNullBackEnd>(outputFails)));
+  return std::unique_ptr<TAudioMixer>(new TAudioMixer(MakeNullAudioBackEnd(outputFails)));
 }
 
 std::unique_ptr<TAudioMixer> CreateSdlAudioMixer() {

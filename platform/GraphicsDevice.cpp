@@ -89,22 +89,18 @@ void TSurface::Resize(uint32_t width, uint32_t height, D3DFORMAT format) {
   Bytes.assign(static_cast<size_t>(Pitch) * height, 0);
 }
 
-uint32_t TSurface::AddRef() { return ++Refs; }
-
-uint32_t TSurface::Release() {
-  if (Refs == 0) return 0;
-  const uint32_t left = --Refs;
-  if (left == 0) delete this;
-  return left;
+HRESULT GetResourceDevice(TDevice* device, IDirect3DDevice8** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = device;
+  if (!device) return D3DERR_INVALIDCALL;
+  device->AddRef();
+  return D3D_OK;
 }
 
 HRESULT TSurface::GetDevice(IDirect3DDevice8** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  TDevice* d = Kind == TKind::TextureLevel ? (Owner ? Owner->Device : nullptr) : Device;
-  *device = d;
-  if (!d) return D3DERR_INVALIDCALL;
-  d->AddRef();
-  return D3D_OK;
+  // A texture's level belongs to the texture's device.
+  return GetResourceDevice(Kind == TKind::TextureLevel ? (Owner ? Owner->Device : nullptr) : Device,
+                           device);
 }
 
 HRESULT TSurface::GetDesc(D3DSURFACE_DESC* desc) {
@@ -187,22 +183,7 @@ uint64_t TTexture::ByteSize() const {
   return n;
 }
 
-uint32_t TTexture::AddRef() { return ++Refs; }
-
-uint32_t TTexture::Release() {
-  if (Refs == 0) return 0;
-  const uint32_t left = --Refs;
-  if (left == 0) delete this;
-  return left;
-}
-
-HRESULT TTexture::GetDevice(IDirect3DDevice8** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  *device = Device;
-  if (!Device) return D3DERR_INVALIDCALL;
-  Device->AddRef();
-  return D3D_OK;
-}
+HRESULT TTexture::GetDevice(IDirect3DDevice8** device) { return GetResourceDevice(Device, device); }
 
 HRESULT TTexture::GetLevelDesc(uint32_t level, D3DSURFACE_DESC* desc) {
   if (!desc || level >= Levels.size()) return D3DERR_INVALIDCALL;
@@ -267,21 +248,8 @@ TVertexBuffer::~TVertexBuffer() {
   }
 }
 
-uint32_t TVertexBuffer::AddRef() { return ++Refs; }
-
-uint32_t TVertexBuffer::Release() {
-  if (Refs == 0) return 0;
-  const uint32_t left = --Refs;
-  if (left == 0) delete this;
-  return left;
-}
-
 HRESULT TVertexBuffer::GetDevice(IDirect3DDevice8** device) {
-  if (!device) return D3DERR_INVALIDCALL;
-  *device = Device;
-  if (!Device) return D3DERR_INVALIDCALL;
-  Device->AddRef();
-  return D3D_OK;
+  return GetResourceDevice(Device, device);
 }
 
 HRESULT TVertexBuffer::Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t /*flags*/) {
@@ -363,15 +331,6 @@ void TDevice::Destroy() {
 void TDevice::Forget(TTexture* texture) { LiveTextures_.erase(texture); }
 void TDevice::Forget(TVertexBuffer* buffer) { LiveBuffers_.erase(buffer); }
 void TDevice::Forget(TSurface* surface) { LiveSurfaces_.erase(surface); }
-
-uint32_t TDevice::AddRef() { return ++Refs_; }
-
-uint32_t TDevice::Release() {
-  if (Refs_ == 0) return 0;
-  const uint32_t left = --Refs_;
-  if (left == 0) delete this;
-  return left;
-}
 
 HRESULT TDevice::CheckPresentation(D3DPRESENT_PARAMETERS& p) {
   if (p.Windowed && (p.BackBufferWidth == 0 || p.BackBufferHeight == 0) && Window_) {

@@ -74,6 +74,27 @@ void FillCaps(D3DCAPS8& caps, uint32_t maxTexture);
 class TDevice;
 class TTexture;
 
+// The reference count of every object the graphics layer hands out: one
+// reference at creation, freed when Release takes the last one. A Release
+// too many is ignored rather than freeing twice.
+template <typename Interface>
+class TRefCounted : public Interface {
+ public:
+  uint32_t AddRef() override { return ++Refs; }
+  uint32_t Release() override {
+    if (Refs == 0) return 0;
+    const uint32_t left = --Refs;
+    if (left == 0) delete this;
+    return left;
+  }
+
+  uint32_t Refs = 1;
+};
+
+// GetDevice of a resource: its device with a reference for the caller, or
+// D3DERR_INVALIDCALL once the device is gone.
+HRESULT GetResourceDevice(TDevice* device, IDirect3DDevice8** out);
+
 // The sampler settings last put on an OpenGL texture object.
 struct TSamplerCache {
   bool Valid = false;
@@ -82,14 +103,12 @@ struct TSamplerCache {
 
 // A surface: a render target, the back buffer, or one level of a texture
 // (then the bytes live in the texture).
-class TSurface final : public IDirect3DSurface8 {
+class TSurface final : public TRefCounted<IDirect3DSurface8> {
  public:
   enum class TKind { BackBuffer, RenderTarget, TextureLevel };
   TSurface(TDevice* device, TKind kind, uint32_t width, uint32_t height, D3DFORMAT format);
   ~TSurface() override;
 
-  uint32_t AddRef() override;
-  uint32_t Release() override;
   HRESULT GetDevice(IDirect3DDevice8** device) override;
   HRESULT GetDesc(D3DSURFACE_DESC* desc) override;
   HRESULT LockRect(D3DLOCKED_RECT* locked, const RECT* rect, uint32_t flags) override;
@@ -99,7 +118,6 @@ class TSurface final : public IDirect3DSurface8 {
 
   TDevice* Device;
   TKind Kind;
-  uint32_t Refs = 1;
   uint32_t Width, Height;
   D3DFORMAT Format;
   uint32_t Pitch = 0;
@@ -114,7 +132,7 @@ class TSurface final : public IDirect3DSurface8 {
   uint32_t GLFramebuffer = 0, GLColor = 0, GLDepth = 0;
 };
 
-class TTexture final : public IDirect3DTexture8 {
+class TTexture final : public TRefCounted<IDirect3DTexture8> {
  public:
   struct TLevel {
     uint32_t Width, Height, Pitch;
@@ -126,8 +144,6 @@ class TTexture final : public IDirect3DTexture8 {
            D3DFORMAT format, D3DPOOL pool);
   ~TTexture() override;
 
-  uint32_t AddRef() override;
-  uint32_t Release() override;
   HRESULT GetDevice(IDirect3DDevice8** device) override;
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_TEXTURE; }
   uint32_t GetLevelCount() override { return static_cast<uint32_t>(Levels.size()); }
@@ -140,7 +156,6 @@ class TTexture final : public IDirect3DTexture8 {
   uint64_t ByteSize() const;
 
   TDevice* Device;
-  uint32_t Refs = 1;
   uint32_t Usage;
   D3DFORMAT Format;
   D3DPOOL Pool;
@@ -149,13 +164,11 @@ class TTexture final : public IDirect3DTexture8 {
   TSamplerCache Sampler;
 };
 
-class TVertexBuffer final : public IDirect3DVertexBuffer8 {
+class TVertexBuffer final : public TRefCounted<IDirect3DVertexBuffer8> {
  public:
   TVertexBuffer(TDevice* device, uint32_t length, uint32_t usage, uint32_t fvf, D3DPOOL pool);
   ~TVertexBuffer() override;
 
-  uint32_t AddRef() override;
-  uint32_t Release() override;
   HRESULT GetDevice(IDirect3DDevice8** device) override;
   D3DRESOURCETYPE GetType() override { return D3DRTYPE_VERTEXBUFFER; }
   HRESULT Lock(uint32_t offset, uint32_t size, uint8_t** data, uint32_t flags) override;
@@ -163,7 +176,6 @@ class TVertexBuffer final : public IDirect3DVertexBuffer8 {
   HRESULT GetDesc(D3DVERTEXBUFFER_DESC* desc) override;
 
   TDevice* Device;
-  uint32_t Refs = 1;
   uint32_t Usage, FVF;
   D3DPOOL Pool;
   std::vector<uint8_t> Bytes;
@@ -220,15 +232,13 @@ class TRenderer {
 };
 std::unique_ptr<TRenderer> CreateGLRenderer();
 
-class TDevice final : public IDirect3DDevice8 {
+class TDevice final : public TRefCounted<IDirect3DDevice8> {
  public:
   TDevice(IDirect3D8* adapter, std::unique_ptr<TRenderer> renderer, TPlatformWindow* window,
           const D3DCAPS8& caps, const D3DDISPLAYMODE& desktop, uint64_t videoMemory);
   ~TDevice() override;
   HRESULT Open(D3DPRESENT_PARAMETERS& params);
 
-  uint32_t AddRef() override;
-  uint32_t Release() override;
   HRESULT TestCooperativeLevel() override;
   uint32_t GetAvailableTextureMem() override;
   HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
@@ -309,7 +319,6 @@ class TDevice final : public IDirect3DDevice8 {
                        const std::vector<TGLVertex>* vertices, uint32_t first, uint32_t count,
                        bool pretransformed);
 
-  uint32_t Refs_ = 1;
   IDirect3D8* Adapter_;
   std::unique_ptr<TRenderer> Renderer_;
   TPlatformWindow* Window_;
