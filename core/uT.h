@@ -1,5 +1,5 @@
-// uT: the error log, the reporting calls and the program folder. Every Part
-// reports through these. Depends on: uUtil, platform/Files, platform/System,
+// uT: the error log, the reporting calls and the program folder. Every
+// layer reports through these. Depends on: uUtil, platform/Files, platform/System,
 // platform/Messages.
 #pragma once
 

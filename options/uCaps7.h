@@ -29,7 +29,7 @@ struct TModeEntry {
 
 class TDisplayData {
  public:
-  // Where the messages of this Part go (a message box in the tool).
+  // Where the messages of the display survey go (a message box in the tool).
   std::function<void(const std::string&)> ShowMessage;
 
   D3DDISPLAYMODE Desktop{};
@@ -73,7 +73,7 @@ class TDisplayData {
   IDirect3D8* D3D = nullptr;
 };
 
-// The messages of this Part.
+// The messages of the display survey.
 extern const char* const ExitText;            // "The application will now exit"
 extern const char* const DepthNot16Or32Text;  // "Format pixel depth is not equal 16 or 32"
 extern const char* const NoVideoMemoryText;   // "DirectX 7.0 is not available"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-// A failure of the game's own file input or output that no Part handles; it
+// A failure of the game's own file input or output that no caller handles; it
 // travels up to the program body, which shows its text and ends. The text
 // names who failed, the file and why.
 struct TFileError {
