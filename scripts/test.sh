@@ -17,7 +17,10 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
   # Build-time tools run sanitized too, so the suppressions apply from here.
   export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  export ASAN_OPTIONS="detect_leaks=1"
+  # The runtime's reading of dynamic TLS blocks mistakes glibc's layout now
+  # and then and its leak checker crashes at exit (after the test passed);
+  # static TLS, stacks and the heap are still scanned.
+  export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
   # The fuzz targets replay their seeds and mutations here; libFuzzer
   # itself runs in the normal build.
   CC=clang CXX=clang++ WD_WERROR=ON WD_BUILD_DIR="$SANITIZE_DIR" \
