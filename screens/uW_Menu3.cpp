@@ -11,6 +11,7 @@
 #include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -22,8 +23,6 @@
 #include "toolkit/uW_Dialog.h"
 
 namespace {
-
-constexpr uint16_t KeyEscape = 27;
 
 // The collection a new player starts with unless he picks another.
 const char* const TutorialCollection = "Tutorial";
@@ -159,7 +158,7 @@ bool TW_Menu3::KeyEvent(uint16_t key) {
   PlayTypingSound();
   if (ScrollButtons->KeyEvent(key) || NameInput->KeyEvent(key) || Buttons->KeyEvent(key))
     return true;
-  if (KeysHeldExactly({KeyEscape})) {
+  if (KeysHeldExactly({VK_ESCAPE})) {
     Buttons->SetButtonPressed(TButtonMaster3::Cancel);
     return true;
   }
