@@ -58,6 +58,10 @@ class TFileInput : public TByteInput {
 };
 
 std::string Text(int64_t v) { return std::to_string(v); }
+// "lo..hi", the way the texts below write a range.
+std::string Range(int64_t lo, int64_t hi) { return Text(lo) + ".." + Text(hi); }
+
+std::string NameTooLong() { return "the name is over " + Text(MaxLevelNameLength) + " characters"; }
 
 }  // namespace
 
@@ -74,7 +78,7 @@ std::string LevelName(const TCollectionHeader& header, int32_t i) {
 void SetLevelName(TCollectionHeader& header, int32_t i, const std::string& name) {
   uint8_t* slot = header.Names[i];
   size_t len = std::min<size_t>(name.size(), MaxLevelNameLength);
-  std::memset(slot, 0, 40);
+  std::memset(slot, 0, sizeof header.Names[i]);
   slot[0] = uint8_t(len);
   std::memcpy(slot + 1, name.data(), len);
 }
@@ -95,10 +99,11 @@ std::string DecodeCollectionHeader(TByteInput& in, TCollectionHeader& header) {
            Text(sizeof(TCollectionHeader)) + "-byte collection header";
   if (!in.ReadAt(0, &header, sizeof header)) return "the collection header cannot be read";
   if (header.LevelCount < 0 || header.LevelCount > MaxLevels)
-    return "level count " + Text(header.LevelCount) + " outside 0..1024";
+    return "level count " + Text(header.LevelCount) + " outside " + Range(0, MaxLevels);
   for (int32_t i = 0; i < header.LevelCount; ++i)
     if (header.Names[i][0] > MaxLevelNameLength)
-      return "level " + Text(i) + ": name length " + Text(header.Names[i][0]) + " over 39";
+      return "level " + Text(i) + ": name length " + Text(header.Names[i][0]) + " over " +
+             Text(MaxLevelNameLength);
   return "";
 }
 
@@ -113,8 +118,10 @@ std::string DecodeLevelRecord(TByteInput& in, uint64_t pos, TNewLevelTag& level,
   TLevelHeader& h = level.Header;
   if (!in.ReadAt(pos, &h, sizeof h) || !in.ReadAt(pos + sizeof h, &level.QuestionCount, 4))
     return "the level header cannot be read";
-  if (h.W < 1 || h.W > MaxLevelSize) return "width " + Text(h.W) + " outside 1..512";
-  if (h.H < 1 || h.H > MaxLevelSize) return "height " + Text(h.H) + " outside 1..512";
+  if (h.W < 1 || h.W > MaxLevelSize)
+    return "width " + Text(h.W) + " outside " + Range(1, MaxLevelSize);
+  if (h.H < 1 || h.H > MaxLevelSize)
+    return "height " + Text(h.H) + " outside " + Range(1, MaxLevelSize);
   const int32_t q = level.QuestionCount;
   uint64_t at = pos + RecordFixedSize;
   if (q < 0 || q > MaxHints || uint64_t(q) > (size - at) / HintFixedSize)
@@ -514,14 +521,13 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
     int64_t v = 0;
     if (key == "name") {
       if (!needArgs(1) || !quoted[1]) return fail(n, "name wants one quoted text");
-      if (w[1].size() > size_t(MaxLevelNameLength))
-        return fail(n, "the name is over 39 characters");
+      if (w[1].size() > size_t(MaxLevelNameLength)) return fail(n, NameTooLong());
       entry.Name = w[1];
     } else if (key == "size") {
       int64_t ww, hh;
       if (!needArgs(3) || w[2] != "x" || !ParseInt(w[1], 1, MaxLevelSize, ww) ||
           !ParseInt(w[3], 1, MaxLevelSize, hh))
-        return fail(n, "size wants \"<width> x <height>\", each 1..512");
+        return fail(n, "size wants \"<width> x <height>\", each " + Range(1, MaxLevelSize));
       h.W = int32_t(ww);
       h.H = int32_t(hh);
       haveSize = true;
@@ -647,7 +653,7 @@ std::string LevelToSource(const TLevelEntry& entry, std::string& error) {
     return "";
   }
   if (entry.Name.size() > size_t(MaxLevelNameLength)) {
-    error = "the name is over 39 characters";
+    error = NameTooLong();
     return "";
   }
   TLegend legend;

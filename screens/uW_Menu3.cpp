@@ -28,7 +28,7 @@ namespace {
 const char* const TutorialCollection = "Tutorial";
 const char* const CollectionExtension = ".cln";
 
-constexpr int32_t NameMaxLength = 12;
+constexpr int32_t NameMaxLength = GameDatNameLength;  // as the store holds it
 constexpr int32_t NameX = 96, NameY = 58, NameWidth = 212, NameHeight = 30;
 
 constexpr TMyList::TGeometry CollectionListGeometry{14, 198, 64, 29, 84, 30, 150, 7};

@@ -39,6 +39,11 @@ struct TFault {
   std::string Text;
 };
 
+// The view's zoom a picture may ask for, in display pixels a cell.
+constexpr int32_t MinCellPixels = 8, MaxCellPixels = 64;
+// Without --steps a run goes on this long after its keys end.
+constexpr int64_t StepsAfterKeys = 2000;
+
 struct TArgs {
   std::string Level;        // .cln, .lvl or a stand-alone level file
   std::string Keys;         // key script
@@ -54,7 +59,7 @@ struct TArgs {
   std::string Expect;  // won, lost, playing
   std::string Png;     // picture to write
   int64_t PngAt = 0;   // at this step
-  int32_t CellPixels = 64;
+  int32_t CellPixels = MaxCellPixels;
   std::string GameDir = WD_GAME_DIR;
   std::string Sky;  // on, off; empty: no sky
 };
@@ -69,18 +74,25 @@ int Usage() {
          "  --replay FILE   play a recorded KeyArray.dat instead of a script; without <level>\n"
          "                  the collection it names is read from Collections/ here\n"
          "  --record FILE   write the run's key log as a KeyArray.dat\n"
-         "  --steps N       play N steps at most (default: the script's length + 2000)\n"
+         "  --steps N       play N steps at most (default: the script's length + "
+      << StepsAfterKeys
+      << ")\n"
          "  --show LIST     also print the grid at these steps: 10,20,100-110\n"
          "  --show-every N  print the grid every N steps\n"
          "  --no-grid       print no grid at all (not even at the start and the end)\n"
          "  --events        print what the level tells the game screen, step by step\n"
          "  --damage F      damage factor of the skill: 0.5 easy, 1 normal, 2 hard (default 1)\n"
          "  --expect WHAT   exit 1 unless the outcome is won, lost or playing\n"
-         "  --png FILE      write a PNG of the level as the game draws it (1024 x 768; needs a "
+         "  --png FILE      write a PNG of the level as the game draws it ("
+      << LevelPictureWidth << " x " << LevelPictureHeight
+      << "; needs a "
          "display,\n"
          "                  e.g. xvfb-run -a runner ...)\n"
          "  --at STEP       the step of the picture (default 0, the start)\n"
-         "  --cell-pixels N the view's zoom: 8 to 64 display pixels per cell (default 64)\n"
+         "  --cell-pixels N the view's zoom: "
+      << MinCellPixels << " to " << MaxCellPixels << " display pixels per cell (default "
+      << TArgs{}.CellPixels
+      << ")\n"
          "  --game-dir DIR  the game folder the pictures are read from (default: the build's)\n"
          "  --sky on|off    step the game's sky before the map, with its scenery (on) or only its\n"
          "                  background (off), and draw it behind the picture; the level plays the "
@@ -155,7 +167,9 @@ TArgs ParseArgs(int argc, char** argv) {
       a.PngAt = ToNumber(value(), arg);
     else if (arg == "--cell-pixels") {
       a.CellPixels = int32_t(ToNumber(value(), arg));
-      if (a.CellPixels < 8 || a.CellPixels > 64) throw TFault{"--cell-pixels takes 8 to 64"};
+      if (a.CellPixels < MinCellPixels || a.CellPixels > MaxCellPixels)
+        throw TFault{"--cell-pixels takes " + std::to_string(MinCellPixels) + " to " +
+                     std::to_string(MaxCellPixels)};
     } else if (arg == "--game-dir")
       a.GameDir = value();
     else if (arg == "--sky") {
@@ -470,7 +484,7 @@ int Run(const TArgs& args) {
       const int64_t scripted =
           args.Replay.empty() ? script.TotalSteps()
                               : (recording.Changes.empty() ? 0 : recording.Changes.back().Step);
-      limit = scripted + 2000;
+      limit = scripted + StepsAfterKeys;
     }
     TargetCellSize = CellSizeOfPixels(args.CellPixels);
     InitView();
