@@ -76,7 +76,8 @@ std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) 
     if (bytes.size() > size_t(KeyFileHeaderSize) + sizeof(TKeyChange) * KeyLogCapacity) break;
   }
   std::fclose(file);
-  if (bytes.size() < size_t(KeyFileHeaderSize)) return "shorter than its 520-byte header";
+  if (bytes.size() < size_t(KeyFileHeaderSize))
+    return "shorter than its " + std::to_string(KeyFileHeaderSize) + "-byte header";
   const int32_t entries = GetInt32(bytes.data() + KeyFileCountOffset);
   if (entries < 1 || entries > KeyLogCapacity) return "the entry count is out of range";
   if (bytes.size() != size_t(KeyFileHeaderSize) + sizeof(TKeyChange) * size_t(entries))

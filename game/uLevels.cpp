@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "core/uT.h"
 #include "core/uUtil.h"
@@ -58,6 +60,10 @@ class TFileInput : public TByteInput {
 };
 
 std::string Text(int64_t v) { return std::to_string(v); }
+// "lo..hi", the way the texts below write a range.
+std::string Range(int64_t lo, int64_t hi) { return Text(lo) + ".." + Text(hi); }
+
+std::string NameTooLong() { return "the name is over " + Text(MaxLevelNameLength) + " characters"; }
 
 }  // namespace
 
@@ -74,7 +80,7 @@ std::string LevelName(const TCollectionHeader& header, int32_t i) {
 void SetLevelName(TCollectionHeader& header, int32_t i, const std::string& name) {
   uint8_t* slot = header.Names[i];
   size_t len = std::min<size_t>(name.size(), MaxLevelNameLength);
-  std::memset(slot, 0, 40);
+  std::memset(slot, 0, sizeof header.Names[i]);
   slot[0] = uint8_t(len);
   std::memcpy(slot + 1, name.data(), len);
 }
@@ -95,10 +101,11 @@ std::string DecodeCollectionHeader(TByteInput& in, TCollectionHeader& header) {
            Text(sizeof(TCollectionHeader)) + "-byte collection header";
   if (!in.ReadAt(0, &header, sizeof header)) return "the collection header cannot be read";
   if (header.LevelCount < 0 || header.LevelCount > MaxLevels)
-    return "level count " + Text(header.LevelCount) + " outside 0..1024";
+    return "level count " + Text(header.LevelCount) + " outside " + Range(0, MaxLevels);
   for (int32_t i = 0; i < header.LevelCount; ++i)
     if (header.Names[i][0] > MaxLevelNameLength)
-      return "level " + Text(i) + ": name length " + Text(header.Names[i][0]) + " over 39";
+      return "level " + Text(i) + ": name length " + Text(header.Names[i][0]) + " over " +
+             Text(MaxLevelNameLength);
   return "";
 }
 
@@ -113,8 +120,10 @@ std::string DecodeLevelRecord(TByteInput& in, uint64_t pos, TNewLevelTag& level,
   TLevelHeader& h = level.Header;
   if (!in.ReadAt(pos, &h, sizeof h) || !in.ReadAt(pos + sizeof h, &level.QuestionCount, 4))
     return "the level header cannot be read";
-  if (h.W < 1 || h.W > MaxLevelSize) return "width " + Text(h.W) + " outside 1..512";
-  if (h.H < 1 || h.H > MaxLevelSize) return "height " + Text(h.H) + " outside 1..512";
+  if (h.W < 1 || h.W > MaxLevelSize)
+    return "width " + Text(h.W) + " outside " + Range(1, MaxLevelSize);
+  if (h.H < 1 || h.H > MaxLevelSize)
+    return "height " + Text(h.H) + " outside " + Range(1, MaxLevelSize);
   const int32_t q = level.QuestionCount;
   uint64_t at = pos + RecordFixedSize;
   if (q < 0 || q > MaxHints || uint64_t(q) > (size - at) / HintFixedSize)
@@ -452,7 +461,7 @@ bool ParseInt(const std::string& word, int64_t lo, int64_t hi, int64_t& value) {
 }
 
 bool ParseDir(const std::string& word, uint8_t& dir) {
-  for (int d = 0; d < 5; ++d)
+  for (int d = 0; d < int(std::size(DirWords)); ++d)
     if (word == DirWords[d]) {
       dir = uint8_t(d);
       return true;
@@ -465,14 +474,219 @@ bool ParseDir(const std::string& word, uint8_t& dir) {
 
 // The free byte ranges of the level header: [first, last].
 constexpr std::pair<int, int> FreeRanges[] = {{9, 51}, {57, 59}, {72, 327}};
+constexpr int LastFreeOffset = FreeRanges[std::size(FreeRanges) - 1].second;
 bool IsFreeOffset(int offset) {
   for (auto [lo, hi] : FreeRanges)
     if (offset >= lo && offset <= hi) return true;
   return false;
 }
 
+// One word a bit of TLevelHeader::Objectives, from bit 0.
 const char* const ObjectiveWords[] = {"diamonds", "jawz", "eyers", "bit3",
                                       "bit4",     "bit5", "bit6",  "bit7"};
+static_assert(std::size(ObjectiveWords) == 8, "one word a bit of the objectives byte");
+
+// [SECTION] The keywords of a level source
+
+// One level source being read: its lines, the line at hand and its words.
+struct TSourceReader {
+  TSourceReader(const std::vector<std::string>& lines, TLevelEntry& entry)
+      : Lines(lines), Entry(entry) {}
+
+  const std::vector<std::string>& Lines;
+  TLevelEntry& Entry;
+  TLegend Legend;
+  size_t Line = 0;  // index into Lines
+  std::vector<std::string> Words;
+  std::vector<bool> Quoted;
+  bool HaveSize = false, HaveMap = false;
+
+  TLevelHeader& Header() { return Entry.Level.Header; }
+  std::string FailAt(size_t line, const std::string& what) const {
+    return "line " + std::to_string(line + 1) + ": " + what;
+  }
+  std::string Fail(const std::string& what) const { return FailAt(Line, what); }
+};
+
+struct TSourceKeyword;
+// Reads the line at hand, whose words after the keyword are as many as its
+// row allows; returns "" or the fault, with its line number.
+using TKeywordReader = std::string (*)(TSourceReader& r, const TSourceKeyword& row);
+
+// No upper limit on a keyword's words.
+constexpr int32_t AnyArgs = INT32_MAX;
+
+struct TSourceKeyword {
+  const char* Word;
+  int32_t MinArgs, MaxArgs;  // words after the keyword
+  bool Repeats;              // may be given more than once
+  std::string Usage;         // the fault of a line that does not fit
+  TKeywordReader Read;
+  int32_t TLevelHeader::*Count = nullptr;  // the field a count keyword sets
+};
+
+std::string ReadName(TSourceReader& r, const TSourceKeyword& row) {
+  if (!r.Quoted[1]) return r.Fail(row.Usage);
+  if (r.Words[1].size() > size_t(MaxLevelNameLength)) return r.Fail(NameTooLong());
+  r.Entry.Name = r.Words[1];
+  return "";
+}
+
+std::string ReadSize(TSourceReader& r, const TSourceKeyword& row) {
+  const std::vector<std::string>& w = r.Words;
+  int64_t width, height;
+  if (w[2] != "x" || !ParseInt(w[1], 1, MaxLevelSize, width) ||
+      !ParseInt(w[3], 1, MaxLevelSize, height))
+    return r.Fail(row.Usage);
+  r.Header().W = int32_t(width);
+  r.Header().H = int32_t(height);
+  r.HaveSize = true;
+  return "";
+}
+
+std::string ReadGravity(TSourceReader& r, const TSourceKeyword& row) {
+  const std::string& word = r.Words[1];
+  int64_t v = 0;
+  if (word == "on")
+    r.Header().Gravity = 1;
+  else if (word == "off")
+    r.Header().Gravity = 0;
+  else if (ParseInt(word, 0, 255, v))
+    r.Header().Gravity = uint8_t(v);
+  else
+    return r.Fail(row.Usage);
+  return "";
+}
+
+std::string ReadSky(TSourceReader& r, const TSourceKeyword& row) {
+  int64_t v = 0;
+  if (!ParseInt(r.Words[1], INT32_MIN, INT32_MAX, v)) return r.Fail(row.Usage);
+  r.Header().SkyVariant = int32_t(v);
+  return "";
+}
+
+std::string ReadObjectives(TSourceReader& r, const TSourceKeyword&) {
+  const std::vector<std::string>& w = r.Words;
+  uint8_t& objectives = r.Header().Objectives;
+  objectives = 0;
+  if (w.size() == 2 && w[1] == "none") return "";
+  for (size_t i = 1; i < w.size(); ++i) {
+    int bit = -1;
+    for (int b = 0; b < int(std::size(ObjectiveWords)); ++b)
+      if (w[i] == ObjectiveWords[b]) bit = b;
+    if (bit < 0) return r.Fail("unknown objective \"" + w[i] + "\"");
+    objectives |= uint8_t(1 << bit);
+  }
+  return "";
+}
+
+std::string ReadCount(TSourceReader& r, const TSourceKeyword& row) {
+  int64_t v = 0;
+  if (!ParseInt(r.Words[1], INT32_MIN, INT32_MAX, v)) return r.Fail(row.Usage);
+  r.Header().*row.Count = int32_t(v);
+  return "";
+}
+
+std::string ReadFree(TSourceReader& r, const TSourceKeyword& row) {
+  const std::string& hex = r.Words[2];
+  int64_t offset;
+  if (!ParseInt(r.Words[1], 0, LastFreeOffset, offset) || hex.size() % 2 || hex.empty())
+    return r.Fail(row.Usage);
+  auto* bytes = reinterpret_cast<uint8_t*>(&r.Header());
+  for (size_t i = 0; i < hex.size(); i += 2) {
+    int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+    int at = int(offset) + int(i / 2);
+    if (hi < 0 || lo < 0) return r.Fail("free wants hex bytes");
+    if (!IsFreeOffset(at)) return r.Fail("header byte " + std::to_string(at) + " is not free");
+    bytes[at] = uint8_t(hi * 16 + lo);
+  }
+  return "";
+}
+
+std::string ReadLegend(TSourceReader& r, const TSourceKeyword& row) {
+  const std::vector<std::string>& w = r.Words;
+  uint8_t dir = DirNone;
+  int64_t code = 0;
+  if (w[1].size() != 1 || w[2] != "=" || !ParseInt(w[3], 0, 255, code) ||
+      (w.size() == 5 && !ParseDir(w[4], dir)))
+    return r.Fail(row.Usage);
+  const char c = w[1][0];
+  if (IsStandingChar(c) || r.Legend.ByChar.count(c))
+    return r.Fail(std::string("the character '") + c + "' already has a meaning");
+  r.Legend.Add(c, CellWord(uint8_t(code), dir));
+  return "";
+}
+
+// The map's rows follow its line, then "end"; the reader goes on after it.
+std::string ReadMap(TSourceReader& r, const TSourceKeyword& row) {
+  if (!r.HaveSize) return r.Fail(row.Usage);
+  const TLevelHeader& h = r.Header();
+  const std::vector<std::string>& lines = r.Lines;
+  const size_t n = r.Line;
+  if (n + size_t(h.H) >= lines.size())
+    return r.Fail("the map has fewer than " + std::to_string(h.H) + " rows");
+  TCellWords& cells = r.Entry.Cells;
+  cells.assign(size_t(h.W) * size_t(h.H), CellWord(CellEmpty, DirNone));
+  for (int32_t y = 0; y < h.H; ++y) {
+    const std::string& line = lines[n + 1 + size_t(y)];
+    if (line.size() > size_t(h.W))
+      return r.FailAt(n + 1 + size_t(y), "the row is wider than " + std::to_string(h.W));
+    for (size_t x = 0; x < line.size(); ++x) {
+      auto it = r.Legend.ByChar.find(line[x]);
+      // The map's "end" read as a row: the size promised more rows.
+      if (it == r.Legend.ByChar.end() && line == "end")
+        return r.FailAt(n + 1 + size_t(y), "the map has " + std::to_string(y) +
+                                               (y == 1 ? " row" : " rows") +
+                                               " where the size says " + std::to_string(h.H));
+      if (it == r.Legend.ByChar.end())
+        return r.FailAt(n + 1 + size_t(y), std::string("column ") + std::to_string(x + 1) +
+                                               ": no legend for '" +
+                                               EscapeControls(std::string(1, line[x])) + "'");
+      cells[size_t(y) * size_t(h.W) + x] = it->second;
+    }
+  }
+  r.Line = n + size_t(h.H) + 1;
+  if (r.Line >= lines.size() || lines[r.Line] != "end")
+    return r.Fail("the map has more than " + std::to_string(h.H) + " rows or lacks \"end\"");
+  r.HaveMap = true;
+  return "";
+}
+
+std::string ReadHint(TSourceReader& r, const TSourceKeyword& row) {
+  const std::vector<std::string>& w = r.Words;
+  int64_t x, y;
+  if (!ParseInt(w[1], INT32_MIN, INT32_MAX, x) || !ParseInt(w[2], INT32_MIN, INT32_MAX, y) ||
+      !r.Quoted[3])
+    return r.Fail(row.Usage);
+  r.Entry.Level.Questions.push_back({int32_t(x), int32_t(y), w[3]});
+  return "";
+}
+
+// Every keyword of a level source (data/levels/FORMAT.md), in the order
+// LevelToSource writes them.
+const TSourceKeyword SourceKeywords[] = {
+    {"name", 1, 1, false, "name wants one quoted text", ReadName},
+    {"size", 3, 3, false, "size wants \"<width> x <height>\", each " + Range(1, MaxLevelSize),
+     ReadSize},
+    {"gravity", 1, 1, false, "gravity wants on or off", ReadGravity},
+    {"sky", 1, 1, false, "sky wants a whole number", ReadSky},
+    {"objectives", 1, AnyArgs, false, "objectives wants diamonds, jawz, eyers or none",
+     ReadObjectives},
+    {"diamonds", 1, 1, false, "diamonds wants a count", ReadCount, &TLevelHeader::DiamondsToEat},
+    {"jawz", 1, 1, false, "jawz wants a count", ReadCount, &TLevelHeader::JawzToDestroy},
+    {"eyers", 1, 1, false, "eyers wants a count", ReadCount, &TLevelHeader::EyersToDestroy},
+    {"free", 2, 2, true, "free wants an offset and hex bytes", ReadFree},
+    {"legend", 3, 4, true, "legend wants \"<character> = <code> [<direction>]\"", ReadLegend},
+    {"map", 0, 0, false, "map comes after size, on a line of its own", ReadMap},
+    {"hint", 3, 3, true, "hint wants \"<x> <y> \\\"text\\\"\"", ReadHint},
+};
+static_assert(std::size(SourceKeywords) == 12, "a level source has twelve keywords");
+
+const TSourceKeyword* FindKeyword(const std::string& word) {
+  for (const TSourceKeyword& row : SourceKeywords)
+    if (word == row.Word) return &row;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -480,7 +694,6 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
                              std::vector<std::string>* warnings) {
   entry = TLevelEntry{};
   TLevelHeader& h = entry.Level.Header;
-  TLegend legend;
   std::vector<std::string> lines;
   {
     size_t start = 0;
@@ -494,126 +707,24 @@ std::string ParseLevelSource(const std::string& source, TLevelEntry& entry,
       start = nl + 1;
     }
   }
-  std::map<std::string, bool> seen;
-  bool haveSize = false, haveMap = false;
-  auto fail = [](size_t n, const std::string& what) {
-    return "line " + std::to_string(n + 1) + ": " + what;
-  };
-  for (size_t n = 0; n < lines.size(); ++n) {
-    std::vector<std::string> w;
-    std::vector<bool> quoted;
-    std::string fault = SplitWords(lines[n], w, quoted);
-    if (!fault.empty()) return fail(n, fault);
-    if (w.empty() || (!quoted[0] && w[0][0] == '#')) continue;
-    const std::string key = w[0];
-    if (key != "legend" && key != "free" && key != "hint") {
-      if (seen[key]) return fail(n, "\"" + key + "\" given twice");
-      seen[key] = true;
-    }
-    auto needArgs = [&](size_t count) { return w.size() == count + 1; };
-    int64_t v = 0;
-    if (key == "name") {
-      if (!needArgs(1) || !quoted[1]) return fail(n, "name wants one quoted text");
-      if (w[1].size() > size_t(MaxLevelNameLength))
-        return fail(n, "the name is over 39 characters");
-      entry.Name = w[1];
-    } else if (key == "size") {
-      int64_t ww, hh;
-      if (!needArgs(3) || w[2] != "x" || !ParseInt(w[1], 1, MaxLevelSize, ww) ||
-          !ParseInt(w[3], 1, MaxLevelSize, hh))
-        return fail(n, "size wants \"<width> x <height>\", each 1..512");
-      h.W = int32_t(ww);
-      h.H = int32_t(hh);
-      haveSize = true;
-    } else if (key == "gravity") {
-      if (needArgs(1) && w[1] == "on")
-        h.Gravity = 1;
-      else if (needArgs(1) && w[1] == "off")
-        h.Gravity = 0;
-      else if (needArgs(1) && ParseInt(w[1], 0, 255, v))
-        h.Gravity = uint8_t(v);
-      else
-        return fail(n, "gravity wants on or off");
-    } else if (key == "sky") {
-      if (!needArgs(1) || !ParseInt(w[1], INT32_MIN, INT32_MAX, v))
-        return fail(n, "sky wants a whole number");
-      h.SkyVariant = int32_t(v);
-    } else if (key == "objectives") {
-      h.Objectives = 0;
-      if (needArgs(1) && w[1] == "none") continue;
-      if (w.size() < 2) return fail(n, "objectives wants diamonds, jawz, eyers or none");
-      for (size_t i = 1; i < w.size(); ++i) {
-        int bit = -1;
-        for (int b = 0; b < 8; ++b)
-          if (w[i] == ObjectiveWords[b]) bit = b;
-        if (bit < 0) return fail(n, "unknown objective \"" + w[i] + "\"");
-        h.Objectives |= uint8_t(1 << bit);
-      }
-    } else if (key == "diamonds" || key == "jawz" || key == "eyers") {
-      if (!needArgs(1) || !ParseInt(w[1], INT32_MIN, INT32_MAX, v))
-        return fail(n, key + " wants a count");
-      (key == "diamonds" ? h.DiamondsToEat
-       : key == "jawz"   ? h.JawzToDestroy
-                         : h.EyersToDestroy) = int32_t(v);
-    } else if (key == "free") {
-      int64_t offset;
-      if (!needArgs(2) || !ParseInt(w[1], 0, 327, offset) || w[2].size() % 2 || w[2].empty())
-        return fail(n, "free wants an offset and hex bytes");
-      auto* bytes = reinterpret_cast<uint8_t*>(&h);
-      for (size_t i = 0; i < w[2].size(); i += 2) {
-        int hi = HexDigit(w[2][i]), lo = HexDigit(w[2][i + 1]);
-        int at = int(offset) + int(i / 2);
-        if (hi < 0 || lo < 0) return fail(n, "free wants hex bytes");
-        if (!IsFreeOffset(at)) return fail(n, "header byte " + std::to_string(at) + " is not free");
-        bytes[at] = uint8_t(hi * 16 + lo);
-      }
-    } else if (key == "legend") {
-      uint8_t dir = DirNone;
-      if (w.size() < 4 || w.size() > 5 || w[1].size() != 1 || w[2] != "=" ||
-          !ParseInt(w[3], 0, 255, v) || (w.size() == 5 && !ParseDir(w[4], dir)))
-        return fail(n, "legend wants \"<character> = <code> [<direction>]\"");
-      char c = w[1][0];
-      if (IsStandingChar(c) || legend.ByChar.count(c))
-        return fail(n, std::string("the character '") + c + "' already has a meaning");
-      legend.Add(c, CellWord(uint8_t(v), dir));
-    } else if (key == "map") {
-      if (!needArgs(0) || !haveSize) return fail(n, "map comes after size, on a line of its own");
-      if (n + size_t(h.H) >= lines.size())
-        return fail(n, "the map has fewer than " + std::to_string(h.H) + " rows");
-      entry.Cells.assign(size_t(h.W) * size_t(h.H), CellWord(CellEmpty, DirNone));
-      for (int32_t y = 0; y < h.H; ++y) {
-        const std::string& row = lines[n + 1 + size_t(y)];
-        if (row.size() > size_t(h.W))
-          return fail(n + 1 + size_t(y), "the row is wider than " + std::to_string(h.W));
-        for (size_t x = 0; x < row.size(); ++x) {
-          auto it = legend.ByChar.find(row[x]);
-          // The map's "end" read as a row: the size promised more rows.
-          if (it == legend.ByChar.end() && row == "end")
-            return fail(n + 1 + size_t(y), "the map has " + std::to_string(y) +
-                                               (y == 1 ? " row" : " rows") +
-                                               " where the size says " + std::to_string(h.H));
-          if (it == legend.ByChar.end())
-            return fail(n + 1 + size_t(y), std::string("column ") + std::to_string(x + 1) +
-                                               ": no legend for '" +
-                                               EscapeControls(std::string(1, row[x])) + "'");
-          entry.Cells[size_t(y) * size_t(h.W) + x] = it->second;
-        }
-      }
-      n += size_t(h.H) + 1;
-      if (n >= lines.size() || lines[n] != "end")
-        return fail(n, "the map has more than " + std::to_string(h.H) + " rows or lacks \"end\"");
-      haveMap = true;
-    } else if (key == "hint") {
-      int64_t x, y;
-      if (!needArgs(3) || !ParseInt(w[1], INT32_MIN, INT32_MAX, x) ||
-          !ParseInt(w[2], INT32_MIN, INT32_MAX, y) || !quoted[3])
-        return fail(n, "hint wants \"<x> <y> \\\"text\\\"\"");
-      entry.Level.Questions.push_back({int32_t(x), int32_t(y), w[3]});
-    } else {
-      return fail(n, "unknown keyword \"" + key + "\"");
-    }
+  TSourceReader r(lines, entry);
+  std::set<const TSourceKeyword*> seen;
+  for (; r.Line < lines.size(); ++r.Line) {
+    r.Words.clear();
+    r.Quoted.clear();
+    std::string fault = SplitWords(lines[r.Line], r.Words, r.Quoted);
+    if (!fault.empty()) return r.Fail(fault);
+    if (r.Words.empty() || (!r.Quoted[0] && r.Words[0][0] == '#')) continue;
+    const TSourceKeyword* row = FindKeyword(r.Words[0]);
+    if (!row) return r.Fail("unknown keyword \"" + r.Words[0] + "\"");
+    if (!row->Repeats && !seen.insert(row).second)
+      return r.Fail("\"" + r.Words[0] + "\" given twice");
+    const size_t args = r.Words.size() - 1;
+    if (args < size_t(row->MinArgs) || args > size_t(row->MaxArgs)) return r.Fail(row->Usage);
+    fault = row->Read(r, *row);
+    if (!fault.empty()) return fault;
   }
-  if (!haveMap) return "the level has no map";
+  if (!r.HaveMap) return "the level has no map";
   entry.Level.QuestionCount = int32_t(entry.Level.Questions.size());
   if (warnings) {
     int nibbits = 0;
@@ -647,7 +758,7 @@ std::string LevelToSource(const TLevelEntry& entry, std::string& error) {
     return "";
   }
   if (entry.Name.size() > size_t(MaxLevelNameLength)) {
-    error = "the name is over 39 characters";
+    error = NameTooLong();
     return "";
   }
   TLegend legend;
@@ -678,7 +789,7 @@ std::string LevelToSource(const TLevelEntry& entry, std::string& error) {
   out += "sky " + std::to_string(h.SkyVariant) + "\n";
   out += "objectives";
   if (h.Objectives == 0) out += " none";
-  for (int b = 0; b < 8; ++b)
+  for (int b = 0; b < int(std::size(ObjectiveWords)); ++b)
     if (h.Objectives & (1 << b)) out += std::string(" ") + ObjectiveWords[b];
   out += "\n";
   out += "diamonds " + std::to_string(h.DiamondsToEat) + "\n";

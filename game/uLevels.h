@@ -27,8 +27,8 @@ constexpr int32_t MaxLevelSize = 512;  // W and H are 1..512
 
 // The first 49160 bytes of a collection file, byte for byte.
 struct TCollectionHeader {
-  int32_t LevelCount = 0;             // 0..1024
-  uint8_t Names[MaxLevels][40] = {};  // length byte 0..39, then the characters
+  int32_t LevelCount = 0;                                 // 0..MaxLevels
+  uint8_t Names[MaxLevels][MaxLevelNameLength + 1] = {};  // length byte, then the characters
   uint8_t Padding[4] = {};
   int64_t Offsets[MaxLevels] = {};  // file offset of level record i
 };

@@ -14,6 +14,7 @@
 #include "game/uGameObjects.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -22,9 +23,9 @@
 namespace {
 
 // Virtual-key codes of the diagnostic views.
-constexpr uint16_t KeyRuleLayer = '1';
-constexpr uint16_t KeyRuleLayerObjects = '2';
-constexpr uint16_t KeyPictureLayer = '3';
+constexpr uint16_t KeyRuleLayer = VK_1;
+constexpr uint16_t KeyRuleLayerObjects = VK_2;
+constexpr uint16_t KeyPictureLayer = VK_3;
 constexpr uint32_t HalfWhite = 0x80FFFFFFu;
 
 // Spoken syllables: samples SampleWord0..3, around 22 kHz.

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/Events.h"
+#include "platform/KeyMap.h"
 #include "platform/System.h"
 
 namespace {
@@ -21,11 +22,15 @@ struct TKeyName {
 
 // Named keys of the script language.
 const TKeyName KeyNames[] = {
-    {"enter", 13},    {"return", 13}, {"ctrl", 17},   {"control", 17}, {"shift", 16},
-    {"alt", 18},      {"esc", 27},    {"escape", 27}, {"space", 32},   {"left", 37},
-    {"up", 38},       {"right", 39},  {"down", 40},   {"tab", 9},      {"back", 8},
-    {"backspace", 8}, {"delete", 46}, {"home", 36},   {"end", 35},     {"pageup", 33},
-    {"pagedown", 34}, {"grave", 192}, {"minus", 189}, {"plus", 187},   {"equals", 187},
+    {"enter", VK_RETURN},    {"return", VK_RETURN},   {"ctrl", VK_CONTROL},
+    {"control", VK_CONTROL}, {"shift", VK_SHIFT},     {"alt", VK_MENU},
+    {"esc", VK_ESCAPE},      {"escape", VK_ESCAPE},   {"space", VK_SPACE},
+    {"left", VK_LEFT},       {"up", VK_UP},           {"right", VK_RIGHT},
+    {"down", VK_DOWN},       {"tab", VK_TAB},         {"back", VK_BACK},
+    {"backspace", VK_BACK},  {"delete", VK_DELETE},   {"home", VK_HOME},
+    {"end", VK_END},         {"pageup", VK_PRIOR},    {"pagedown", VK_NEXT},
+    {"grave", VK_OEM_3},     {"minus", VK_OEM_MINUS}, {"plus", VK_OEM_PLUS},
+    {"equals", VK_OEM_PLUS},
 };
 
 std::string Lower(std::string s) {
@@ -53,7 +58,7 @@ int32_t AutomationKeyCode(const std::string& name) {
   if (n.size() == 1 && std::isdigit(static_cast<unsigned char>(n[0]))) return n[0];
   if (n.size() >= 2 && n[0] == 'f') {
     int32_t f = 0;
-    if (ParseInt(n.substr(1), f) && f >= 1 && f <= 12) return 111 + f;
+    if (ParseInt(n.substr(1), f) && f >= 1 && f <= 12) return VK_F1 + (f - 1);
   }
   int32_t vk = 0;
   if (ParseInt(n, vk) && vk >= 0 && vk <= 255) return vk;

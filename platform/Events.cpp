@@ -126,7 +126,7 @@ constexpr TPadInput PadInputs[] = {
     {DIK_LCONTROL, 0},       // west: plant a Mine
     {0, VK_ESCAPE},          // east: back
     {0, VK_ESCAPE},          // Start: the in-game menu
-    {0, int32_t('P')},       // Back: pause
+    {0, VK_P},               // Back: pause
     {DIK_UP, VK_UP},         // stick up
     {DIK_DOWN, VK_DOWN},     // stick down
     {DIK_LEFT, VK_LEFT},     // stick left

@@ -5,6 +5,7 @@
 #include <SDL_scancode.h>
 
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -159,12 +160,33 @@ constexpr auto ByScancode =
 constexpr auto ByDik = IndexBy<256>([](const TKeyMapRow& r) { return r.Dik; }, true);
 constexpr auto ByVirtualKey = IndexBy<256>([](const TKeyMapRow& r) { return r.VirtualKey; }, true);
 
-// The codes named in the header are the table's: each named virtual key has
-// a row, and each named scan code's row carries its key's virtual key.
-constexpr int32_t NamedVirtualKeys[] = {
-    VK_BACK,   VK_TAB,    VK_RETURN, VK_SHIFT, VK_CONTROL, VK_MENU,  VK_ESCAPE, VK_SPACE,
-    VK_PRIOR,  VK_NEXT,   VK_END,    VK_HOME,  VK_LEFT,    VK_UP,    VK_RIGHT,  VK_DOWN,
-    VK_INSERT, VK_DELETE, VK_F1,     VK_F10,   VK_F12,     VK_OEM_3, VK_Q};
+// The codes named in the header are the table's: each named virtual key's
+// first row is the key it names, and each named scan code's row carries its
+// key's virtual key.
+struct TNamedVirtualKey {
+  int32_t VirtualKey;
+  std::string_view Name;  // of its first row
+};
+// clang-format off
+constexpr TNamedVirtualKey NamedVirtualKeys[] = {
+    {VK_BACK, "Back"},        {VK_TAB, "Tab"},          {VK_RETURN, "Enter"},
+    {VK_SHIFT, "LShift"},     {VK_CONTROL, "LCtrl"},    {VK_MENU, "LAlt"},
+    {VK_PAUSE, "Pause"},      {VK_ESCAPE, "Esc"},       {VK_SPACE, "Space"},
+    {VK_PRIOR, "PageUp"},     {VK_NEXT, "PageDown"},    {VK_END, "End"},
+    {VK_HOME, "Home"},        {VK_LEFT, "Left"},        {VK_UP, "Up"},
+    {VK_RIGHT, "Right"},      {VK_DOWN, "Down"},        {VK_INSERT, "Insert"},
+    {VK_DELETE, "Delete"},    {VK_F1, "F1"},            {VK_F2, "F2"},
+    {VK_F10, "F10"},          {VK_F12, "F12"},          {VK_OEM_PLUS, "Equals"},
+    {VK_OEM_MINUS, "Minus"},  {VK_OEM_PERIOD, "Period"}, {VK_OEM_3, "Grave"},
+    {VK_NUMPAD0, "Num0"},     {VK_NUMPAD2, "Num2"},     {VK_NUMPAD4, "Num4"},
+    {VK_NUMPAD5, "Num5"},     {VK_NUMPAD6, "Num6"},     {VK_NUMPAD8, "Num8"},
+    {VK_NUMPAD9, "Num9"},     {VK_0, "0"},              {VK_1, "1"},
+    {VK_2, "2"},              {VK_3, "3"},              {VK_9, "9"},
+    {VK_A, "A"},              {VK_M, "M"},              {VK_N, "N"},
+    {VK_P, "P"},              {VK_Q, "Q"},              {VK_X, "X"},
+    {VK_Z, "Z"},
+};
+// clang-format on
 struct TNamedKey {
   int32_t Dik, VirtualKey;
 };
@@ -174,8 +196,10 @@ constexpr TNamedKey NamedDiks[] = {
     {DIK_RCONTROL, VK_CONTROL}, {DIK_RMENU, VK_MENU},    {DIK_UP, VK_UP},
     {DIK_LEFT, VK_LEFT},        {DIK_RIGHT, VK_RIGHT},   {DIK_DOWN, VK_DOWN}};
 constexpr bool NamedCodesAreRows() {
-  for (int32_t vk : NamedVirtualKeys)
-    if (vk < 0 || vk > 255 || ByVirtualKey[size_t(vk)] < 0) return false;
+  for (const TNamedVirtualKey& key : NamedVirtualKeys)
+    if (key.VirtualKey < 0 || key.VirtualKey > 255 || ByVirtualKey[size_t(key.VirtualKey)] < 0 ||
+        Rows[ByVirtualKey[size_t(key.VirtualKey)]].Name != key.Name)
+      return false;
   for (const TNamedKey& key : NamedDiks)
     if (key.Dik < 0 || key.Dik > 255 || ByDik[size_t(key.Dik)] < 0 ||
         Rows[ByDik[size_t(key.Dik)]].VirtualKey != key.VirtualKey)
@@ -183,6 +207,17 @@ constexpr bool NamedCodesAreRows() {
   return true;
 }
 static_assert(NamedCodesAreRows(), "a named key code has no row, or the wrong one");
+
+// The text field reads digits and letters as ranges of codes.
+constexpr bool RunHasRows(int32_t first, int32_t count) {
+  for (int32_t vk = first; vk < first + count; ++vk)
+    if (ByVirtualKey[size_t(vk)] < 0) return false;
+  return true;
+}
+static_assert(VK_9 - VK_0 == 9 && VK_Z - VK_A == 25 && VK_NUMPAD9 - VK_NUMPAD0 == 9,
+              "a run of digit or letter keys has a gap");
+static_assert(RunHasRows(VK_0, 10) && RunHasRows(VK_A, 26) && RunHasRows(VK_NUMPAD0, 10),
+              "a digit or letter key has no row");
 
 template <size_t N>
 const TKeyMapRow* Find(const std::array<int16_t, N>& index, int32_t key) {

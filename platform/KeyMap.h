@@ -11,12 +11,20 @@
 
 // Virtual-key codes the game names (WM_KEYDOWN's wParam).
 constexpr int32_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17,
-                  VK_MENU = 18, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34,
-                  VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
-                  VK_INSERT = 45, VK_DELETE = 46, VK_F1 = 112, VK_F10 = 121, VK_F12 = 123,
-                  VK_OEM_3 = 192;  // VK_OEM_3: the key left of 1
-// Letter keys are the ASCII codes of their capitals.
-constexpr int32_t VK_Q = 'Q';
+                  VK_MENU = 18, VK_PAUSE = 19, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33,
+                  VK_NEXT = 34, VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39,
+                  VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46, VK_F1 = 112, VK_F2 = 113,
+                  VK_F10 = 121, VK_F12 = 123;
+// Punctuation keys: = (with + above it), -, . and VK_OEM_3, the key left of 1.
+constexpr int32_t VK_OEM_PLUS = 187, VK_OEM_MINUS = 189, VK_OEM_PERIOD = 190, VK_OEM_3 = 192;
+// The numeric keypad's digits, with Num Lock on.
+constexpr int32_t VK_NUMPAD0 = 96, VK_NUMPAD2 = 98, VK_NUMPAD4 = 100, VK_NUMPAD5 = 101,
+                  VK_NUMPAD6 = 102, VK_NUMPAD8 = 104, VK_NUMPAD9 = 105;
+// Digit and letter keys are the ASCII codes of their digits and capitals;
+// VK_0..VK_9 and VK_A..VK_Z run without a gap.
+constexpr int32_t VK_0 = '0', VK_1 = '1', VK_2 = '2', VK_3 = '3', VK_9 = '9';
+constexpr int32_t VK_A = 'A', VK_M = 'M', VK_N = 'N', VK_P = 'P', VK_Q = 'Q', VK_X = 'X',
+                  VK_Z = 'Z';
 
 // DirectInput scan codes the game names (the per-step keyboard state).
 constexpr int32_t DIK_ESCAPE = 1, DIK_RETURN = 28, DIK_LCONTROL = 29, DIK_LSHIFT = 42,

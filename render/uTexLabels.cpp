@@ -44,6 +44,26 @@ float EvenPixels(float value) {
   return n % 2 != 0 ? PixelsToWorld(static_cast<float>(n + 1)) : value;
 }
 
+// SetText of both labels. Nothing when the text is the label's already; an
+// empty text is stored as "?" and hides the label, any other shows it.
+// Then split, when given, cuts the text into the label's lines, and the
+// glyph quads, six vertices a character, are laid out again and uploaded.
+template <typename TLabel>
+void SetLabelText(TLabel& label, const std::string& text, void (TLabel::*split)() = nullptr) {
+  if (text == label.Text) return;
+  if (text.empty()) {
+    label.Text = "?";
+    label.Visible = 0;
+  } else {
+    label.Text = text;
+    label.Visible = 1;
+  }
+  if (split) (label.*split)();
+  label.SetVertexCount(static_cast<int32_t>(label.Text.size()) * 6);
+  label.BuildVertices();
+  label.RestoreDeviceObjects();
+}
+
 void UploadColor(TVisual& label, uint32_t c) {
   TVertex5* v = label.V5();
   for (int32_t i = 0; i < label.VertexCount; ++i) v[i].Color = c;
@@ -70,19 +90,7 @@ TTexLabel::TTexLabel(TIndexedTextureFont* font, const std::string& text,
   StateBlock = BlockAlphaTexture;
 }
 
-void TTexLabel::SetText(const std::string& text) {
-  if (text == Text) return;
-  if (text.empty()) {
-    Text = "?";
-    Visible = 0;
-  } else {
-    Text = text;
-    Visible = 1;
-  }
-  SetVertexCount(static_cast<int32_t>(Text.size()) * 6);
-  BuildVertices();
-  RestoreDeviceObjects();
-}
+void TTexLabel::SetText(const std::string& text) { SetLabelText(*this, text); }
 
 void TTexLabel::SetVertexColors(uint32_t c) { UploadColor(*this, c); }
 
@@ -150,18 +158,7 @@ TTexLabelEx::TTexLabelEx(const TTexLabelExParams& params) {
 }
 
 void TTexLabelEx::SetText(const std::string& text) {
-  if (text == Text) return;
-  if (text.empty()) {
-    Text = "?";
-    Visible = 0;
-  } else {
-    Text = text;
-    Visible = 1;
-  }
-  SplitLines();
-  SetVertexCount(static_cast<int32_t>(Text.size()) * 6);
-  BuildVertices();
-  RestoreDeviceObjects();
+  SetLabelText(*this, text, &TTexLabelEx::SplitLines);
 }
 
 void TTexLabelEx::SplitLines() {

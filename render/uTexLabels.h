@@ -69,6 +69,7 @@ class TTexLabelEx : public TVisual {
 
   explicit TTexLabelEx(const TTexLabelExParams& params);
 
+  // As TTexLabel::SetText, the lines split again before the rebuild.
   void SetText(const std::string& text);
   // Line feeds + 1 lines (at most MaxLines, the rest dropped), cut with
   // CutWord: empty lines move to the end.

@@ -19,6 +19,7 @@
 #include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uFonts.h"
 #include "render/uTGA.h"
@@ -35,11 +36,6 @@ float DamageFactor = 1.0f;
 namespace {
 
 TW_Game* GameScreen = nullptr;
-
-constexpr uint16_t KeyPause = 19, KeyEscape = 27, KeyPageUp = 33, KeyPageDown = 34, KeyEnd = 35,
-                   KeyHome = 36, KeyInsert = 45, KeyDelete = 46, KeyN = 78, KeyP = 80, KeyF1 = 112,
-                   KeyF2 = 113;
-constexpr uint16_t KeyNum2 = 98, KeyNum4 = 100, KeyNum5 = 101, KeyNum6 = 102, KeyNum8 = 104;
 
 constexpr int32_t ControlSteps = 8;
 constexpr int32_t ObjectivesSteps = 300;
@@ -422,7 +418,7 @@ TPauseRect::~TPauseRect() {
 }
 
 bool TPauseRect::KeyEvent(uint16_t key) {
-  if (key != KeyPause && key != KeyP) return false;
+  if (key != VK_PAUSE && key != VK_P) return false;
   if (!Closing) PlayClick();
   Closing = 1;
   return true;
@@ -471,7 +467,7 @@ TGameButtonMaster::TGameButtonMaster(int32_t originX, int32_t originY)
 
 bool TGameButtonMaster::KeyEvent(uint16_t key) {
   if (Busy) return false;
-  if (key == KeyEscape) {
+  if (key == VK_ESCAPE) {
     if (Selected == ExitToMenu)
       SetButtonPressed(ExitToMenu);
     else if (Buttons[Continue].State != bsDisabled)
@@ -582,11 +578,11 @@ void TFadeTextPanel::Render() {
 
 bool TFadeTextPanel::KeyEvent(uint16_t key) {
   switch (key) {
-    case KeyNum2:
-    case KeyNum5: ++NudgeY; return true;
-    case KeyNum8: --NudgeY; return true;
-    case KeyNum4: --NudgeX; return true;
-    case KeyNum6: ++NudgeX; return true;
+    case VK_NUMPAD2:
+    case VK_NUMPAD5: ++NudgeY; return true;
+    case VK_NUMPAD8: --NudgeY; return true;
+    case VK_NUMPAD4: --NudgeX; return true;
+    case VK_NUMPAD6: ++NudgeX; return true;
     default: return false;
   }
 }
@@ -965,34 +961,34 @@ bool TW_Game::KeyEvent(uint16_t key) {
     return true;
   }
   switch (key) {
-    case KeyPause:
-    case KeyP:
+    case VK_PAUSE:
+    case VK_P:
       // During the end countdown the screen is about to close: no pause.
       if (GameOver) return true;
       ShowPause();
       SetMapFrozen(1);
       PlayClick();
       return true;
-    case KeyEscape:
+    case VK_ESCAPE:
       if (GameOver) return true;
       ShowPause();
       SetMapFrozen(1);
       Menu = Add(new TMenu(true));
       return true;
-    case KeyPageUp: SoundControl->SetLevel(SoundControl->Level + 1); return true;
-    case KeyPageDown: SoundControl->SetLevel(SoundControl->Level - 1); return true;
-    case KeyHome: SpeedControl->SetLevel(SpeedControl->Level + 1); return true;
-    case KeyEnd: SpeedControl->SetLevel(SpeedControl->Level - 1); return true;
-    case KeyInsert: ZoomControl->SetLevel(ZoomControl->Level + 1); return true;
-    case KeyDelete: ZoomControl->SetLevel(ZoomControl->Level - 1); return true;
-    case KeyF1:
+    case VK_PRIOR: SoundControl->SetLevel(SoundControl->Level + 1); return true;
+    case VK_NEXT: SoundControl->SetLevel(SoundControl->Level - 1); return true;
+    case VK_HOME: SpeedControl->SetLevel(SpeedControl->Level + 1); return true;
+    case VK_END: SpeedControl->SetLevel(SpeedControl->Level - 1); return true;
+    case VK_INSERT: ZoomControl->SetLevel(ZoomControl->Level + 1); return true;
+    case VK_DELETE: ZoomControl->SetLevel(ZoomControl->Level - 1); return true;
+    case VK_F1:
       // Not during the end countdown: the screen may be freed under Help.
       if (GameOver) return true;
       SetMapFrozen(1);
       OpenHelpOverGame(*this, [this] { SetMapFrozen(0); });
       return true;
-    case KeyF2:
-    case KeyN: return true;
+    case VK_F2:
+    case VK_N: return true;
     default: break;
   }
   return TextPanel ? TextPanel->KeyEvent(key) : false;

@@ -13,6 +13,7 @@
 #include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
@@ -26,7 +27,6 @@ TW_Help* HelpScreen = nullptr;
 
 namespace {
 
-constexpr uint16_t KeyEscape = 27, KeyUp = 38, KeyDown = 40;
 constexpr uint32_t PageColor = 0xFFEEF1FF;
 constexpr uint32_t FrameInk = 0xFF65798A;
 constexpr int32_t Square = 64, SquarePitch = 68, SquareInset = 6;
@@ -169,11 +169,11 @@ TButtonMaster_Help::TButtonMaster_Help(int32_t columnLeft, int32_t backBufferHei
 
 bool TButtonMaster_Help::KeyEvent(uint16_t) {
   if (Busy) return false;
-  if (KeysHeldExactly({KeyUp})) {
+  if (KeysHeldExactly({VK_UP})) {
     SetButtonPressed(RightUp);
     return true;
   }
-  if (KeysHeldExactly({KeyDown})) {
+  if (KeysHeldExactly({VK_DOWN})) {
     SetButtonPressed(RightDown);
     return true;
   }
@@ -318,7 +318,7 @@ bool TW_Help::KeyEvent(uint16_t key) {
   if (!AcceptsInput()) return false;
   if (NavButtons->KeyEvent(key)) return true;
   if (CancelButtons->KeyEvent(key)) return true;
-  if (KeysHeldExactly({KeyEscape})) {
+  if (KeysHeldExactly({VK_ESCAPE})) {
     CancelButtons->SetButtonPressed(0);
     return true;
   }

@@ -8,6 +8,7 @@
 #include "core/uInput.h"
 #include "core/uScreenCodes.h"
 #include "core/uScreenHost.h"
+#include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint16_t KeyEscape = 27;
 constexpr int32_t ButtonX = 20, ButtonWidth = 227, ButtonHeight = 47;
 // The game's name stands this far above the panel's top edge.
 constexpr int32_t TitleAbovePanel = 34;
@@ -76,7 +76,7 @@ bool TW_Menu0::AcceptsInput() { return !Buttons->Busy; }
 bool TW_Menu0::KeyEvent(uint16_t key) {
   if (!AcceptsInput()) return false;
   if (Buttons->KeyEvent(key)) return true;
-  if (KeysHeldExactly({KeyEscape})) {
+  if (KeysHeldExactly({VK_ESCAPE})) {
     Buttons->SetButtonPressed(TButtonMaster0::Exit);
     return true;
   }

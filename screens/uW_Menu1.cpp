@@ -9,6 +9,7 @@
 #include "core/uScreenCodes.h"
 #include "core/uScreenHost.h"
 #include "core/uUtil.h"
+#include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -17,8 +18,6 @@
 #include "toolkit/uW_Dialog.h"
 
 namespace {
-
-constexpr uint16_t KeyEscape = 27;
 
 // Pixels from the panel's top-left corner; list offsets below the top of
 // its picture.
@@ -122,7 +121,7 @@ bool TW_Menu1::KeyEvent(uint16_t key) {
   if (!AcceptsInput()) return false;
   if (Buttons->KeyEvent(key) || ScrollButtons->KeyEvent(key) || PlayerList->KeyEvent(key))
     return true;
-  if (KeysHeldExactly({KeyEscape})) {
+  if (KeysHeldExactly({VK_ESCAPE})) {
     Buttons->SetButtonPressed(TButtonMaster1::Cancel);
     return true;
   }

@@ -12,6 +12,7 @@
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uLevels.h"
+#include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -22,8 +23,6 @@
 #include "store/uSound.h"
 
 namespace {
-
-constexpr uint16_t KeyEscape = 27, KeyCtrl = 17, KeyA = 65, KeyUp = 38, KeyDown = 40;
 
 // [SECTION] Tables
 
@@ -293,20 +292,20 @@ bool TW_Menu2::AcceptsInput() {
 
 bool TW_Menu2::KeyEvent(uint16_t key) {
   if (!AcceptsInput()) return false;
-  if (KeysHeldExactly({KeyUp})) {
+  if (KeysHeldExactly({VK_UP})) {
     ScrollButtons->SetButtonPressed(TButtonMaster_List::Up);
     return true;
   }
-  if (KeysHeldExactly({KeyDown})) {
+  if (KeysHeldExactly({VK_DOWN})) {
     ScrollButtons->SetButtonPressed(TButtonMaster_List::Down);
     return true;
   }
   if (Buttons->KeyEvent(key) || ScrollButtons->KeyEvent(key)) return true;
-  if (KeysHeldExactly({KeyCtrl, KeyA})) {
+  if (KeysHeldExactly({VK_CONTROL, VK_A})) {
     SkipAll();
     return true;
   }
-  if (KeysHeldExactly({KeyEscape})) {
+  if (KeysHeldExactly({VK_ESCAPE})) {
     Buttons->SetButtonPressed(TButtonMaster2::Cancel);
     return true;
   }

@@ -11,6 +11,7 @@
 #include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -23,13 +24,11 @@
 
 namespace {
 
-constexpr uint16_t KeyEscape = 27;
-
 // The collection a new player starts with unless he picks another.
 const char* const TutorialCollection = "Tutorial";
 const char* const CollectionExtension = ".cln";
 
-constexpr int32_t NameMaxLength = 12;
+constexpr int32_t NameMaxLength = GameDatNameLength;  // as the store holds it
 constexpr int32_t NameX = 96, NameY = 58, NameWidth = 212, NameHeight = 30;
 
 constexpr TMyList::TGeometry CollectionListGeometry{14, 198, 64, 29, 84, 30, 150, 7};
@@ -159,7 +158,7 @@ bool TW_Menu3::KeyEvent(uint16_t key) {
   PlayTypingSound();
   if (ScrollButtons->KeyEvent(key) || NameInput->KeyEvent(key) || Buttons->KeyEvent(key))
     return true;
-  if (KeysHeldExactly({KeyEscape})) {
+  if (KeysHeldExactly({VK_ESCAPE})) {
     Buttons->SetButtonPressed(TButtonMaster3::Cancel);
     return true;
   }

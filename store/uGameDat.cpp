@@ -20,7 +20,7 @@ const char* const StoreFolder = "\\SavedData";
 const char* const StoreName = "Game.dat";
 
 void SetDefaults(TGameDat_MainRec& store) {
-  store.Version = 1;
+  store.Version = GameDatVersion;
   store.SoundVolume = 0.5f;
   store.MusicVolume = 0.5f;
   store.Zoom = 1.0f;
@@ -93,7 +93,7 @@ bool HasCurrentPlayer() {
          size_t(GameDat.CurrentPlayer) < GameDat.Players.Items.size();
 }
 
-std::string CutName(const std::string& name) { return name.substr(0, 12); }
+std::string CutName(const std::string& name) { return name.substr(0, GameDatNameLength); }
 
 }  // namespace
 
@@ -145,7 +145,7 @@ bool SaveStore() {
                 "\" could not be kept aside and is not written over");
     return false;
   }
-  GameDat.Version = 1;
+  GameDat.Version = GameDatVersion;
   const std::string folder = ResolvePath(ProgramDir + StoreFolder);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

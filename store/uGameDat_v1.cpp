@@ -113,9 +113,11 @@ std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& stor
         !in.Get(c.FileName.Bytes, sizeof c.FileName.Bytes) || !in.GetValue(c.Marker) ||
         !in.GetValue(c.LevelCount))
       return who + "the block runs past the end of the file";
-    if (p.Name.Bytes[0] > 12) return who + "name length " + Text(p.Name.Bytes[0]) + " over 12";
-    if (c.FileName.Bytes[0] > 36)
-      return who + "collection name length " + Text(c.FileName.Bytes[0]) + " over 36";
+    if (p.Name.Bytes[0] > p.Name.MaxLength)
+      return who + "name length " + Text(p.Name.Bytes[0]) + " over " + Text(p.Name.MaxLength);
+    if (c.FileName.Bytes[0] > c.FileName.MaxLength)
+      return who + "collection name length " + Text(c.FileName.Bytes[0]) + " over " +
+             Text(c.FileName.MaxLength);
     if (c.LevelCount < 0 || uint64_t(c.LevelCount) > in.Left() / GameDatLevelSize)
       return who + "level count " + Text(c.LevelCount) + " does not fit the file";
     c.Levels.resize(size_t(c.LevelCount));
@@ -125,8 +127,9 @@ std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& stor
   // a copy of a file with notes before it is written over).
   if (in.Left() > 0 && notes)
     notes->push_back(Text(int64_t(in.Left())) + " bytes after the last player; dropped");
-  if (read.Version != 1 && notes)
-    notes->push_back("version " + Text(read.Version) + ", not 1; read as version 1");
+  if (read.Version != GameDatVersion && notes)
+    notes->push_back("version " + Text(read.Version) + ", not " + Text(GameDatVersion) +
+                     "; read as version " + Text(GameDatVersion));
   if (count == 0 ? read.CurrentPlayer != 0
                  : read.CurrentPlayer < 0 || read.CurrentPlayer >= count) {
     if (notes)

@@ -11,10 +11,17 @@
 #include <string>
 #include <vector>
 
+// The layout version this unit reads and writes.
+constexpr int32_t GameDatVersion = 1;
+// The longest player name and collection file name the store holds.
+constexpr int32_t GameDatNameLength = 12;
+constexpr int32_t GameDatCollectionNameLength = 36;
+
 // A length-prefixed single-byte string of up to N characters, kept as the
 // N + 1 bytes it occupies in the file.
 template <int N>
 struct TGameDat_String {
+  static constexpr int32_t MaxLength = N;
   uint8_t Bytes[N + 1] = {};
 
   std::string Get() const {
@@ -53,15 +60,15 @@ static_assert(offsetof(TGameDat_LevelRec, BestScore) == 20);
 static_assert(offsetof(TGameDat_LevelRec, Rating) == 24);
 
 struct TGameDat_CollectionRec {
-  TGameDat_String<36> FileName;           // file name in "Collections", with ".cln"
-  int32_t Marker = 0;                     // 1 when created; not otherwise used
-  int32_t LevelCount = 0;                 // levels of the collection when created
-  std::vector<TGameDat_LevelRec> Levels;  // LevelCount records
+  TGameDat_String<GameDatCollectionNameLength> FileName;  // in "Collections", with ".cln"
+  int32_t Marker = 0;                                     // 1 when created; not otherwise used
+  int32_t LevelCount = 0;                                 // levels of the collection when created
+  std::vector<TGameDat_LevelRec> Levels;                  // LevelCount records
 };
 
 struct TGameDat_PlayerRec {
-  TGameDat_String<12> Name;  // unique, case-sensitive
-  double TotalTime = 0;      // days, all attempts
+  TGameDat_String<GameDatNameLength> Name;  // unique, case-sensitive
+  double TotalTime = 0;                     // days, all attempts
   int32_t GamesPlayed = 0;
   int32_t TotalScore = 0;  // sum of the best scores of the levels passed
   uint8_t Skill = 0;       // 0 easy, 1 normal, 2 hard
@@ -76,7 +83,7 @@ struct TGameDat_PlayersRec {
 };
 
 struct TGameDat_MainRec {
-  int32_t Version = 1;
+  int32_t Version = GameDatVersion;
   int32_t CurrentPlayer = 0;  // index into Players
   float SoundVolume = 0.5f;   // 0..1
   float MusicVolume = 0.5f;   // 0..1

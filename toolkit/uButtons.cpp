@@ -8,6 +8,7 @@
 #include "core/uInput.h"
 #include "core/uSamples.h"
 #include "core/uT.h"
+#include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
 #include "render/uTexLabels.h"
@@ -15,12 +16,6 @@
 #include "render/uVisual.h"
 #include "store/uSound.h"
 #include "toolkit/uW_Menu.h"
-
-namespace {
-
-constexpr uint16_t KeyReturn = 13, KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40;
-
-}  // namespace
 
 TButtonMaster::TButtonMaster(int32_t originX, int32_t originY)
     : OriginX(originX), OriginY(originY) {}
@@ -186,22 +181,22 @@ bool TButtonMaster::KeyEvent(uint16_t) {
       uint16_t Key;
       TMoveDirection Direction;
     };
-    static constexpr TArrow arrows[] = {{KeyUp, TMoveDirection::Up},
-                                        {KeyLeft, TMoveDirection::Left},
-                                        {KeyDown, TMoveDirection::Down},
-                                        {KeyRight, TMoveDirection::Right}};
+    static constexpr TArrow arrows[] = {{VK_UP, TMoveDirection::Up},
+                                        {VK_LEFT, TMoveDirection::Left},
+                                        {VK_DOWN, TMoveDirection::Down},
+                                        {VK_RIGHT, TMoveDirection::Right}};
     for (const TArrow& a : arrows)
       if (KeysHeldExactly({a.Key})) {
         MoveSelection(a.Direction);
         return true;
       }
-    if (KeysHeldExactly({KeyReturn})) {
+    if (KeysHeldExactly({VK_RETURN})) {
       SetButtonPressed(Selected);
       return true;
     }
     return false;
   }
-  if (!AnyKeyHeld({KeyUp, KeyLeft, KeyDown, KeyRight})) return false;
+  if (!AnyKeyHeld({VK_UP, VK_LEFT, VK_DOWN, VK_RIGHT})) return false;
   for (int32_t i = 0; i < ButtonCount; ++i)
     if (Buttons[i].Rect && Buttons[i].State != bsDisabled) {
       SetButtonActive(i);

@@ -5,6 +5,7 @@
 
 #include "core/uInput.h"
 #include "core/uSamples.h"
+#include "platform/KeyMap.h"
 #include "render/uITF.h"
 #include "render/uTex.h"
 #include "render/uTexLabels.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr uint16_t KeyPageUp = 33, KeyPageDown = 34;
 constexpr int32_t ScrollButtonWidth = 21, ScrollButtonHeight = 44;
 constexpr int32_t ScrollUpTexture = SlotScroll, ScrollDownTexture = SlotScroll + 3;
 
@@ -153,11 +153,11 @@ TButtonMaster_List::TButtonMaster_List(TMyList* list, int32_t originX, int32_t o
 
 bool TButtonMaster_List::KeyEvent(uint16_t) {
   if (Busy) return false;
-  if (KeysHeldExactly({KeyPageUp})) {
+  if (KeysHeldExactly({VK_PRIOR})) {
     SetButtonPressed(Up);
     return true;
   }
-  if (KeysHeldExactly({KeyPageDown})) {
+  if (KeysHeldExactly({VK_NEXT})) {
     SetButtonPressed(Down);
     return true;
   }

@@ -3,17 +3,13 @@
 
 #include "core/uFrame.h"
 #include "core/uSamples.h"
+#include "platform/KeyMap.h"
 #include "render/uITF.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "store/uSound.h"
 
 namespace {
-
-constexpr uint16_t KeyBack = 8, KeyShift = 16, KeySpace = 32, KeyLeft = 37, KeyRight = 39,
-                   KeyDelete = 46;
-constexpr uint16_t KeyDigit0 = 48, KeyDigit9 = 57, KeyA = 65, KeyZ = 90, KeyPad0 = 96,
-                   KeyPad9 = 105;
 
 // The characters a name may hold; a small letter stands 26 places after its
 // capital.
@@ -65,32 +61,32 @@ void TTextInput::InsertChar(char c) {
 }
 
 bool TTextInput::KeyEvent(uint16_t key) {
-  if (key == KeyLeft) {
+  if (key == VK_LEFT) {
     SetCursor(CursorPos - 1);
-  } else if (key == KeyRight) {
+  } else if (key == VK_RIGHT) {
     SetCursor(CursorPos + 1);
-  } else if (key == KeyBack) {
+  } else if (key == VK_BACK) {
     if (CursorPos > 0) {
       std::string next = Text;
       next.erase(static_cast<size_t>(CursorPos - 1), 1);
       SetText(next);
       SetCursor(CursorPos - 1);
     }
-  } else if (key == KeyDelete) {
+  } else if (key == VK_DELETE) {
     if (CursorPos < static_cast<int32_t>(Text.size())) {
       std::string next = Text;
       next.erase(static_cast<size_t>(CursorPos), 1);
       SetText(next);
     }
-  } else if (key == KeySpace) {
+  } else if (key == VK_SPACE) {
     InsertChar(' ');
-  } else if (key >= KeyDigit0 && key <= KeyDigit9) {
-    InsertChar(static_cast<char>(key));
-  } else if (key >= KeyPad0 && key <= KeyPad9) {
-    InsertChar(static_cast<char>(key - KeyPad0 + '0'));
-  } else if (key >= KeyA && key <= KeyZ) {
-    const int32_t capital = key - KeyA;
-    InsertChar(CharTable[KeysDown.test(KeyShift) ? capital : capital + 26]);
+  } else if (key >= VK_0 && key <= VK_9) {
+    InsertChar(static_cast<char>(key - VK_0 + '0'));
+  } else if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) {
+    InsertChar(static_cast<char>(key - VK_NUMPAD0 + '0'));
+  } else if (key >= VK_A && key <= VK_Z) {
+    const int32_t capital = key - VK_A;
+    InsertChar(CharTable[KeysDown.test(VK_SHIFT) ? capital : capital + 26]);
   } else {
     return false;
   }

@@ -8,6 +8,7 @@
 #include "config/uOptions.h"
 #include "core/uFrame.h"
 #include "core/uInput.h"
+#include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-// Virtual-key codes the application keeps for itself.
-constexpr uint16_t KeyShift = 16, KeyCtrl = 17, KeyAlt = 18, KeyQ = 81, KeyStatistics = 192;
+// The keys the application keeps for itself: quit and the statistics line.
+constexpr uint16_t KeyQuit = VK_Q, KeyStatistics = VK_OEM_3;
 
 // Below this many repeats a device gets the grid sky instead of the plane.
 constexpr uint32_t PlaneRepeats = 10;
@@ -36,8 +37,9 @@ constexpr float SkyShiftX = 2.0f;          // world units
 }  // namespace
 
 bool IsApplicationKey(uint16_t key) {
-  if (KeysDown.test(KeyQ) || KeysDown.test(KeyStatistics) || KeysDown.test(KeyCtrl)) return true;
-  return key == KeyShift || key == KeyCtrl || key == KeyAlt;
+  if (KeysDown.test(KeyQuit) || KeysDown.test(KeyStatistics) || KeysDown.test(VK_CONTROL))
+    return true;
+  return key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU;
 }
 
 void CentreLabelAt(TTexLabel& label, int32_t x, int32_t y) {

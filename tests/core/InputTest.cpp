@@ -13,6 +13,7 @@
 #include "TempProgramDir.h"
 #include "core/uInput.h"
 #include "core/uT.h"
+#include "platform/KeyMap.h"
 
 namespace {
 
@@ -54,68 +55,68 @@ class InputTest : public ::testing::Test {
 TEST_F(InputTest, HeldKeyIsPressedInExactlyOneStep) {
   auto kb = MakeKeyboard();
   int pressedSteps = 0;
-  Held[29] = 0x80;
+  Held[DIK_LCONTROL] = 0x80;
   for (int i = 0; i < 10; ++i) {
     kb->Poll();
-    EXPECT_TRUE(kb->IsKeyDown(29));
-    if (kb->WasKeyPressed(29)) ++pressedSteps;
+    EXPECT_TRUE(kb->IsKeyDown(DIK_LCONTROL));
+    if (kb->WasKeyPressed(DIK_LCONTROL)) ++pressedSteps;
   }
   EXPECT_EQ(pressedSteps, 1);
-  Held[29] = 0;
+  Held[DIK_LCONTROL] = 0;
   kb->Poll();
-  EXPECT_FALSE(kb->IsKeyDown(29));
-  EXPECT_FALSE(kb->WasKeyPressed(29));
-  EXPECT_EQ(kb->StepChanges[29], 1);  // went up
+  EXPECT_FALSE(kb->IsKeyDown(DIK_LCONTROL));
+  EXPECT_FALSE(kb->WasKeyPressed(DIK_LCONTROL));
+  EXPECT_EQ(kb->StepChanges[DIK_LCONTROL], 1);  // went up
 }
 
 TEST_F(InputTest, PollIsIdleUntilRecordingStarts) {
   int32_t result = 0;
   TMyKB kb(nullptr, result, LogPath().string());
   kb.StateSource = [this](uint8_t state[256]) { std::memcpy(state, Held, 256); };
-  Held[57] = 0x80;
+  Held[DIK_SPACE] = 0x80;
   kb.Poll();
-  EXPECT_FALSE(kb.IsKeyDown(57));
+  EXPECT_FALSE(kb.IsKeyDown(DIK_SPACE));
   EXPECT_EQ(kb.LogCount, 0);
 }
 
 TEST_F(InputTest, ChangesOfOnePollAreLoggedInScanCodeOrderUnderOneStep) {
   auto kb = MakeKeyboard();
   kb->Poll();  // step 1: nothing
-  Held[205] = 0x80;
-  Held[29] = 0x80;
+  Held[DIK_RIGHT] = 0x80;
+  Held[DIK_LCONTROL] = 0x80;
   kb->Poll();  // step 2: both go down
-  Held[205] = 0;
+  Held[DIK_RIGHT] = 0;
   kb->Poll();  // step 3: Right goes up
   ASSERT_EQ(kb->LogCount, 3);
   // Packed fields are copied: gtest takes references, and one to a
   // misaligned int32_t is undefined.
   EXPECT_EQ(int32_t{KeyLog[0].Step}, 2);
-  EXPECT_EQ(KeyLog[0].Key, 29);
+  EXPECT_EQ(KeyLog[0].Key, DIK_LCONTROL);
   EXPECT_EQ(KeyLog[0].State, 1);
   EXPECT_EQ(int32_t{KeyLog[1].Step}, 2);
-  EXPECT_EQ(KeyLog[1].Key, 205);
+  EXPECT_EQ(KeyLog[1].Key, DIK_RIGHT);
   EXPECT_EQ(int32_t{KeyLog[2].Step}, 3);
-  EXPECT_EQ(KeyLog[2].Key, 205);
+  EXPECT_EQ(KeyLog[2].Key, DIK_RIGHT);
   EXPECT_EQ(KeyLog[2].State, 0);
 }
 
 TEST_F(InputTest, KeyHeldIntoTheNextLevelIsLoggedByItsFirstPoll) {
   auto kb = MakeKeyboard();
-  Held[205] = 0x80;
+  Held[DIK_RIGHT] = 0x80;
   kb->Poll();
   kb->StopRecording();
   kb->StartRecording();
   kb->Poll();
   ASSERT_EQ(kb->LogCount, 1);
   EXPECT_EQ(int32_t{KeyLog[0].Step}, 1);
-  EXPECT_EQ(KeyLog[0].Key, 205);
-  EXPECT_TRUE(kb->IsKeyDown(205));
+  EXPECT_EQ(KeyLog[0].Key, DIK_RIGHT);
+  EXPECT_TRUE(kb->IsKeyDown(DIK_RIGHT));
 }
 
 TEST_F(InputTest, NoKeyArrayUntilThePlayerIsNamed) {
   {
     auto kb = MakeKeyboard();
-    Held[200] = 0x80;
+    Held[DIK_UP] = 0x80;
     kb->Poll();
   }
   EXPECT_FALSE(fs::exists(LogPath()));
@@ -125,11 +126,11 @@ TEST_F(InputTest, KeyArrayNamesThePlayersLevelAndReadsBackItsChanges) {
   AddPlayer("Sample.cln", 4);
   {
     auto kb = MakeKeyboard();
-    Held[200] = 0x80;
+    Held[DIK_UP] = 0x80;
     kb->Poll();
     kb->Poll();
-    Held[200] = 0;
-    Held[57] = 0x80;
+    Held[DIK_UP] = 0;
+    Held[DIK_SPACE] = 0x80;
     kb->Poll();
     kb->StopRecording();
   }
@@ -154,8 +155,8 @@ TEST_F(InputTest, KeyArrayNamesThePlayersLevelAndReadsBackItsChanges) {
   ASSERT_EQ(rec.Changes.size(), 3u);
   EXPECT_EQ(int32_t{rec.Changes[0].Step}, 1);
   EXPECT_EQ(int32_t{rec.Changes[1].Step}, 3);
-  EXPECT_EQ(rec.Changes[1].Key, 57);
-  EXPECT_EQ(rec.Changes[2].Key, 200);
+  EXPECT_EQ(rec.Changes[1].Key, DIK_SPACE);
+  EXPECT_EQ(rec.Changes[2].Key, DIK_UP);
   EXPECT_EQ(rec.Changes[2].State, 0);
 }
 
@@ -164,9 +165,9 @@ TEST_F(InputTest, FullLogStopsLoggingButKeepsTheKeyStateAndWritesInsideIt) {
   {
     auto kb = MakeKeyboard();
     for (int32_t i = 0; i < KeyLogCapacity + 10; ++i) {
-      Held[203] = (i % 2 == 0) ? 0x80 : 0;
+      Held[DIK_LEFT] = (i % 2 == 0) ? 0x80 : 0;
       kb->Poll();
-      ASSERT_EQ(kb->IsKeyDown(203), i % 2 == 0);
+      ASSERT_EQ(kb->IsKeyDown(DIK_LEFT), i % 2 == 0);
     }
     EXPECT_EQ(kb->LogCount, KeyLogLimit);
   }

@@ -100,7 +100,7 @@ TEST(Wormdrift, TogglesFullScreenAndBackWithCtrlEnter) {
     EXPECT_EQ(shot.Width, 1024) << name;
     EXPECT_EQ(shot.Height, 768) << name;
   }
-  // Key 192 brought up the statistics line: a long dark text on the bottom
+  // Grave (VK_OEM_3) brought up the statistics line: a long dark text on the bottom
   // edge (an empty label would show a lone "?").
   TImage stats;
   ASSERT_TRUE(LoadPng(dir / "stats.png", stats));

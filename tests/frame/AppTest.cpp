@@ -16,6 +16,7 @@
 #include "frame/uGroup.h"
 #include "platform/Events.h"
 #include "platform/Graphics.h"
+#include "platform/KeyMap.h"
 #include "platform/System.h"
 #include "render/uV.h"
 
@@ -30,7 +31,7 @@ constexpr int64_t FakeFrequency = 1000000;
 // A screen that consumes Enter, as a menu does.
 class TEnterEater : public TBasic {
  public:
-  bool KeyEvent(uint16_t key) override { return key == 13; }
+  bool KeyEvent(uint16_t key) override { return key == VK_RETURN; }
 };
 
 class AppTest : public ::testing::Test {
@@ -92,42 +93,42 @@ class AppTest : public ::testing::Test {
 
 TEST_F(AppTest, CtrlEnterExactlyTogglesFullScreen) {
   // Ctrl, then Enter: one toggle; releasing and pressing again toggles back.
-  Down(17);
-  Down(13);
+  Down(VK_CONTROL);
+  Down(VK_RETURN);
   EXPECT_FALSE(App->Windowed);
-  Up(13);
-  Up(17);
-  Down(17);
-  Down(13);
+  Up(VK_RETURN);
+  Up(VK_CONTROL);
+  Down(VK_CONTROL);
+  Down(VK_RETURN);
   EXPECT_TRUE(App->Windowed);
-  Up(13);
-  Up(17);
+  Up(VK_RETURN);
+  Up(VK_CONTROL);
 
   // Enter alone, and Ctrl+Shift+Enter, do nothing.
-  Down(13);
-  Up(13);
-  Down(17);
-  Down(16);
-  Down(13);
+  Down(VK_RETURN);
+  Up(VK_RETURN);
+  Down(VK_CONTROL);
+  Down(VK_SHIFT);
+  Down(VK_RETURN);
   EXPECT_TRUE(App->Windowed);
-  Up(13);
-  Up(16);
-  Up(17);
+  Up(VK_RETURN);
+  Up(VK_SHIFT);
+  Up(VK_CONTROL);
 }
 
 TEST_F(AppTest, AKeyTheScreenConsumesDoesNotReachTheShell) {
   TEnterEater* screen = Root->Add(new TEnterEater);
   KeyFocus = screen;
-  Down(17);
-  Down(13);
+  Down(VK_CONTROL);
+  Down(VK_RETURN);
   EXPECT_TRUE(App->Windowed);
-  Up(13);
-  Up(17);
+  Up(VK_RETURN);
+  Up(VK_CONTROL);
   KeyFocus = nullptr;
 }
 
 TEST_F(AppTest, QuitKeyClosesAtTheEndOfTheSteps) {
-  Down(81);
+  Down(VK_Q);
   EXPECT_EQ(QuitRequested, 1);
   EXPECT_FALSE(ClosePosted());  // not before the frame's steps ran
   App->UpdateFrame();
@@ -159,9 +160,9 @@ TEST_F(AppTest, StepsFollowTheCounterAtSixtyPerSecond) {
   EXPECT_EQ(StepCounter - beforeStall, 120u);
 }
 
-TEST_F(AppTest, StatisticsLineAtMostFourTimesASecondAfterKey192) {
-  Down(192);
-  Up(192);
+TEST_F(AppTest, StatisticsLineAtMostFourTimesASecondAfterItsKey) {
+  Down(VK_OEM_3);
+  Up(VK_OEM_3);
   EXPECT_EQ(ShowStatistics, 1);
   ASSERT_NE(Root->StatsLabel, nullptr);
   App->RestartTimers();
@@ -173,11 +174,11 @@ TEST_F(AppTest, StatisticsLineAtMostFourTimesASecondAfterKey192) {
   EXPECT_GE(Root->StatisticsUpdates - before, 3);
   EXPECT_LE(Root->StatisticsUpdates - before, 4);
   // The key alone again turns it off; with another key held it does nothing.
-  Down(16);
-  Down(192);
+  Down(VK_SHIFT);
+  Down(VK_OEM_3);
   EXPECT_EQ(ShowStatistics, 1);
-  Up(192);
-  Up(16);
+  Up(VK_OEM_3);
+  Up(VK_SHIFT);
 }
 
 TEST_F(AppTest, StatisticsLineText) {

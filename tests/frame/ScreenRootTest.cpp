@@ -6,6 +6,7 @@
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
+#include "platform/KeyMap.h"
 #include "render/uTex.h"
 #include "render/uTexLabels.h"
 #include "screens/uW_Game.h"
@@ -45,7 +46,7 @@ TEST_F(ScreenRootTest, SwitchingBetweenMenusKeepsTheBackgroundAndLeavingThemFree
   auto* menu = dynamic_cast<TW_Menu0*>(Screen());
   menu->Buttons->SetButtonNormal(TButtonMaster0::ChoosePlayer);
   menu->Buttons->SetButtonActive(TButtonMaster0::ChoosePlayer);
-  Press(13);
+  Press(VK_RETURN);
   Step(8);
   EXPECT_EQ(Root->RequestedScreen, ScreenChoosePlayer);
   EXPECT_EQ(Screen(), nullptr);
@@ -99,7 +100,7 @@ TEST_F(ScreenRootTest, ACodeWithoutAScreenStaysPending) {
 }
 
 TEST_F(ScreenRootTest, TheStatisticsLineStaysOnTopOfEveryNewScreen) {
-  Press(192);
+  Press(VK_OEM_3);
   ASSERT_NE(Root->StatsLabel, nullptr);
   Step();
   EXPECT_EQ(Root->Last, Root->StatsLabel);
@@ -129,7 +130,7 @@ TEST_F(ScreenRootTest, EveryMainMenuButtonLeadsToItsScreenAndBack) {
     EXPECT_EQ(KeyFocus, Screen());
     // Escape returns to the main menu: at once as any key, or through a
     // screen's "Cancel" and its press.
-    Press(27);
+    Press(VK_ESCAPE);
     Step(10);
     EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr) << c.Button;
   }
@@ -148,9 +149,9 @@ TEST_F(ScreenRootTest, TheApplicationsKeysPassEveryScreen) {
     // Q, the statistics key, Ctrl and then Enter: none is the screen's. On
     // the new-player screen Q is a letter of the name.
     for (const std::vector<uint16_t>& held :
-         {std::vector<uint16_t>{81}, std::vector<uint16_t>{192}, std::vector<uint16_t>{17},
-          std::vector<uint16_t>{17, 13}}) {
-      if (code == ScreenNewPlayer && held == std::vector<uint16_t>{81}) continue;
+         {std::vector<uint16_t>{VK_Q}, std::vector<uint16_t>{VK_OEM_3},
+          std::vector<uint16_t>{VK_CONTROL}, std::vector<uint16_t>{VK_CONTROL, VK_RETURN}}) {
+      if (code == ScreenNewPlayer && held == std::vector<uint16_t>{VK_Q}) continue;
       KeysDown.reset();
       for (uint16_t k : held) KeysDown.set(k);
       EXPECT_FALSE(Root->KeyEvent(held.back())) << held.back();

@@ -12,6 +12,7 @@
 #include "game/uGameObjects.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
 #include "screens/uW_Game.h"
@@ -165,10 +166,12 @@ TEST_F(GameScreenTest, KeysTable) {
     int32_t Sound, Speed, Zoom;  // level changes
   };
   const TCase cases[] = {
-      {19, true, false, 0, 0, 0},   {80, true, false, 0, 0, 0},   {27, true, true, 0, 0, 0},
-      {33, false, false, 1, 0, 0},  {34, false, false, -1, 0, 0}, {36, false, false, 0, 1, 0},
-      {35, false, false, 0, -1, 0}, {45, false, false, 0, 0, 0},  {46, false, false, 0, 0, -1},
-      {113, false, false, 0, 0, 0}, {78, false, false, 0, 0, 0},
+      {VK_PAUSE, true, false, 0, 0, 0},    {VK_P, true, false, 0, 0, 0},
+      {VK_ESCAPE, true, true, 0, 0, 0},    {VK_PRIOR, false, false, 1, 0, 0},
+      {VK_NEXT, false, false, -1, 0, 0},   {VK_HOME, false, false, 0, 1, 0},
+      {VK_END, false, false, 0, -1, 0},    {VK_INSERT, false, false, 0, 0, 0},
+      {VK_DELETE, false, false, 0, 0, -1}, {VK_F2, false, false, 0, 0, 0},
+      {VK_N, false, false, 0, 0, 0},
   };
   TW_Game* game = OpenLevel();
   ASSERT_NE(game, nullptr);
@@ -194,7 +197,7 @@ TEST_F(GameScreenTest, KeysTable) {
   ASSERT_NE(game, nullptr);
   // F1: the map stands still under Help, the hidden screen stays; Help's
   // Cancel gives it back running, with its focus.
-  EXPECT_TRUE(game->KeyEvent(112));
+  EXPECT_TRUE(game->KeyEvent(VK_F1));
   EXPECT_EQ(game->MapFrozen, 1);
   EXPECT_EQ(game->Visible, 0);
   ASSERT_NE(HelpScreen, nullptr);
@@ -208,15 +211,15 @@ TEST_F(GameScreenTest, KeysTable) {
   EXPECT_EQ(KeyFocus, game);
   EXPECT_EQ(StepsPerSecond, StepsPerSecondOfLevel(game->SpeedControl->Level));
   // Keys nobody names are not handled (they fall to the frame).
-  EXPECT_FALSE(game->KeyEvent('X'));
+  EXPECT_FALSE(game->KeyEvent(VK_X));
   // During the end countdown pause and menu are ignored.
   game->EndGame(OutcomeWon);
-  EXPECT_TRUE(game->KeyEvent(80));
-  EXPECT_TRUE(game->KeyEvent(27));
+  EXPECT_TRUE(game->KeyEvent(VK_P));
+  EXPECT_TRUE(game->KeyEvent(VK_ESCAPE));
   EXPECT_EQ(game->PauseOverlay, nullptr);
   EXPECT_EQ(game->Menu, nullptr);
   // And so is Help: the screen may be freed under it.
-  EXPECT_TRUE(game->KeyEvent(112));
+  EXPECT_TRUE(game->KeyEvent(VK_F1));
   EXPECT_EQ(HelpScreen, nullptr);
   EXPECT_EQ(game->Visible, 1);
 }
@@ -236,14 +239,14 @@ TEST_F(GameScreenTest, AfterALossTheReducedMenuIgnoresEscapeOnRestart) {
   EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsDisabled);
   EXPECT_EQ(b->Buttons[TGameButtonMaster::Objectives].State, bsDisabled);
   EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1);
-  Press(27);
+  Press(VK_ESCAPE);
   EXPECT_EQ(b->Busy, 0);
   Step(10);
   EXPECT_EQ(Game(), game);
   // With "Exit to menu" selected Escape presses it; the loss stays the one
   // attempt recorded.
   b->SetButtonActive(TGameButtonMaster::ExitToMenu);
-  Press(27);
+  Press(VK_ESCAPE);
   EXPECT_EQ(b->Busy, 1);
   Step(8);
   EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
@@ -254,19 +257,19 @@ TEST_F(GameScreenTest, AfterALossTheReducedMenuIgnoresEscapeOnRestart) {
 TEST_F(GameScreenTest, TheFullMenuContinuesAndRestartBuildsAFreshScreen) {
   TW_Game* game = OpenLevel();
   ASSERT_NE(game, nullptr);
-  Press(27);
+  Press(VK_ESCAPE);
   ASSERT_NE(game->Menu, nullptr);
   TGameButtonMaster* b = game->Menu->Buttons;
   EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsNormal);
   // Escape on "Restart" means "Continue" in the full menu: the overlay
   // fades out and takes the menu with it.
-  Press(27);
+  Press(VK_ESCAPE);
   Step(8 + 13);
   EXPECT_EQ(game->Menu, nullptr);
   EXPECT_EQ(game->PauseOverlay, nullptr);
   EXPECT_EQ(game->MapFrozen, 0);
   EXPECT_EQ(KeyFocus, game);
-  Press(27);
+  Press(VK_ESCAPE);
   game->Menu->Buttons->SetButtonPressed(TGameButtonMaster::Restart);
   Step(8);
   EXPECT_EQ(Root->RequestedScreen, ScreenGame);
@@ -344,7 +347,7 @@ TEST_F(GameScreenTest, ALevelThatCannotStartSaysSoAndLeadsBack) {
   EXPECT_NE(game->LoadMessage->Text.find("could not be started"), std::string::npos);
   Step(30);
   EXPECT_EQ(Game(), game);
-  Press(32);
+  Press(VK_SPACE);
   EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
   EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 0);
 }

@@ -6,14 +6,13 @@
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
+#include "platform/KeyMap.h"
 #include "render/uTexLabels.h"
 #include "screens/uW_Help.h"
 #include "screens/uW_Menu0.h"
 #include "store/uSound.h"
 
 namespace {
-
-constexpr uint16_t KeyEscape = 27, KeyUp = 38, KeyDown = 40;
 
 class HelpTest : public FrameFixture {
  protected:
@@ -73,7 +72,7 @@ TEST_F(HelpTest, ScrollsEntryByEntryAndStopsAtBothEnds) {
   TW_Help* help = OpenHelp();
   ASSERT_NE(help, nullptr);
   // Up at entry 0: the button presses, the page stays.
-  Press(KeyUp);
+  Press(VK_UP);
   EXPECT_EQ(help->NavButtons->Busy, 1);
   EXPECT_EQ(help->NavButtons->Buttons[TButtonMaster_Help::RightUp].State, bsPressed);
   EXPECT_EQ(help->Scrolling, 0);
@@ -83,7 +82,7 @@ TEST_F(HelpTest, ScrollsEntryByEntryAndStopsAtBothEnds) {
   EXPECT_EQ(help->NavButtons->Selected, -1) << "no scroll button stays highlighted";
 
   // Down, over 16 steps, to the next entry's top.
-  Press(KeyDown);
+  Press(VK_DOWN);
   EXPECT_EQ(help->CurrentEntry, 1);
   EXPECT_EQ(help->Scrolling, 1);
   Step(8);
@@ -93,13 +92,13 @@ TEST_F(HelpTest, ScrollsEntryByEntryAndStopsAtBothEnds) {
   EXPECT_FLOAT_EQ(help->ScrollOffset, 174);
   EXPECT_EQ(help->FirstVisible, 1);
 
-  for (int32_t i = 1; i < 16; ++i) Scroll(KeyDown);
+  for (int32_t i = 1; i < 16; ++i) Scroll(VK_DOWN);
   EXPECT_EQ(help->CurrentEntry, 16);
   EXPECT_FLOAT_EQ(help->ScrollOffset, help->Entries[16].Top);
   EXPECT_EQ(help->FirstVisible, 16);
   EXPECT_EQ(help->LastVisible, 16);
   // Down at entry 16: the button presses, the page stays.
-  Press(KeyDown);
+  Press(VK_DOWN);
   EXPECT_EQ(help->NavButtons->Busy, 1);
   Step(17);
   EXPECT_EQ(help->CurrentEntry, 16);
@@ -113,10 +112,10 @@ TEST_F(HelpTest, ScrollsEntryByEntryAndStopsAtBothEnds) {
 TEST_F(HelpTest, InputIsIgnoredWhileAScrollRuns) {
   TW_Help* help = OpenHelp();
   ASSERT_NE(help, nullptr);
-  Press(KeyDown);
+  Press(VK_DOWN);
   Step(3);
-  Press(KeyDown);
-  Press(KeyEscape);
+  Press(VK_DOWN);
+  Press(VK_ESCAPE);
   EXPECT_FALSE(help->AcceptsInput());
   Step(14);
   EXPECT_EQ(help->CurrentEntry, 1);
@@ -128,7 +127,7 @@ TEST_F(HelpTest, InputIsIgnoredWhileAScrollRuns) {
 TEST_F(HelpTest, CancelReturnsToTheMainMenu) {
   TW_Help* help = OpenHelp();
   ASSERT_NE(help, nullptr);
-  Press(KeyEscape);
+  Press(VK_ESCAPE);
   EXPECT_EQ(help->CancelButtons->Busy, 1);
   Step(8);
   EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu);
@@ -156,7 +155,7 @@ TEST_F(HelpTest, OverTheGameItReturnsToTheHiddenGameScreen) {
   EXPECT_EQ(SoundDepot->CurrentMusic, MusicMenu);
   Step(5);
   EXPECT_EQ(game->Dead, 0) << "the game screen stays alive under it";
-  Press(KeyEscape);
+  Press(VK_ESCAPE);
   Step(8);
   EXPECT_EQ(Screen(), game);
   EXPECT_EQ(HelpScreen, nullptr);
@@ -177,8 +176,8 @@ TEST_F(HelpTest, SmallScreenDrawsOnlyTheEntriesInView) {
   // Entries 0 to 2 reach into 480 rows.
   EXPECT_EQ(help->LastVisible - help->FirstVisible + 1, 3);
   EXPECT_EQ(help->Frames->RectCount, 3 * 11);
-  Scroll(KeyDown);
-  Scroll(KeyDown);
+  Scroll(VK_DOWN);
+  Scroll(VK_DOWN);
   EXPECT_EQ(help->FirstVisible, 2);
   EXPECT_EQ(help->LastVisible, 4);
   EXPECT_EQ(help->Frames->FirstRect, 2 * 11);

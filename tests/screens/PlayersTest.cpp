@@ -11,6 +11,7 @@
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
+#include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
 #include "render/uTexLabels.h"
@@ -27,9 +28,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr uint16_t KeyEnter = 13, KeyShift = 16, KeyCtrl = 17, KeyEsc = 27, KeyLeft = 37,
-                   KeyDown = 40, KeyUp = 38;
 
 class PlayersTest : public FrameFixture {
  protected:
@@ -60,9 +58,9 @@ class PlayersTest : public FrameFixture {
   void Type(const std::string& text) {
     for (char c : text) {
       const bool capital = c >= 'A' && c <= 'Z';
-      if (capital) App->WindowProc(TMsg{WM_KEYDOWN, KeyShift, 0});
-      Press(static_cast<uint16_t>(c >= 'a' && c <= 'z' ? c - 32 : c));
-      if (capital) App->WindowProc(TMsg{WM_KEYUP, KeyShift, 0});
+      if (capital) App->WindowProc(TMsg{WM_KEYDOWN, VK_SHIFT, 0});
+      Press(static_cast<uint16_t>(c >= 'a' && c <= 'z' ? VK_A + (c - 'a') : c));
+      if (capital) App->WindowProc(TMsg{WM_KEYUP, VK_SHIFT, 0});
     }
   }
   static uint8_t State(const TButtonMaster& b, int32_t i) { return b.Buttons[i].State; }
@@ -85,31 +83,31 @@ TEST_F(PlayersTest, TheTextFieldsKeys) {
     bool Handled;
   };
   const TCase cases[] = {
-      {"", 0, false, 'A', "a", 1, true},
-      {"", 0, true, 'A', "A", 1, true},
-      {"", 0, true, '1', "1", 1, true},   // Shift does not change a digit
-      {"", 0, false, 101, "5", 1, true},  // numeric pad 5
-      {"ab", 2, false, ' ', "ab ", 3, true},
-      {"abc", 1, false, 'X', "axbc", 2, true},  // inserted at the cursor
-      {"abc", 3, false, 8, "ab", 2, true},      // Backspace
-      {"abc", 0, false, 8, "abc", 0, true},     // Backspace at the start
-      {"abc", 0, false, 46, "bc", 0, true},     // Delete
-      {"abc", 3, false, 46, "abc", 3, true},    // Delete at the end
-      {"abc", 0, false, KeyLeft, "abc", 0, true},
-      {"abc", 3, false, 39, "abc", 3, true},  // Right at the end
-      {"abc", 1, false, 39, "abc", 2, true},
-      {"abcdefghijkl", 12, false, 'M', "abcdefghijkl", 12, true},  // full: refused, handled
-      {"abcdefghijkl", 5, true, 'M', "abcdefghijkl", 5, true},
-      {"abc", 3, false, KeyEnter, "abc", 3, false},
-      {"abc", 3, false, KeyEsc, "abc", 3, false},
-      {"abc", 3, false, 190, "abc", 3, false},  // no other character is typed
+      {"", 0, false, VK_A, "a", 1, true},
+      {"", 0, true, VK_A, "A", 1, true},
+      {"", 0, true, VK_1, "1", 1, true},         // Shift does not change a digit
+      {"", 0, false, VK_NUMPAD5, "5", 1, true},  // numeric pad 5
+      {"ab", 2, false, VK_SPACE, "ab ", 3, true},
+      {"abc", 1, false, VK_X, "axbc", 2, true},  // inserted at the cursor
+      {"abc", 3, false, VK_BACK, "ab", 2, true},
+      {"abc", 0, false, VK_BACK, "abc", 0, true},  // at the start
+      {"abc", 0, false, VK_DELETE, "bc", 0, true},
+      {"abc", 3, false, VK_DELETE, "abc", 3, true},  // at the end
+      {"abc", 0, false, VK_LEFT, "abc", 0, true},
+      {"abc", 3, false, VK_RIGHT, "abc", 3, true},  // at the end
+      {"abc", 1, false, VK_RIGHT, "abc", 2, true},
+      {"abcdefghijkl", 12, false, VK_M, "abcdefghijkl", 12, true},  // full: refused, handled
+      {"abcdefghijkl", 5, true, VK_M, "abcdefghijkl", 5, true},
+      {"abc", 3, false, VK_RETURN, "abc", 3, false},
+      {"abc", 3, false, VK_ESCAPE, "abc", 3, false},
+      {"abc", 3, false, VK_OEM_PERIOD, "abc", 3, false},  // no other character is typed
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Before) + " key " + std::to_string(c.Key));
     input.SetText(c.Before);
     input.CursorPos = c.Cursor;
     KeysDown.reset();
-    if (c.Shift) KeysDown.set(KeyShift);
+    if (c.Shift) KeysDown.set(VK_SHIFT);
     KeysDown.set(c.Key);
     EXPECT_EQ(input.KeyEvent(c.Key), c.Handled);
     EXPECT_EQ(input.GetText(), c.After);
@@ -233,7 +231,7 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
   EXPECT_EQ(State(b, TButtonMaster2::Demo), bsDisabled);
 
   // Down to an unknown level: "Play" and "Skip" disabled, "Cancel" active.
-  Press(KeyDown);
+  Press(VK_DOWN);
   Step(9);
   EXPECT_EQ(screen->LevelList->Selected, 1);
   EXPECT_EQ(ann.CurrentLevel, 1);
@@ -243,7 +241,7 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
   // No scroll button stays highlighted.
   EXPECT_EQ(screen->ScrollButtons->Selected, -1);
   // Back up: "Play" active again.
-  Press(KeyUp);
+  Press(VK_UP);
   Step(9);
   EXPECT_EQ(b.Selected, TButtonMaster2::Play);
   EXPECT_EQ(State(b, TButtonMaster2::Skip), bsNormal);
@@ -270,9 +268,9 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
 
   // Ctrl+A: every level skipped, all playable, "Skip" disabled.
   KeysDown.reset();
-  KeysDown.set(KeyCtrl);
-  KeysDown.set('A');
-  EXPECT_TRUE(screen->KeyEvent('A'));
+  KeysDown.set(VK_CONTROL);
+  KeysDown.set(VK_A);
+  EXPECT_TRUE(screen->KeyEvent(VK_A));
   KeysDown.reset();
   for (const TGameDat_LevelRec& level : ann.Collection.Levels)
     EXPECT_EQ(level.Status, LevelSkipped);
@@ -281,7 +279,7 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
   EXPECT_NE(State(b, TButtonMaster2::Play), bsDisabled);
 
   // Escape presses "Cancel": the main menu.
-  Press(KeyEsc);
+  Press(VK_ESCAPE);
   Step(10);
   EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr);
 }
@@ -306,7 +304,7 @@ TEST_F(PlayersTest, SkippingTheLastLevelLeavesTheSelectionOnIt) {
   EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
   EXPECT_EQ(b.Selected, TButtonMaster2::Play);
   // Enter: "Play" asks for the game screen, which plays the selected level.
-  Press(KeyEnter);
+  Press(VK_RETURN);
   Step(8);
   EXPECT_EQ(Root->RequestedScreen, ScreenGame);
   EXPECT_EQ(CurrentPlayerRec().CurrentLevel, last);
@@ -339,9 +337,9 @@ TEST_F(PlayersTest, ACollectionThatCannotBeReadGivesAnEmptyListAndChangesNothing
   EXPECT_EQ(screen->LevelList->Count(), 0);
   EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Play), bsDisabled);
   EXPECT_EQ(screen->Buttons->Selected, TButtonMaster2::Cancel);
-  Press(KeyUp);
+  Press(VK_UP);
   Step(9);
-  Press(KeyDown);
+  Press(VK_DOWN);
   Step(9);
   EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 3);
 }
@@ -369,10 +367,10 @@ TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
   TW_Dialog_DeletePlayer* dialog = openDialog();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Message->Text, "Really delete the player?");
-  Press(KeyEsc);
+  Press(VK_ESCAPE);
   Step(2);
   EXPECT_EQ(KeyFocus, dialog);
-  Press(KeyEnter);
+  Press(VK_RETURN);
   Step(9);
   EXPECT_EQ(GameDat.Players.Count, 3);
   EXPECT_EQ(KeyFocus, screen);
@@ -382,8 +380,8 @@ TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
   // Left, Enter: "Ok" deletes the selected player; the list comes back on
   // the same row.
   openDialog();
-  Press(KeyLeft);
-  Press(KeyEnter);
+  Press(VK_LEFT);
+  Press(VK_RETURN);
   Step(8);
   EXPECT_EQ(GameDat.Players.Count, 2);
   EXPECT_EQ(Root->RequestedScreen, ScreenChoosePlayer);
@@ -400,8 +398,8 @@ TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
   // The last player gone: the main menu.
   for (int left = 2; left > 0; --left) {
     openDialog();
-    Press(KeyLeft);
-    Press(KeyEnter);
+    Press(VK_LEFT);
+    Press(VK_RETURN);
     Step(20);
     screen = dynamic_cast<TW_Menu1*>(Screen());
     if (left > 1) {
@@ -422,7 +420,7 @@ TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
   Type("Ann");
   EXPECT_EQ(screen->NameInput->GetText(), "Ann");
   screen->SetSkill(2);
-  Press(KeyEnter);
+  Press(VK_RETURN);
   Step(10);
   ASSERT_EQ(GameDat.Players.Count, 1);
   EXPECT_EQ(GameDat.CurrentPlayer, 0);
@@ -435,13 +433,13 @@ TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
   screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
   ASSERT_NE(screen, nullptr);
   Type("Ann");
-  Press(KeyEnter);
+  Press(VK_RETURN);
   Step(9);
   auto* dialog = dynamic_cast<TW_Dialog_Ok*>(screen->Last);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->Message->Text, "Player already exists");
   EXPECT_EQ(KeyFocus, dialog);
-  Press(KeyEnter);
+  Press(VK_RETURN);
   Step(9);
   EXPECT_EQ(KeyFocus, screen);
   EXPECT_EQ(screen->NameInput->GetText(), "Ann");
@@ -467,7 +465,7 @@ TEST_F(PlayersTest, CollectionsTutorialFirstThenByNameAndNoneRefusesOk) {
   auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(screen->CollectionList->Count(), 0);
-  Press(KeyEnter);
+  Press(VK_RETURN);
   Step(9);
   auto* dialog = dynamic_cast<TW_Dialog_Ok*>(screen->Last);
   ASSERT_NE(dialog, nullptr);

@@ -9,6 +9,7 @@
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
+#include "platform/KeyMap.h"
 #include "render/uTexLabels.h"
 #include "screens/uW_About.h"
 #include "screens/uW_Menu0.h"
@@ -128,7 +129,7 @@ TEST_F(SplashTest, PhasesAndTimersByPublisherCount) {
     // Phase 3 waits for a key, then opens the main menu.
     Step(500);
     EXPECT_EQ(splash->Phase, 3);
-    Press(32);
+    Press(VK_SPACE);
     EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu);
     Step(2);
     EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr);
@@ -141,14 +142,14 @@ TEST_F(SplashTest, KeysSkipOnePhaseButNotTheApplicationsKeys) {
   ASSERT_NE(splash, nullptr);
   Step(10);
   // The application's keys are not the splash's.
-  for (uint16_t key : {uint16_t(81), uint16_t(192), uint16_t(17)}) {
+  for (uint16_t key : {uint16_t(VK_Q), uint16_t(VK_OEM_3), uint16_t(VK_CONTROL)}) {
     KeysDown.set(key);
     EXPECT_FALSE(Root->KeyEvent(key)) << key;
     KeysDown.reset();
   }
   EXPECT_EQ(splash->Phase, 0);
   // A key starts the next phase at once, with its full timer.
-  Press(32);
+  Press(VK_SPACE);
   EXPECT_EQ(splash->Phase, 1);
   EXPECT_EQ(splash->Timer, 300);
   // Fading in phase 1: the fader goes from clear to the publisher's colour.
@@ -160,12 +161,12 @@ TEST_F(SplashTest, KeysSkipOnePhaseButNotTheApplicationsKeys) {
   EXPECT_EQ(splash->Publisher1Logo->Visible, 1);
   EXPECT_EQ(splash->DeveloperLogo->Visible, 0);
   // A click skips too.
-  Mouse->SetButton(513);
+  Mouse->SetButton(WM_LBUTTONDOWN);
   splash->MouseEvent();
-  Mouse->SetButton(514);
+  Mouse->SetButton(WM_LBUTTONUP);
   splash->MouseEvent();
   EXPECT_EQ(splash->Phase, 2);
-  Press(32);
+  Press(VK_SPACE);
   EXPECT_EQ(splash->Phase, 3);
   EXPECT_EQ(splash->Timer, TW_Tarvik::PromptTimer);
 }
@@ -188,9 +189,9 @@ TEST_F(MainMenuTest, FirstStartWithoutPlayersOffersNewPlayer) {
   EXPECT_EQ(b.Buttons[1].State, bsDisabled);
   EXPECT_EQ(b.Selected, 2);
   // The arrows never select a disabled button.
-  Press(38);
+  Press(VK_UP);
   EXPECT_EQ(b.Selected, 2);
-  Press(40);
+  Press(VK_DOWN);
   EXPECT_EQ(b.Selected, 3);
   // The panel is centred and the buttons stand on it; captions centred.
   EXPECT_EQ(menu->Panel->PixelX, (1024 - menu->Panel->PicWidth) / 2);
@@ -206,11 +207,11 @@ TEST_F(MainMenuTest, EscapePressesExitAndTheProgramEndsEightStepsLater) {
   Step();
   auto* menu = dynamic_cast<TW_Menu0*>(Screen());
   ASSERT_NE(menu, nullptr);
-  App->WindowProc(TMsg{WM_KEYDOWN, 27, 0});
+  App->WindowProc(TMsg{WM_KEYDOWN, VK_ESCAPE, 0});
   EXPECT_EQ(menu->Buttons->Selected, TButtonMaster0::Exit);
   EXPECT_EQ(menu->Buttons->Buttons[TButtonMaster0::Exit].State, bsPressed);
   EXPECT_FALSE(menu->AcceptsInput());
-  App->WindowProc(TMsg{WM_KEYUP, 27, 0});
+  App->WindowProc(TMsg{WM_KEYUP, VK_ESCAPE, 0});
   int steps = 0;
   while (!QuitRequested && steps < 100) {
     Step();
@@ -253,7 +254,7 @@ TEST_F(AboutTest, LogoFromSixHundredPixelsUpAndCreditsInTheLowerRight) {
     EXPECT_FLOAT_EQ(about->Roles->X, PixelLeftX(c.Width - 532));
     EXPECT_FLOAT_EQ(about->Roles->Y, PixelTopY(c.Height - 16));
     // Any key returns to the main menu.
-    Press(13);
+    Press(VK_RETURN);
     EXPECT_EQ(Root->RequestedScreen, ScreenMainMenu);
     TearDown();
   }

@@ -13,12 +13,11 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "platform/Files.h"
+#include "platform/KeyMap.h"
 #include "render/uVisual.h"
 #include "toolkit/uButtons.h"
 
 namespace {
-
-constexpr uint16_t Enter = 13, Shift = 16, Left = 37, Up = 38, Down = 40;
 
 class TProbeGroup : public TButtonMaster {
  public:
@@ -109,55 +108,55 @@ TEST_F(ButtonsTest, SelectionAndPressEdgeCases) {
   const std::vector<TButtonSpec> allOff = {{0, 0, true}, {0, 60, true}, {0, 120, true}};
   const TCase cases[] = {
       {"all disabled: an arrow is handled and selects nothing", allOff, -1,
-       [](TProbeGroup& g) { return Keys(g, {Down}); }, true, -1, false},
+       [](TProbeGroup& g) { return Keys(g, {VK_DOWN}); }, true, -1, false},
       {"all disabled: Enter does nothing", allOff, -1,
-       [](TProbeGroup& g) { return Keys(g, {Enter}); }, false, -1, false},
+       [](TProbeGroup& g) { return Keys(g, {VK_RETURN}); }, false, -1, false},
       {"nothing selected: an arrow selects the lowest enabled button",
        {{0, 0, true}, {0, 60}, {0, 120}},
        -1,
-       [](TProbeGroup& g) { return Keys(g, {Up}); },
+       [](TProbeGroup& g) { return Keys(g, {VK_UP}); },
        true,
        1,
        false},
       {"Shift with Down does not move", Column, 0,
        [](TProbeGroup& g) {
-         return Keys(g, {Shift, Down});
+         return Keys(g, {VK_SHIFT, VK_DOWN});
        },
        false, 0, false},
-      {"Down moves to the next button", Column, 0, [](TProbeGroup& g) { return Keys(g, {Down}); },
-       true, 1, false},
+      {"Down moves to the next button", Column, 0,
+       [](TProbeGroup& g) { return Keys(g, {VK_DOWN}); }, true, 1, false},
       {"Down skips a disabled button", ColumnMiddleOff, 0,
-       [](TProbeGroup& g) { return Keys(g, {Down}); }, true, 2, false},
+       [](TProbeGroup& g) { return Keys(g, {VK_DOWN}); }, true, 2, false},
       {"Down on the lowest button changes nothing", Column, 2,
-       [](TProbeGroup& g) { return Keys(g, {Down}); }, true, 2, false},
+       [](TProbeGroup& g) { return Keys(g, {VK_DOWN}); }, true, 2, false},
       {"Up on the highest button changes nothing", Column, 0,
-       [](TProbeGroup& g) { return Keys(g, {Up}); }, true, 0, false},
+       [](TProbeGroup& g) { return Keys(g, {VK_UP}); }, true, 0, false},
       {"two buttons at the same distance below: the lower index",
        {{100, 0}, {0, 100}, {200, 100}},
        0,
-       [](TProbeGroup& g) { return Keys(g, {Down}); },
+       [](TProbeGroup& g) { return Keys(g, {VK_DOWN}); },
        true,
        1,
        false},
       {"Down may select a button far to the side",
        {{0, 0}, {200, 10}, {0, 300}},
        0,
-       [](TProbeGroup& g) { return Keys(g, {Down}); },
+       [](TProbeGroup& g) { return Keys(g, {VK_DOWN}); },
        true,
        1,
        false},
       {"Right and Left choose by the side",
        {{0, 0}, {200, 0}, {-200, 0}},
        0,
-       [](TProbeGroup& g) { return Keys(g, {Left}); },
+       [](TProbeGroup& g) { return Keys(g, {VK_LEFT}); },
        true,
        2,
        false},
       {"Enter presses the selected button", Column, 1,
-       [](TProbeGroup& g) { return Keys(g, {Enter}); }, true, 1, true},
+       [](TProbeGroup& g) { return Keys(g, {VK_RETURN}); }, true, 1, true},
       {"Enter with Shift does not press", Column, 1,
        [](TProbeGroup& g) {
-         return Keys(g, {Enter, Shift});
+         return Keys(g, {VK_RETURN, VK_SHIFT});
        },
        false, 1, false},
       {"clicking a disabled button does nothing", ColumnMiddleOff, 0,
@@ -186,13 +185,13 @@ TEST_F(ButtonsTest, SelectionAndPressEdgeCases) {
       {"during a press arrows are ignored", Column, 0,
        [](TProbeGroup& g) {
          g.SetButtonPressed(0);
-         return Keys(g, {Down});
+         return Keys(g, {VK_DOWN});
        },
        false, 0, true},
       {"during a press Enter is ignored", Column, 0,
        [](TProbeGroup& g) {
          g.SetButtonPressed(0);
-         return Keys(g, {Enter});
+         return Keys(g, {VK_RETURN});
        },
        false, 0, true},
       {"during a press clicks and hovers are ignored", Column, 0,

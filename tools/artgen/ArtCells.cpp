@@ -25,7 +25,11 @@ double Hash(int a, int b) {
 
 double Smooth(double t) { return t * t * (3 - 2 * t); }
 
-void Cloud(Canvas& c) { CloudMass(c.cr, 2, 5, 60, 55, c.T(), 1.0, true); }
+}  // namespace
+
+void DrawCloud(Canvas& c) { CloudMass(c.cr, 2, 5, 60, 55, c.T(), 1.0, true); }
+
+namespace {
 
 void DropShape(cairo_t* cr, double cx, double cy, double r, double stretch) {
   // Teardrop, tip up; stretch lengthens it upwards while it falls.
@@ -49,9 +53,11 @@ void DropShape(cairo_t* cr, double cx, double cy, double r, double stretch) {
   cairo_fill(cr);
 }
 
-void Drop(Canvas& c) { DropShape(c.cr, 32, 40, 17, 0); }
+}  // namespace
 
-void DropFall(Canvas& c) {
+void DrawDrop(Canvas& c) { DropShape(c.cr, 32, 40, 17, 0); }
+
+void DrawDropFall(Canvas& c) {
   // Two 64 x 128 frames side by side; the drop sits in the lower square
   // with its speed trail reaching up into the upper one. The first cell of
   // a fall runs frames 1 to 6, the trail growing as the drop speeds up;
@@ -81,7 +87,7 @@ void DropFall(Canvas& c) {
   }
 }
 
-void Diamond(Canvas& c) {
+void DrawDiamond(Canvas& c) {
   cairo_t* cr = c.cr;
   const double t = c.T();
   const double cx = 32, top = 14, girdle = 26, bottom = 56, R = 24, Rt = 14;
@@ -151,6 +157,8 @@ void Diamond(Canvas& c) {
   Sparkle(cr, 43, 33, 2 + 8 * f2, 0.95);
 }
 
+namespace {
+
 void Bomb(Canvas& c, bool remote) {
   cairo_t* cr = c.cr;
   const double cx = 31, cy = 37, r = 21;
@@ -204,7 +212,9 @@ void Bomb(Canvas& c, bool remote) {
   Gloss(cr, cx, cy, r);
 }
 
-void Mine(Canvas& c) {
+}  // namespace
+
+void DrawMine(Canvas& c) {
   // A spiked mine whose lamp runs from green to red as it counts down.
   cairo_t* cr = c.cr;
   const double t = c.frames > 1 ? double(c.frame) / (c.frames - 1) : 0;
@@ -255,7 +265,7 @@ void Mine(Canvas& c) {
        Darker(lamp, 0.5), 2);
 }
 
-void Pipe(Canvas& c) {
+void DrawPipe(Canvas& c) {
   // Glass tubes pointing right: "1" one way, "2" both ways, "4" all four;
   // gravitation pipes ("g") glow violet and carry a gravity swirl.
   cairo_t* cr = c.cr;
@@ -339,7 +349,7 @@ void Pipe(Canvas& c) {
   }
 }
 
-void Puff(Canvas& c) {
+void DrawPuff(Canvas& c) {
   // A soft round puff of smoke, light on the top left.
   cairo_t* cr = c.cr;
   struct B {
@@ -361,7 +371,7 @@ void Puff(Canvas& c) {
   }
 }
 
-void Blood(Canvas& c) {
+void DrawBlood(Canvas& c) {
   cairo_t* cr = c.cr;
   cairo_move_to(cr, 8, 1.5);
   cairo_curve_to(cr, 10, 6, 13.5, 8, 13.5, 10.5);
@@ -373,6 +383,8 @@ void Blood(Canvas& c) {
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
 }
+
+namespace {
 
 void SnowflakeArm(cairo_t* cr, double len, int style) {
   cairo_move_to(cr, 0, 0);
@@ -387,7 +399,9 @@ void SnowflakeArm(cairo_t* cr, double len, int style) {
   }
 }
 
-void Snowflake(Canvas& c) {
+}  // namespace
+
+void DrawSnowflake(Canvas& c) {
   // Packed snow with a big crystal: weak and slippery, clearly not ice.
   cairo_t* cr = c.cr;
   RoundedRect(cr, 3, 3, 58, 58, 14);
@@ -426,7 +440,7 @@ void Snowflake(Canvas& c) {
   cairo_restore(cr);
 }
 
-void IceWall(Canvas& c) {
+void DrawIceWall(Canvas& c) {
   // Eleven blocks of ice, each whole in itself: the same bevelled rim on all
   // four sides of every frame, so any frame sits beside any other (levels
   // use the codes as free wall styles) and a wall of any shape reads as
@@ -597,7 +611,7 @@ void IceWall(Canvas& c) {
 // the line they look along: the game turns them to their heading, so every
 // heading (and every angle of a turn) reads the same way.
 
-void Jawz(Canvas& c) {
+void DrawJawz(Canvas& c) {
   // Toothy Jawz from above: a round body whose jaws at the front open from
   // shut (frame 0) to wide (4), eyes and brows over them, horns at the back.
   cairo_t* cr = c.cr;
@@ -672,7 +686,7 @@ void Jawz(Canvas& c) {
   }
 }
 
-void Lookie(Canvas& c) {
+void DrawLookie(Canvas& c) {
   // One-eyed Lookie from above: a fuzzy violet ball with its single eye at
   // the front, lids opening from frame 0 to 4, an antenna trailing behind.
   cairo_t* cr = c.cr;
@@ -744,6 +758,8 @@ void Lookie(Canvas& c) {
   cairo_restore(cr);
 }
 
+namespace {
+
 // Smoke as one lit mass: every puff's shaded underside first (offset to the
 // bottom right), then every puff's lit body over them, so the cluster reads
 // as one cloud of smoke with its shadow away from the top-left light.
@@ -782,7 +798,9 @@ void SmokeMass(cairo_t* cr, const std::vector<Smoke>& puffs) {
     }
 }
 
-void Explosion(Canvas& c) {
+}  // namespace
+
+void DrawExplosion(Canvas& c) {
   // 14 frames: a flash, a growing fireball, then the fire sinks into a puff
   // of smoke that rises, opens and thins away while sparks fly out and fall.
   cairo_t* cr = c.cr;
@@ -898,7 +916,7 @@ void Explosion(Canvas& c) {
   cairo_pattern_destroy(art);
 }
 
-void Terminal(Canvas& c) {
+void DrawTerminal(Canvas& c) {
   // The Terminal: a console with a radio antenna; frame 0 idle, the others
   // send waves, played in a loop once it has been pushed.
   cairo_t* cr = c.cr;
@@ -952,7 +970,7 @@ void Terminal(Canvas& c) {
   }
 }
 
-void Exit(Canvas& c) {
+void DrawExit(Canvas& c) {
   // The Exit: an arched gate in the clouds; frames 0 (shut) to 6 (open)
   // slide its doors apart over a warm light.
   cairo_t* cr = c.cr;
@@ -1018,7 +1036,7 @@ void Exit(Canvas& c) {
   CloudMass(cr, 4, 48, 56, 16, 0.0, 1.0, true);
 }
 
-void Question(Canvas& c) {
+void DrawQuestion(Canvas& c) {
   // A golden question mark in a bubble that bobs and turns.
   cairo_t* cr = c.cr;
   const double t = c.T();
@@ -1047,7 +1065,7 @@ void Question(Canvas& c) {
   Gloss(cr, cx, cy, 24, 0.7);
 }
 
-void Lightning(Canvas& c) {
+void DrawLightning(Canvas& c) {
   // Bolts inside a Thundercloud; each frame a different zigzag.
   cairo_t* cr = c.cr;
   const int k = c.frame;
@@ -1092,50 +1110,7 @@ void Lightning(Canvas& c) {
   cairo_stroke(cr);
 }
 
-}  // namespace
-
-bool DrawCell(const std::string& drawer, Canvas& c) {
-  if (drawer == "cloud")
-    Cloud(c);
-  else if (drawer == "drop")
-    Drop(c);
-  else if (drawer == "dropfall")
-    DropFall(c);
-  else if (drawer == "diamond")
-    Diamond(c);
-  else if (drawer == "bomb")
-    Bomb(c, false);
-  else if (drawer == "remotebomb")
-    Bomb(c, true);
-  else if (drawer == "mine")
-    Mine(c);
-  else if (drawer == "pipe")
-    Pipe(c);
-  else if (drawer == "puff")
-    Puff(c);
-  else if (drawer == "blood")
-    Blood(c);
-  else if (drawer == "snowflake")
-    Snowflake(c);
-  else if (drawer == "icewall")
-    IceWall(c);
-  else if (drawer == "jawz")
-    Jawz(c);
-  else if (drawer == "lookie")
-    Lookie(c);
-  else if (drawer == "explosion")
-    Explosion(c);
-  else if (drawer == "terminal")
-    Terminal(c);
-  else if (drawer == "exit")
-    Exit(c);
-  else if (drawer == "question")
-    Question(c);
-  else if (drawer == "lightning")
-    Lightning(c);
-  else
-    return false;
-  return true;
-}
+void DrawBomb(Canvas& c) { Bomb(c, false); }
+void DrawRemoteBomb(Canvas& c) { Bomb(c, true); }
 
 }  // namespace art

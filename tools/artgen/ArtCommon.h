@@ -79,11 +79,60 @@ void Text(cairo_t* cr, const std::string& s, double cx, double cy, double size, 
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Drawers of each family; they dispatch on Canvas::arg and Canvas::frame.
-bool DrawCell(const std::string& drawer, Canvas& c);
-bool DrawNibbit(const std::string& drawer, Canvas& c);
+// The drawers, one a kind of picture, as artgen's drawer table names them.
+// Each draws frame Canvas::frame of Canvas::frames; some pick a variant by
+// Canvas::arg and throw on one they do not know.
+using Drawer = void (*)(Canvas& c);
+
+// The cells (ArtCells.cpp).
+void DrawCloud(Canvas& c);
+void DrawDrop(Canvas& c);
+void DrawDropFall(Canvas& c);
+void DrawDiamond(Canvas& c);
+void DrawBomb(Canvas& c);
+void DrawRemoteBomb(Canvas& c);
+void DrawMine(Canvas& c);
+void DrawPipe(Canvas& c);
+void DrawPuff(Canvas& c);
+void DrawBlood(Canvas& c);
+void DrawSnowflake(Canvas& c);
+void DrawIceWall(Canvas& c);
+void DrawJawz(Canvas& c);
+void DrawLookie(Canvas& c);
+void DrawExplosion(Canvas& c);
+void DrawTerminal(Canvas& c);
+void DrawExit(Canvas& c);
+void DrawQuestion(Canvas& c);
+void DrawLightning(Canvas& c);
+
+// Nibbit (ArtNibbit.cpp): a frame pair of his sheets, one picture of him.
+void DrawNibbitSheet(Canvas& c);
+void DrawNibbit(Canvas& c);
 // The game's icon at size x size pixels: Nibbit's head on a sky badge.
 void DrawIcon(cairo_t* cr, int size);
-bool DrawScreen(const std::string& drawer, Canvas& c);
+
+// The screens (ArtScreens.cpp).
+void DrawButton(Canvas& c);
+void DrawScroll(Canvas& c);
+void DrawTextCursor(Canvas& c);
+void DrawPimpa(Canvas& c);
+void DrawList(Canvas& c);
+void DrawPanel(Canvas& c);
+void DrawPanelCenter(Canvas& c);
+void DrawVolumes(Canvas& c);
+void DrawHeart(Canvas& c);
+void DrawScroller(Canvas& c);
+void DrawSkyCloud(Canvas& c);
+void DrawStar(Canvas& c);
+void DrawSun(Canvas& c);
+void DrawMoon(Canvas& c);
+void DrawHeron(Canvas& c);
+void DrawPlane(Canvas& c);
+void DrawMenuSky(Canvas& c);
+void DrawMenuBack(Canvas& c);
+void DrawDevLogo(Canvas& c);
+void DrawDevText(Canvas& c);
+void DrawPubLogo(Canvas& c);
+void DrawAboutLogo(Canvas& c);
 
 }  // namespace art

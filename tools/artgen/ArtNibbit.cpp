@@ -407,7 +407,9 @@ Pose SheetFrame(const std::string& name, int k) {
   throw std::runtime_error("unknown Nibbit sheet \"" + name + "\"");
 }
 
-void Sheet(Canvas& c) {
+}  // namespace
+
+void DrawNibbitSheet(Canvas& c) {
   const std::string& n = c.arg;
   bool vertical = n.rfind("MovingVer", 0) == 0 || n.rfind("LickingVer", 0) == 0;
   for (int k = 0; k < 2; ++k) {
@@ -416,7 +418,7 @@ void Sheet(Canvas& c) {
   }
 }
 
-void Single(Canvas& c) {
+void DrawNibbit(Canvas& c) {
   cairo_t* cr = c.cr;
   const std::string& a = c.arg;
   const int f = c.frame;
@@ -519,8 +521,6 @@ void Single(Canvas& c) {
   DrawPose(cr, p, 32, 32);
 }
 
-}  // namespace
-
 void DrawIcon(cairo_t* cr, int size) {
   cairo_save(cr);
   cairo_scale(cr, size / 64.0, size / 64.0);
@@ -541,16 +541,6 @@ void DrawIcon(cairo_t* cr, int size) {
   p.cheeks = true;
   Head(cr, p);
   cairo_restore(cr);
-}
-
-bool DrawNibbit(const std::string& drawer, Canvas& c) {
-  if (drawer == "nibsheet")
-    Sheet(c);
-  else if (drawer == "nibbit")
-    Single(c);
-  else
-    return false;
-  return true;
 }
 
 }  // namespace art

@@ -190,7 +190,9 @@ void Label(cairo_t* cr, const std::string& s, double cx, double cy, double size)
 
 // --- buttons -------------------------------------------------------------
 
-void Button(Canvas& c) {
+}  // namespace
+
+void DrawButton(Canvas& c) {
   // Captionless pill: the fonts draw the caption over it.
   cairo_t* cr = c.cr;
   const double w = c.w, h = c.h, r = h / 2 - 2;
@@ -241,7 +243,7 @@ void Button(Canvas& c) {
   }
 }
 
-void Scroll(Canvas& c) {
+void DrawScroll(Canvas& c) {
   // "d-s": direction 0 up / 1 down, state 0 normal, 1 active, 2 pressed.
   cairo_t* cr = c.cr;
   int dir = c.arg[0] - '0', state = c.arg[2] - '0';
@@ -270,7 +272,7 @@ void Scroll(Canvas& c) {
   InkStroke(cr, 1.8);
 }
 
-void TextCursor(Canvas& c) {
+void DrawTextCursor(Canvas& c) {
   cairo_t* cr = c.cr;
   RoundedRect(cr, 1.5, 1, 3, c.h - 2, 1.5);
   SetColor(cr, "gold");
@@ -280,7 +282,7 @@ void TextCursor(Canvas& c) {
   cairo_stroke(cr);
 }
 
-void Pimpa(Canvas& c) {
+void DrawPimpa(Canvas& c) {
   // The skill marker: a small glossy diamond-blue bead.
   Ball(c.cr, 8, 8, 6.3, P("drop_light"), P("drop"), P("drop_dark"), 1.6);
   Gloss(c.cr, 8, 8, 6.3, 0.9);
@@ -288,7 +290,7 @@ void Pimpa(Canvas& c) {
 
 // --- lists ---------------------------------------------------------------
 
-void List(Canvas& c) {
+void DrawList(Canvas& c) {
   // The list frame: a well, a title strip where the lines leave room for
   // one, and the highlight bar under the settled selected line.
   cairo_t* cr = c.cr;
@@ -354,6 +356,8 @@ void List(Canvas& c) {
   cairo_restore(cr);
 }
 
+namespace {
+
 // --- panels --------------------------------------------------------------
 
 void ScrollTrack(cairo_t* cr, double x, double y) {
@@ -361,7 +365,9 @@ void ScrollTrack(cairo_t* cr, double x, double y) {
   Well(cr, x - 3, y - 3, 27, 94, 8, 0.6);
 }
 
-void Panel(Canvas& c) {
+}  // namespace
+
+void DrawPanel(Canvas& c) {
   cairo_t* cr = c.cr;
   const std::string& a = c.arg;
   const double w = c.w, h = c.h;
@@ -396,7 +402,7 @@ void Panel(Canvas& c) {
       Well(cr, 5, 32, 32, 32, 16, 0.55);
       // Faint icons in the marker wells name the counters beside them: a
       // Diamond on the Diamond row, a Mine on the Mine row.
-      auto icon = [&](const char* drawer, int frames, double cx, double cy) {
+      auto icon = [&](void (*draw)(Canvas&), int frames, double cx, double cy) {
         cairo_push_group(cr);
         cairo_translate(cr, cx - 13, cy - 13.5);
         cairo_scale(cr, 26.0 / 64, 26.0 / 64);
@@ -404,11 +410,11 @@ void Panel(Canvas& c) {
         d.cr = cr;
         d.w = d.h = 64;
         d.frames = frames;
-        DrawCell(drawer, d);
+        draw(d);
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, 0.45);
       };
-      icon("diamond", 15, 21, 20);
+      icon(DrawDiamond, 15, 21, 20);
       // The Mine as a pictogram: the cell's picture does not read at this size.
       cairo_push_group(cr);
       for (int k = 0; k < 8; ++k) {
@@ -515,7 +521,7 @@ void Panel(Canvas& c) {
 
 // --- head-up display pieces ---------------------------------------------
 
-void PanelCenter(Canvas& c) {
+void DrawPanelCenter(Canvas& c) {
   cairo_t* cr = c.cr;
   cairo_rectangle(cr, 0, 0, c.w, c.h);
   VGradient(cr, 0, c.h, P("panel_light"), P("panel_dark"));
@@ -532,7 +538,7 @@ void PanelCenter(Canvas& c) {
   cairo_fill(cr);
 }
 
-void Volumes(Canvas& c) {
+void DrawVolumes(Canvas& c) {
   // Level n at column n div 8, row n mod 8; eight rising segments.
   cairo_t* cr = c.cr;
   for (int n = 0; n <= 8; ++n) {
@@ -550,7 +556,7 @@ void Volumes(Canvas& c) {
   }
 }
 
-void Heart(Canvas& c) {
+void DrawHeart(Canvas& c) {
   cairo_t* cr = c.cr;
   cairo_move_to(cr, 32, 56);
   cairo_curve_to(cr, 10, 40, 4, 28, 6, 18);
@@ -565,7 +571,7 @@ void Heart(Canvas& c) {
   cairo_fill(cr);
 }
 
-void Scroller(Canvas& c) {
+void DrawScroller(Canvas& c) {
   // A vertical band, uniform along its length (it is stretched).
   cairo_t* cr = c.cr;
   cairo_rectangle(cr, 2, 0, c.w - 4, c.h);
@@ -593,7 +599,7 @@ void Scroller(Canvas& c) {
 
 // Scenery, not terrain: a haze of soft puffs, faint and tinted with the
 // sky, without outline or relief, so it never reads as a diggable Cloud.
-void SkyCloud(Canvas& c) {
+void DrawSkyCloud(Canvas& c) {
   struct Puff {
     double x, y, r;  // unit box: centre, radius of the height
   };
@@ -623,14 +629,14 @@ void SkyCloud(Canvas& c) {
   cairo_paint_with_alpha(cr, 0.5);
 }
 
-void Star(Canvas& c) {
+void DrawStar(Canvas& c) {
   Sparkle(c.cr, 8, 8, 7.5, 1.0);
   cairo_arc(c.cr, 8, 8, 1.8, 0, 2 * kPi);
   SetColor(c.cr, "sun_light");
   cairo_fill(c.cr);
 }
 
-void Sun(Canvas& c) {
+void DrawSun(Canvas& c) {
   cairo_t* cr = c.cr;
   const double cx = 64, cy = 64;
   cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 20, cx, cy, 63);
@@ -667,7 +673,7 @@ void Sun(Canvas& c) {
   InkStroke(cr, 2.5, 0.8);
 }
 
-void Moon(Canvas& c) {
+void DrawMoon(Canvas& c) {
   // Variants: 0 crescent, 1 half, 2 nearly full.
   cairo_t* cr = c.cr;
   const double cx = 64, cy = 64, r = 40;
@@ -698,7 +704,7 @@ void Moon(Canvas& c) {
   cairo_paint(cr);
 }
 
-void Heron(Canvas& c) {
+void DrawHeron(Canvas& c) {
   // Flying left; frames 0-3 beat the wings from up to down.
   cairo_t* cr = c.cr;
   const double beat = c.frame / 3.0;
@@ -753,7 +759,7 @@ void Heron(Canvas& c) {
   wing(1.0, 0.0);
 }
 
-void Plane(Canvas& c) {
+void DrawPlane(Canvas& c) {
   // A small propeller plane heading right; frames turn the propeller.
   cairo_t* cr = c.cr;
   const double a = c.frame * kPi / 6;
@@ -806,7 +812,7 @@ void Plane(Canvas& c) {
 
 // --- menu background -----------------------------------------------------
 
-void MenuSky(Canvas& c) {
+void DrawMenuSky(Canvas& c) {
   // Tiles seamlessly: the base is flat and every cloud is drawn at its
   // wrapped positions too.
   cairo_t* cr = c.cr;
@@ -825,6 +831,8 @@ void MenuSky(Canvas& c) {
       for (int dy = -1; dy <= 1; ++dy)
         CloudMass(cr, k.x + dx * 256.0, k.y + dy * 256.0, k.w, k.h, k.t, 0.55, false);
 }
+
+namespace {
 
 void MenuScene(cairo_t* cr, double w, double h) {
   // Transparent sky above (the drifting sky plane shows through the menu
@@ -852,24 +860,28 @@ void MenuScene(cairo_t* cr, double w, double h) {
   d.w = d.h = 64;
   d.frames = 15;
   d.frame = 2;
-  DrawCell("diamond", d);
+  DrawDiamond(d);
   cairo_restore(cr);
   cairo_save(cr);
   cairo_translate(cr, w - 182, h - 250);
   cairo_scale(cr, 1.3, 1.3);
   d.frames = 1;
   d.frame = 0;
-  DrawCell("drop", d);
+  DrawDrop(d);
   cairo_restore(cr);
   cairo_save(cr);
   cairo_translate(cr, 60, h - 150);
   cairo_scale(cr, 2.2, 2.2);
   d.arg = "still";
-  DrawNibbit("nibbit", d);
+  DrawNibbit(d);
   cairo_restore(cr);
 }
 
-void MenuBack(Canvas& c) { MenuScene(c.cr, c.w, c.h); }
+}  // namespace
+
+void DrawMenuBack(Canvas& c) { MenuScene(c.cr, c.w, c.h); }
+
+namespace {
 
 // --- splash and About ---------------------------------------------------
 
@@ -883,7 +895,9 @@ void Wordmark(cairo_t* cr, const std::string& s, double cx, double cy, double si
   cairo_restore(cr);
 }
 
-void DevLogo(Canvas& c) {
+}  // namespace
+
+void DrawDevLogo(Canvas& c) {
   cairo_t* cr = c.cr;
   CloudMass(cr, 40, 30, 432, 200, 0.25, 1, true);
   Canvas d;
@@ -893,18 +907,18 @@ void DevLogo(Canvas& c) {
   cairo_save(cr);
   cairo_translate(cr, 52, 46);
   cairo_scale(cr, 2.3, 2.3);
-  DrawNibbit("nibbit", d);
+  DrawNibbit(d);
   cairo_restore(cr);
   Wordmark(cr, "Wormdrift", 300, 110, 64, P("worm"));
   Text(cr, "T E A M", 300, 170, 34, P("button"), P("ink"), 4);
 }
 
-void DevText(Canvas& c) {
+void DrawDevText(Canvas& c) {
   const char* line = c.arg == "0" ? "proudly presents" : "a puzzle adventure above the clouds";
   Text(c.cr, line, c.w / 2, c.h / 2, 26, P("button_dark"), P("panel_light"), 4);
 }
 
-void PubLogo(Canvas& c) {
+void DrawPubLogo(Canvas& c) {
   // A made-up publisher's mark on its own background colour.
   cairo_t* cr = c.cr;
   SetColor(cr, "pub_bg");
@@ -932,7 +946,7 @@ void PubLogo(Canvas& c) {
   Text(cr, "PUBLISHING", 340, 160, 26, P("pub_accent"), P("pub_bg"), 0, "Bebas Neue");
 }
 
-void AboutLogo(Canvas& c) {
+void DrawAboutLogo(Canvas& c) {
   cairo_t* cr = c.cr;
   CloudMass(cr, 10, 20, 492, 160, 0.6, 1, true);
   Wordmark(cr, "Wormdrift", 290, 92, 80, P("worm"));
@@ -943,69 +957,17 @@ void AboutLogo(Canvas& c) {
   cairo_save(cr);
   cairo_translate(cr, 12, 40);
   cairo_scale(cr, 1.6, 1.6);
-  DrawNibbit("nibbit", d);
+  DrawNibbit(d);
   cairo_restore(cr);
   d.frames = 15;
   d.frame = 3;
   cairo_save(cr);
   cairo_translate(cr, 420, 110);
   cairo_scale(cr, 0.9, 0.9);
-  DrawCell("diamond", d);
+  DrawDiamond(d);
   cairo_restore(cr);
   Text(cr, "a puzzle adventure above the clouds", 290, 158, 20, P("button_dark"), P("panel_light"),
        3);
-}
-
-}  // namespace
-
-bool DrawScreen(const std::string& drawer, Canvas& c) {
-  if (drawer == "button")
-    Button(c);
-  else if (drawer == "scroll")
-    Scroll(c);
-  else if (drawer == "textcursor")
-    TextCursor(c);
-  else if (drawer == "pimpa")
-    Pimpa(c);
-  else if (drawer == "list")
-    List(c);
-  else if (drawer == "panel")
-    Panel(c);
-  else if (drawer == "panelcenter")
-    PanelCenter(c);
-  else if (drawer == "volumes")
-    Volumes(c);
-  else if (drawer == "heart")
-    Heart(c);
-  else if (drawer == "scroller")
-    Scroller(c);
-  else if (drawer == "skycloud")
-    SkyCloud(c);
-  else if (drawer == "star")
-    Star(c);
-  else if (drawer == "sun")
-    Sun(c);
-  else if (drawer == "moon")
-    Moon(c);
-  else if (drawer == "heron")
-    Heron(c);
-  else if (drawer == "plane")
-    Plane(c);
-  else if (drawer == "menusky")
-    MenuSky(c);
-  else if (drawer == "menuback" || drawer == "menumask")
-    MenuBack(c);
-  else if (drawer == "devlogo")
-    DevLogo(c);
-  else if (drawer == "devtext")
-    DevText(c);
-  else if (drawer == "publogo")
-    PubLogo(c);
-  else if (drawer == "aboutlogo")
-    AboutLogo(c);
-  else
-    return false;
-  return true;
 }
 
 }  // namespace art

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Files.h"
@@ -108,13 +109,97 @@ bool EndsWith(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
+// [SECTION] The drawers
+
+// A drawer pictures.txt names (the part before its colon): the function
+// that draws the picture and how its file is written.
+struct DrawerRow {
+  std::string_view name;
+  Drawer draw;
+  AlphaMode alpha = AlphaMode::Normal;  // of a TGA
+  const char* matte = "sky_bottom";     // palette colour under a JPEG's clear parts
+};
+
+// clang-format off
+constexpr DrawerRow Drawers[] = {
+    // The cells.
+    {"cloud",       DrawCloud},
+    {"drop",        DrawDrop},
+    {"dropfall",    DrawDropFall},
+    {"diamond",     DrawDiamond},
+    {"bomb",        DrawBomb},
+    {"remotebomb",  DrawRemoteBomb},
+    {"mine",        DrawMine},
+    {"pipe",        DrawPipe},         // g or p, then 1, 2 or 4 ways
+    {"puff",        DrawPuff},
+    {"blood",       DrawBlood},
+    {"snowflake",   DrawSnowflake},
+    {"icewall",     DrawIceWall},
+    {"jawz",        DrawJawz},
+    {"lookie",      DrawLookie},
+    {"explosion",   DrawExplosion},
+    {"terminal",    DrawTerminal},
+    {"exit",        DrawExit},
+    {"question",    DrawQuestion},
+    {"lightning",   DrawLightning},
+    // Nibbit.
+    {"nibsheet",    DrawNibbitSheet},  // the sheet's name
+    {"nibbit",      DrawNibbit},       // the picture's name
+    // The screens.
+    {"button",      DrawButton},
+    {"scroll",      DrawScroll},
+    {"textcursor",  DrawTextCursor},
+    {"pimpa",       DrawPimpa},
+    {"list",        DrawList},
+    {"panel",       DrawPanel},
+    {"panelcenter", DrawPanelCenter},
+    {"volumes",     DrawVolumes},
+    {"heart",       DrawHeart},
+    {"scroller",    DrawScroller},
+    {"skycloud",    DrawSkyCloud},
+    {"star",        DrawStar},
+    {"sun",         DrawSun},
+    {"moon",        DrawMoon},
+    {"heron",       DrawHeron},
+    {"plane",       DrawPlane},
+    {"menusky",     DrawMenuSky},
+    {"menuback",    DrawMenuBack},
+    {"menumask",    DrawMenuBack, AlphaMode::MaskOnly},  // the background's alpha alone
+    {"devlogo",     DrawDevLogo},
+    {"devtext",     DrawDevText},
+    {"publogo",     DrawPubLogo,  AlphaMode::Normal, "pub_bg"},
+    {"aboutlogo",   DrawAboutLogo},
+};
+// clang-format on
+
+// Each name once, each row with a function and a matte.
+constexpr bool DrawersAreSound() {
+  for (size_t i = 0; i < std::size(Drawers); ++i) {
+    if (Drawers[i].name.empty() || !Drawers[i].draw || !Drawers[i].matte) return false;
+    for (size_t j = i + 1; j < std::size(Drawers); ++j)
+      if (Drawers[i].name == Drawers[j].name) return false;
+  }
+  return true;
+}
+static_assert(DrawersAreSound(), "a drawer is named twice or lacks its function");
+
+const DrawerRow* FindDrawer(std::string_view name) {
+  for (const DrawerRow& row : Drawers)
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
 struct Drawn {
   std::string sheet, label;
   cairo_surface_t* surface;
-  std::string path, drawer;
+  std::string path;
+  const DrawerRow* drawer;
 };
 
-bool Draw(const Entry& e, int frame, int number, cairo_surface_t* s, std::string& error) {
+// Draws frame `frame` (file number `number`) of the entry on s; the row
+// of its drawer, or nullptr with the reason in error.
+const DrawerRow* Draw(const Entry& e, int frame, int number, cairo_surface_t* s,
+                      std::string& error) {
   Canvas c;
   c.cr = cairo_create(s);
   c.w = e.w;
@@ -127,24 +212,24 @@ bool Draw(const Entry& e, int frame, int number, cairo_surface_t* s, std::string
     c.arg = name.substr(colon + 1);
     name.erase(colon);
   }
-  bool known = false;
+  const DrawerRow* row = FindDrawer(name);
   try {
-    known = DrawCell(name, c) || DrawNibbit(name, c) || DrawScreen(name, c);
+    if (row) row->draw(c);
   } catch (const std::exception& ex) {
     error = ex.what();
   }
   cairo_status_t st = cairo_status(c.cr);
   cairo_destroy(c.cr);
-  if (!error.empty()) return false;
-  if (!known) {
+  if (!error.empty()) return nullptr;
+  if (!row) {
     error = "no drawer \"" + e.drawer + "\"";
-    return false;
+    return nullptr;
   }
   if (st != CAIRO_STATUS_SUCCESS) {
     error = std::string("cairo: ") + cairo_status_to_string(st);
-    return false;
+    return nullptr;
   }
-  return true;
+  return row;
 }
 
 void Checker(cairo_t* cr, double x, double y, double w, double h) {
@@ -360,7 +445,7 @@ bool WriteScene(const std::string& file, const std::vector<Drawn>& drawn, std::s
 bool WriteMenuScene(const std::string& file, const std::vector<Drawn>& drawn, std::string& error) {
   cairo_surface_t* back = nullptr;
   for (const Drawn& d : drawn)
-    if (d.drawer == "menuback") back = d.surface;
+    if (d.drawer->name == "menuback") back = d.surface;
   if (!back) {
     error = "no menu background drawn";
     return false;
@@ -448,11 +533,12 @@ int main(int argc, char** argv) {
       if (!seen.emplace(rel, e.line).second)
         return Fail("pictures.txt:" + std::to_string(e.line) + ": \"" + rel + "\" listed twice");
       cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.w, e.h);
-      if (!Draw(e, n - e.first, n, s, error))
+      const DrawerRow* drawer = Draw(e, n - e.first, n, s, error);
+      if (!drawer)
         return Fail("pictures.txt:" + std::to_string(e.line) + ": " + rel + ": " + error);
       std::string slot = e.slot == "-" ? "-" : std::to_string(std::stoi(e.slot) + n - e.first);
       std::string base = rel.substr(rel.rfind('/') + 1);
-      drawn.push_back({e.sheet, slot + "\n" + base, s, rel, e.drawer});
+      drawn.push_back({e.sheet, slot + "\n" + base, s, rel, drawer});
     }
   }
 
@@ -462,12 +548,11 @@ int main(int argc, char** argv) {
     const std::string out = outDir + "/" + d.path;
     bool ok;
     if (EndsWith(d.path, ".jpg")) {
-      Rgb m = palette[d.drawer == "publogo" ? "pub_bg" : "sky_bottom"];
+      Rgb m = palette[d.drawer->matte];
       const double matte[3] = {m.r, m.g, m.b};
       ok = WriteJPEG(out, d.surface, matte, 94, error);
     } else {
-      ok = WriteTGA(out, d.surface,
-                    d.drawer == "menumask" ? AlphaMode::MaskOnly : AlphaMode::Normal, error);
+      ok = WriteTGA(out, d.surface, d.drawer->alpha, error);
     }
     if (!ok) return Fail(error);
   }

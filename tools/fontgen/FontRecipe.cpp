@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -52,22 +53,40 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words,
   return true;
 }
 
-bool ParseInt(const std::string& s, int lo, int hi, int& out) {
+// The ranges a recipe's numbers keep to; the texts refusing a number state
+// them.
+template <typename T>
+struct Range {
+  T Lo, Hi;
+};
+constexpr Range<int> SizeRange{6, 96}, LineRange{4, 200}, PadRange{0, 8}, BlurRange{0, 6},
+    ShadowOffsetRange{-6, 6}, SpacingRange{-16, 16};
+constexpr Range<float> GammaRange{0.25f, 4.0f}, EmboldenRange{0.0f, 3.0f}, RadiusRange{0.25f, 6.0f};
+
+// "lo to hi", each number in its shortest form.
+template <typename T>
+std::string Between(Range<T> range) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g to %g", double(range.Lo), double(range.Hi));
+  return text;
+}
+
+bool ParseInt(const std::string& s, Range<int> range, int& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   errno = 0;
   long v = std::strtol(s.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+  if (errno != 0 || *end != '\0' || v < range.Lo || v > range.Hi) return false;
   out = static_cast<int>(v);
   return true;
 }
 
-bool ParseFloat(const std::string& s, float lo, float hi, float& out) {
+bool ParseFloat(const std::string& s, Range<float> range, float& out) {
   if (s.empty()) return false;
   char* end = nullptr;
   errno = 0;
   float v = std::strtof(s.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) return false;
+  if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < range.Lo || v > range.Hi) return false;
   out = v;
   return true;
 }
@@ -130,20 +149,20 @@ std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::st
     } else if (key == "package" && want(1, 1)) {
       recipe.Package = w[1];
     } else if (key == "size" && want(1, 1)) {
-      if (!ParseInt(w[1], 6, 96, recipe.Size))
-        return fail("size must be a whole number of pixels from 6 to 96");
+      if (!ParseInt(w[1], SizeRange, recipe.Size))
+        return fail("size must be a whole number of pixels from " + Between(SizeRange));
     } else if (key == "line" && want(1, 1)) {
-      if (!ParseInt(w[1], 4, 200, recipe.LineHeight))
-        return fail("line must be a whole number of pixels from 4 to 200");
+      if (!ParseInt(w[1], LineRange, recipe.LineHeight))
+        return fail("line must be a whole number of pixels from " + Between(LineRange));
     } else if (key == "pad" && want(1, 1)) {
-      if (!ParseInt(w[1], 0, 8, recipe.Pad))
-        return fail("pad must be a whole number of pixels from 0 to 8");
+      if (!ParseInt(w[1], PadRange, recipe.Pad))
+        return fail("pad must be a whole number of pixels from " + Between(PadRange));
     } else if (key == "gamma" && want(1, 1)) {
-      if (!ParseFloat(w[1], 0.25f, 4.0f, recipe.Gamma))
-        return fail("gamma must be a number from 0.25 to 4");
+      if (!ParseFloat(w[1], GammaRange, recipe.Gamma))
+        return fail("gamma must be a number from " + Between(GammaRange));
     } else if (key == "embolden" && want(1, 1)) {
-      if (!ParseFloat(w[1], 0.0f, 3.0f, recipe.Embolden))
-        return fail("embolden must be a number of pixels from 0 to 3");
+      if (!ParseFloat(w[1], EmboldenRange, recipe.Embolden))
+        return fail("embolden must be a number of pixels from " + Between(EmboldenRange));
     } else if (key == "chars" && want(1, 1)) {
       if (!q[1] && w[1] == "ascii")
         recipe.Chars = PrintableAscii();
@@ -163,19 +182,21 @@ std::optional<FontRecipe> ParseFontRecipe(const std::string& text, const std::st
       Rim& r = key == "outline" ? recipe.Outline : recipe.Glow;
       r.On = true;
       if (!ParseColor(w[1], r.Color)) return fail(key + " colour must be AARRGGBB");
-      if (!ParseFloat(w[2], 0.25f, 6.0f, r.Radius))
-        return fail(key + " radius must be 0.25 to 6 pixels");
-      if (n == 3 && !ParseInt(w[3], 0, 6, r.Blur)) return fail(key + " blur must be 0 to 6 pixels");
+      if (!ParseFloat(w[2], RadiusRange, r.Radius))
+        return fail(key + " radius must be " + Between(RadiusRange) + " pixels");
+      if (n == 3 && !ParseInt(w[3], BlurRange, r.Blur))
+        return fail(key + " blur must be " + Between(BlurRange) + " pixels");
     } else if (key == "shadow" && want(3, 4)) {
       recipe.Drop.On = true;
       if (!ParseColor(w[1], recipe.Drop.Color)) return fail("shadow colour must be AARRGGBB");
-      if (!ParseInt(w[2], -6, 6, recipe.Drop.DX) || !ParseInt(w[3], -6, 6, recipe.Drop.DY))
-        return fail("shadow offset must be -6 to 6 pixels each way");
-      if (n == 4 && !ParseInt(w[4], 0, 6, recipe.Drop.Blur))
-        return fail("shadow blur must be 0 to 6 pixels");
+      if (!ParseInt(w[2], ShadowOffsetRange, recipe.Drop.DX) ||
+          !ParseInt(w[3], ShadowOffsetRange, recipe.Drop.DY))
+        return fail("shadow offset must be " + Between(ShadowOffsetRange) + " pixels each way");
+      if (n == 4 && !ParseInt(w[4], BlurRange, recipe.Drop.Blur))
+        return fail("shadow blur must be " + Between(BlurRange) + " pixels");
     } else if (key == "spacing" && want(1, 1)) {
-      if (!ParseInt(w[1], -16, 16, recipe.SheetSpacing))
-        return fail("spacing must be -16 to 16 pixels");
+      if (!ParseInt(w[1], SpacingRange, recipe.SheetSpacing))
+        return fail("spacing must be " + Between(SpacingRange) + " pixels");
     } else if (key == "sample" && want(1, 1) && q[1]) {
       recipe.Samples.push_back(w[1]);
     } else if (key == "back" && (want(1, 2) || want(3, 4))) {

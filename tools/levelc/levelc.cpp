@@ -80,7 +80,8 @@ void CompileCollection(const fs::path& folder, const fs::path& out) {
   std::vector<TLevelEntry> levels;
   for (const fs::path& source : SourcesOf(folder)) levels.push_back(ParseFile(source));
   if (levels.empty()) throw TFault{folder.string() + ": no .lvl sources"};
-  if (levels.size() > size_t(MaxLevels)) throw TFault{folder.string() + ": over 1024 levels"};
+  if (levels.size() > size_t(MaxLevels))
+    throw TFault{folder.string() + ": over " + std::to_string(MaxLevels) + " levels"};
   std::vector<uint8_t> bytes = EncodeCollection(levels);
   WriteAll(out, bytes.data(), bytes.size());
 }

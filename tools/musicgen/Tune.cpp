@@ -398,7 +398,8 @@ struct Builder {
         else
           Fail("unknown option \"" + w[i] + "\"");
       }
-      if (M.Instruments.size() >= 128) Fail("more than 128 instruments");
+      if (M.Instruments.size() >= size_t(xm::MaxInstruments))
+        Fail("more than " + std::to_string(xm::MaxInstruments) + " instruments");
       M.Instruments.push_back(in);
       InstrumentIndex[w[1]] = int(M.Instruments.size());
     } else if (key == "pattern" && w.size() == 3) {
@@ -417,7 +418,8 @@ struct Builder {
         if (it == PatternIndex.end()) Fail("unknown pattern \"" + w[i] + "\" in the order");
         M.Order.push_back(uint8_t(it->second));
       }
-      if (M.Order.size() > 256) Fail("the order holds more than 256 entries");
+      if (M.Order.size() > size_t(xm::OrderTableSize))
+        Fail("the order holds more than " + std::to_string(xm::OrderTableSize) + " entries");
     } else if (key == "restart" && w.size() == 2) {
       M.Restart = Number(w[1], 0, 255, "restart");
     } else {

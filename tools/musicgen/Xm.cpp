@@ -113,7 +113,8 @@ std::string Bytes(const Module& m) {
   Put(s, 1, 2);  // linear frequency table
   Put(s, uint32_t(m.Speed), 2);
   Put(s, uint32_t(m.Bpm), 2);
-  for (int i = 0; i < 256; ++i) Put(s, i < int(m.Order.size()) ? m.Order[size_t(i)] : 0, 1);
+  for (int i = 0; i < OrderTableSize; ++i)
+    Put(s, i < int(m.Order.size()) ? m.Order[size_t(i)] : 0, 1);
   for (const Pattern& p : m.Patterns) PutPattern(s, p, m.Channels);
   for (const Instrument& in : m.Instruments) PutInstrument(s, in);
   return s;

@@ -13,6 +13,9 @@ namespace xm {
 // Note numbers of a pattern cell: 1 is C-0, 49 is C-4; 97 releases the note.
 constexpr uint8_t KeyOff = 97;
 constexpr uint8_t NoteMin = 1, NoteMax = 96;
+// The format's limits: the instruments of a module, the entries of its
+// order table.
+constexpr int MaxInstruments = 128, OrderTableSize = 256;
 
 struct Sample {
   std::string Name;

@@ -169,7 +169,8 @@ std::string ParseKeyScript(const std::string& text, TKeyScript& script) {
       if (item.Steps < 1) return where + "a step count must be at least 1";
     }
     total += item.Steps;
-    if (total > MaxSteps) return where + "the script is longer than 100000000 steps";
+    if (total > MaxSteps)
+      return where + "the script is longer than " + std::to_string(MaxSteps) + " steps";
     script.Items.push_back(item);
   }
   return "";

@@ -8,14 +8,13 @@
 
 namespace {
 std::unique_ptr<TMapPicture> Picture;
-constexpr int32_t PictureWidth = 1024, PictureHeight = 768;
 }  // namespace
 
 std::string HandOverToPictures(char** /*argv*/) { return ""; }
 
 std::string OpenLevelPicture(const std::string& gameDir) {
   Picture = std::make_unique<TMapPicture>();
-  const std::string fault = Picture->Open(PictureWidth, PictureHeight, gameDir);
+  const std::string fault = Picture->Open(LevelPictureWidth, LevelPictureHeight, gameDir);
   if (!fault.empty()) Picture.reset();
   return fault;
 }

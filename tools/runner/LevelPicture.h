@@ -19,7 +19,10 @@ class TSpriteQuad;
 // the reason.
 std::string HandOverToPictures(char** argv);
 
-// Opens the drawing (before the map is built): a 1024 x 768 picture with
+// The size of the picture, in pixels.
+constexpr int LevelPictureWidth = 1024, LevelPictureHeight = 768;
+
+// Opens the drawing (before the map is built): a picture of that size with
 // the pictures of gameDir. An empty result means ready.
 std::string OpenLevelPicture(const std::string& gameDir);
 // What the game screen hands the map: none while no picture is open.

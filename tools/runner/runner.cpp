@@ -39,6 +39,11 @@ struct TFault {
   std::string Text;
 };
 
+// The view's zoom a picture may ask for, in display pixels a cell.
+constexpr int32_t MinCellPixels = 8, MaxCellPixels = 64;
+// Without --steps a run goes on this long after its keys end.
+constexpr int64_t StepsAfterKeys = 2000;
+
 struct TArgs {
   std::string Level;        // .cln, .lvl or a stand-alone level file
   std::string Keys;         // key script
@@ -54,7 +59,7 @@ struct TArgs {
   std::string Expect;  // won, lost, playing
   std::string Png;     // picture to write
   int64_t PngAt = 0;   // at this step
-  int32_t CellPixels = 64;
+  int32_t CellPixels = MaxCellPixels;
   std::string GameDir = WD_GAME_DIR;
   std::string Sky;  // on, off; empty: no sky
 };
@@ -69,18 +74,25 @@ int Usage() {
          "  --replay FILE   play a recorded KeyArray.dat instead of a script; without <level>\n"
          "                  the collection it names is read from Collections/ here\n"
          "  --record FILE   write the run's key log as a KeyArray.dat\n"
-         "  --steps N       play N steps at most (default: the script's length + 2000)\n"
+         "  --steps N       play N steps at most (default: the script's length + "
+      << StepsAfterKeys
+      << ")\n"
          "  --show LIST     also print the grid at these steps: 10,20,100-110\n"
          "  --show-every N  print the grid every N steps\n"
          "  --no-grid       print no grid at all (not even at the start and the end)\n"
          "  --events        print what the level tells the game screen, step by step\n"
          "  --damage F      damage factor of the skill: 0.5 easy, 1 normal, 2 hard (default 1)\n"
          "  --expect WHAT   exit 1 unless the outcome is won, lost or playing\n"
-         "  --png FILE      write a PNG of the level as the game draws it (1024 x 768; needs a "
+         "  --png FILE      write a PNG of the level as the game draws it ("
+      << LevelPictureWidth << " x " << LevelPictureHeight
+      << "; needs a "
          "display,\n"
          "                  e.g. xvfb-run -a runner ...)\n"
          "  --at STEP       the step of the picture (default 0, the start)\n"
-         "  --cell-pixels N the view's zoom: 8 to 64 display pixels per cell (default 64)\n"
+         "  --cell-pixels N the view's zoom: "
+      << MinCellPixels << " to " << MaxCellPixels << " display pixels per cell (default "
+      << TArgs{}.CellPixels
+      << ")\n"
          "  --game-dir DIR  the game folder the pictures are read from (default: the build's)\n"
          "  --sky on|off    step the game's sky before the map, with its scenery (on) or only its\n"
          "                  background (off), and draw it behind the picture; the level plays the "
@@ -155,7 +167,9 @@ TArgs ParseArgs(int argc, char** argv) {
       a.PngAt = ToNumber(value(), arg);
     else if (arg == "--cell-pixels") {
       a.CellPixels = int32_t(ToNumber(value(), arg));
-      if (a.CellPixels < 8 || a.CellPixels > 64) throw TFault{"--cell-pixels takes 8 to 64"};
+      if (a.CellPixels < MinCellPixels || a.CellPixels > MaxCellPixels)
+        throw TFault{"--cell-pixels takes " + std::to_string(MinCellPixels) + " to " +
+                     std::to_string(MaxCellPixels)};
     } else if (arg == "--game-dir")
       a.GameDir = value();
     else if (arg == "--sky") {
@@ -341,172 +355,243 @@ void PrintGrid(int64_t step, const TRunnerHost& host, const TPlayer* p) {
   }
 }
 
-int Run(const TArgs& args) {
-  // A private folder for the error log; reports also go to standard error.
-  setenv("WORMDRIFT_MESSAGES", "stderr", 0);
-  // Private and unpredictable: another user must not choose what is written.
-  std::string scratch;
-  try {
-    scratch = MakePrivateTempFolder("wormdrift-runner");
-  } catch (const TFileError& e) {
-    throw TFault{e.Message};
-  }
-  ProgramDir = scratch;
-  struct TCleanup {
-    fs::path Dir;
-    ~TCleanup() {
-      std::error_code e;
-      fs::remove_all(Dir, e);
+//-----------------------------------------------------------------------------
+// [SECTION] The run, step by step
+//-----------------------------------------------------------------------------
+
+// The run's program folder, for its error log; removed however the run ends.
+class TScratchFolder {
+ public:
+  // Makes the folder the program folder; throws TFault when it cannot.
+  TScratchFolder() {
+    // Reports also go to standard error.
+    setenv("WORMDRIFT_MESSAGES", "stderr", 0);
+    // Private and unpredictable: another user must not choose what is written.
+    try {
+      Dir = MakePrivateTempFolder("wormdrift-runner");
+    } catch (const TFileError& e) {
+      throw TFault{e.Message};
     }
-  } cleanup{scratch};
-
-  // The keys.
-  TKeyScript script;
-  TKeyRecording recording;
-  std::string keysWhat;
-  if (!args.Replay.empty()) {
-    const std::string fault = ReadKeyRecording(args.Replay, recording);
-    if (!fault.empty()) throw TFault{args.Replay + ": " + fault};
-    keysWhat =
-        args.Replay + ": " + std::to_string(recording.Changes.size()) + " key changes recorded";
-  } else if (!args.Keys.empty()) {
-    const std::string fault = ParseKeyScript(ReadAll(args.Keys), script);
-    if (!fault.empty()) throw TFault{args.Keys + ": " + fault};
-    keysWhat = args.Keys + ": " + std::to_string(script.TotalSteps()) + " steps";
-  } else {
-    keysWhat = "none held";
+    ProgramDir = Dir.string();
   }
+  ~TScratchFolder() {
+    std::error_code e;
+    fs::remove_all(Dir, e);
+  }
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
 
-  // The level.
-  std::string levelPath = args.Level;
+ private:
+  fs::path Dir;
+};
+
+// What the keyboard reads: a recording (--replay), a key script, or no key.
+struct TRunKeys {
+  bool Replay = false;
+  TKeyRecording Recording;
+  TKeyScript Script;
+  std::string What;  // for the report's "keys" line
+  // Where a replay stands: the next change and the keys it holds.
+  size_t NextChange = 0;
+  uint8_t ReplayState[256] = {};
+
+  // The steps the keys take: the script's, or up to the last recorded change.
+  int64_t Length() const {
+    if (!Replay) return Script.TotalSteps();
+    return Recording.Changes.empty() ? 0 : Recording.Changes.back().Step;
+  }
+};
+
+// Reads the recording or the key script the arguments name; throws TFault.
+void ReadKeys(const TArgs& args, TRunKeys& keys) {
+  keys.Replay = !args.Replay.empty();
+  if (keys.Replay) {
+    const std::string fault = ReadKeyRecording(args.Replay, keys.Recording);
+    if (!fault.empty()) throw TFault{args.Replay + ": " + fault};
+    keys.What = args.Replay + ": " + std::to_string(keys.Recording.Changes.size()) +
+                " key changes recorded";
+  } else if (!args.Keys.empty()) {
+    const std::string fault = ParseKeyScript(ReadAll(args.Keys), keys.Script);
+    if (!fault.empty()) throw TFault{args.Keys + ": " + fault};
+    keys.What = args.Keys + ": " + std::to_string(keys.Script.TotalSteps()) + " steps";
+  } else {
+    keys.What = "none held";
+  }
+}
+
+// The level to play and the path it came from.
+struct TRunLevel {
+  std::string Path;
+  TLoadedLevel Loaded;
+};
+
+// Loads the level the arguments name, or a replay's own; throws TFault.
+TRunLevel LoadRunLevel(const TArgs& args, const TRunKeys& keys) {
+  const TKeyRecording& recording = keys.Recording;
+  TRunLevel level{args.Level, {}};
   int32_t number = args.LevelNumber;
-  if (!args.Replay.empty() && number == 0) {
+  if (keys.Replay && number == 0) {
     // The level the recording was made on.
     if (recording.CurrentLevel < 0 || recording.CurrentLevel >= MaxLevels)
       throw TFault{args.Replay + " names no level (" + std::to_string(recording.CurrentLevel) +
                    ")"};
     number = recording.CurrentLevel + 1;
   }
-  if (levelPath.empty()) {
+  if (level.Path.empty()) {
     if (!IsPlainFileName(recording.CollectionName))
       throw TFault{args.Replay + " names no collection file (\"" + recording.CollectionName +
                    "\")"};
-    levelPath = (fs::path("Collections") / recording.CollectionName).string();
+    level.Path = (fs::path("Collections") / recording.CollectionName).string();
   }
-  TLoadedLevel level = LoadLevel(levelPath, number);
-  const TLevelHeader& header = level.Entry.Level.Header;
+  level.Loaded = LoadLevel(level.Path, number);
+  return level;
+}
 
-  std::cout << "level     " << levelPath;
-  if (!level.CollectionName.empty()) std::cout << ", level " << level.Index + 1;
-  if (!level.Entry.Name.empty()) std::cout << " \"" << EscapeControls(level.Entry.Name) << "\"";
+// Prints the report's head: the level, its size and goal, the keys.
+void PrintHeading(const TRunLevel& level, const TRunKeys& keys) {
+  const TLoadedLevel& loaded = level.Loaded;
+  const TLevelHeader& header = loaded.Entry.Level.Header;
+  std::cout << "level     " << level.Path;
+  if (!loaded.CollectionName.empty()) std::cout << ", level " << loaded.Index + 1;
+  if (!loaded.Entry.Name.empty()) std::cout << " \"" << EscapeControls(loaded.Entry.Name) << "\"";
   std::cout << "\n          " << header.W << " x " << header.H << ", gravity "
             << (header.Gravity ? "on" : "off") << ", diamonds to eat " << header.DiamondsToEat
             << "\n";
-  std::cout << "keys      " << keysWhat << "\n";
+  std::cout << "keys      " << keys.What << "\n";
+}
 
-  // The keyboard, polled once a step as the game does.
+// Installs the per-step keyboard, polled as the game polls it, on keys (kept to FreeInput).
+void StartKeyboard(const TArgs& args, const TLoadedLevel& level, TRunKeys& keys) {
   int32_t result = 0;
   auto* keyboard = new TMyKB(nullptr, result, args.Record.empty() ? "KeyArray.dat" : args.Record);
   Keyboard = keyboard;
   // The collection and level name the key log, as the game's player would.
   if (!args.Record.empty()) keyboard->NameLog(level.CollectionName, level.Index);
-  size_t nextChange = 0;
-  uint8_t replayState[256] = {};
-  if (!args.Replay.empty()) {
-    keyboard->StateSource = [&](uint8_t state[256]) {
-      while (nextChange < recording.Changes.size() &&
-             recording.Changes[nextChange].Step <= keyboard->StepNo) {
-        const TKeyChange& c = recording.Changes[nextChange++];
-        replayState[c.Key] = c.State ? 0x80 : 0;
+  if (keys.Replay) {
+    keyboard->StateSource = [&keys, keyboard](uint8_t state[256]) {
+      while (keys.NextChange < keys.Recording.Changes.size() &&
+             keys.Recording.Changes[keys.NextChange].Step <= keyboard->StepNo) {
+        const TKeyChange& c = keys.Recording.Changes[keys.NextChange++];
+        keys.ReplayState[c.Key] = c.State ? 0x80 : 0;
       }
-      std::memcpy(state, replayState, 256);
+      std::memcpy(state, keys.ReplayState, 256);
     };
   } else {
-    keyboard->StateSource = [&](uint8_t state[256]) {
-      TKeyScript::FillState(script.KeysAt(keyboard->StepNo), state);
+    keyboard->StateSource = [&keys, keyboard](uint8_t state[256]) {
+      TKeyScript::FillState(keys.Script.KeysAt(keyboard->StepNo), state);
     };
   }
+}
 
-  // The display the view is worked out for; with --png also drawn.
-  InitPixelTables(Options.Width, Options.Height);
-  if (!args.Png.empty()) {
-    const std::string fault = OpenLevelPicture(args.GameDir);
-    if (!fault.empty()) throw TFault{"--png: " + fault};
+// The display the view is worked out for, the drawing of --png, the sky of --sky.
+class TRunPicture {
+ public:
+  // Opens what the arguments ask for; throws TFault when it cannot.
+  explicit TRunPicture(const TArgs& args) : Args(args) {
+    InitPixelTables(Options.Width, Options.Height);
+    if (!Args.Png.empty()) {
+      const std::string fault = OpenLevelPicture(Args.GameDir);
+      if (!fault.empty()) throw TFault{"--png: " + fault};
+    }
+    // As the game screen: the sky is its first child, built before the map
+    // and stepped before it.
+    if (!Args.Sky.empty()) {
+      Options.SkyObjects = Args.Sky == "on" ? 1 : 0;
+      Options.SkyGradient = 1;
+      Sky.reset(CreateSky());
+      if (!Sky) throw TFault{"--sky: this runner has no sky"};
+    }
   }
-  // As the game screen: the sky is its first child, built before the map
-  // and stepped before it.
-  std::unique_ptr<TMaster> sky;
-  if (!args.Sky.empty()) {
-    Options.SkyObjects = args.Sky == "on" ? 1 : 0;
-    Options.SkyGradient = 1;
-    sky.reset(CreateSky());
-    if (!sky) throw TFault{"--sky: this runner has no sky"};
-  }
-  bool pictured = false;
-  auto picture = [&](TMap& m, int64_t step) {
-    if (args.Png.empty() || pictured) return;
-    const std::string fault = WriteLevelPicture(m, args.Png, sky.get());
+
+  // With --png, writes the map as drawn now, the first call only; throws TFault.
+  void Take(TMap& map, int64_t step) {
+    if (Args.Png.empty() || Pictured) return;
+    const std::string fault = WriteLevelPicture(map, Args.Png, Sky.get());
     if (!fault.empty()) throw TFault{"--png: " + fault};
-    pictured = true;
-    std::cout << "picture   " << args.Png << " at step " << step << ", " << args.CellPixels
+    Pictured = true;
+    std::cout << "picture   " << Args.Png << " at step " << step << ", " << Args.CellPixels
               << " pixels a cell\n";
-  };
+  }
+
+  std::unique_ptr<TMaster> Sky;  // none without --sky
+
+ private:
+  const TArgs& Args;
+  bool Pictured = false;
+};
+
+// Plays until the level ends or the step limit, with its grids and picture; the steps.
+int64_t PlayLevel(const TArgs& args, const TRunKeys& keys, TRunnerHost& host,
+                  TLevelSession& session, const TPlayer* player, TRunPicture& picture) {
+  const int64_t limit = args.Steps >= 0 ? args.Steps : keys.Length() + StepsAfterKeys;
+  TargetCellSize = CellSizeOfPixels(args.CellPixels);
+  InitView();
+  if (args.PngAt == 0) picture.Take(session.Map(), 0);
+  if (args.Grid) PrintGrid(0, host, player);
+  int64_t step = 0;
+  while (host.Outcomes.empty() && step < limit) {
+    ++step;
+    host.Step = step;
+    if (picture.Sky) picture.Sky->Step();
+    session.Step();
+    const bool show = args.Show.count(step) || (args.ShowEvery > 0 && step % args.ShowEvery == 0);
+    if (args.Grid && show && host.Outcomes.empty()) PrintGrid(step, host, player);
+    if (step == args.PngAt) picture.Take(session.Map(), step);
+  }
+  // The level ended first: the picture of its last step.
+  picture.Take(session.Map(), step);
+  if (args.Grid) PrintGrid(step, host, player);
+  return step;
+}
+
+// Prints the outcome and the counts at the end; 1 when not the expected outcome, else 0.
+int PrintOutcome(const TArgs& args, int64_t step, const TRunnerHost& host, const TPlayer& player) {
+  std::string outcome = "playing";
+  if (!host.Outcomes.empty()) outcome = host.Outcomes.front() == 1 ? "won" : "lost";
+  std::cout << "\noutcome   ";
+  if (outcome == "playing")
+    std::cout << "still playing after " << step << " steps\n";
+  else
+    std::cout << outcome << " at step " << step << "\n";
+  std::cout << "score     " << host.Score << "\n";
+  std::cout << "steps     " << step << "\n";
+  std::cout << "health    " << Health(player.Health) << "\n";
+  std::cout << "diamonds  " << (host.DiamondsLeft > 0 ? host.DiamondsLeft : 0) << " left\n";
+  std::cout << "mines     " << host.Bombs << " held\n";
+  if (!args.Expect.empty() && args.Expect != outcome) {
+    std::cout << "expected  " << args.Expect << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+// Reads the keys and the level, plays it as the game screen does, reports; the exit status.
+int Run(const TArgs& args) {
+  TScratchFolder scratch;
+  TRunKeys keys;
+  ReadKeys(args, keys);
+  TRunLevel level = LoadRunLevel(args, keys);
+  PrintHeading(level, keys);
+  StartKeyboard(args, level.Loaded, keys);
+  TRunPicture picture(args);
 
   // The game screen's part: the level's index sets the Exit's bonus.
   TRunnerHost host;
   host.Damage = args.Damage;
   host.Tell = args.Events;
-  host.LevelIndex = level.Index;
+  host.LevelIndex = level.Loaded.Index;
   StepCounter = 0;
-  auto session = std::make_unique<TLevelSession>(host, &level.Entry);
+  auto session = std::make_unique<TLevelSession>(host, &level.Loaded.Entry);
   int exitCode = 0;
   if (!session->Loaded()) {
     std::cout << "refused   " << EscapeControls(session->LoadError()) << "\n";
     exitCode = 2;
   } else {
     const TPlayer* player = session->Player();
-    int64_t limit = args.Steps;
-    if (limit < 0) {
-      const int64_t scripted =
-          args.Replay.empty() ? script.TotalSteps()
-                              : (recording.Changes.empty() ? 0 : recording.Changes.back().Step);
-      limit = scripted + 2000;
-    }
-    TargetCellSize = CellSizeOfPixels(args.CellPixels);
-    InitView();
-    if (args.PngAt == 0) picture(session->Map(), 0);
-    if (args.Grid) PrintGrid(0, host, player);
-    int64_t step = 0;
-    while (host.Outcomes.empty() && step < limit) {
-      ++step;
-      host.Step = step;
-      if (sky) sky->Step();
-      session->Step();
-      const bool show = args.Show.count(step) || (args.ShowEvery > 0 && step % args.ShowEvery == 0);
-      if (args.Grid && show && host.Outcomes.empty()) PrintGrid(step, host, player);
-      if (step == args.PngAt) picture(session->Map(), step);
-    }
-    // The level ended first: the picture of its last step.
-    picture(session->Map(), step);
-    if (args.Grid) PrintGrid(step, host, player);
-    std::string outcome = "playing";
-    if (!host.Outcomes.empty()) outcome = host.Outcomes.front() == 1 ? "won" : "lost";
-    std::cout << "\noutcome   ";
-    if (outcome == "playing")
-      std::cout << "still playing after " << step << " steps\n";
-    else
-      std::cout << outcome << " at step " << step << "\n";
-    std::cout << "score     " << host.Score << "\n";
-    std::cout << "steps     " << step << "\n";
-    std::cout << "health    " << Health(player->Health) << "\n";
-    std::cout << "diamonds  " << (host.DiamondsLeft > 0 ? host.DiamondsLeft : 0) << " left\n";
-    std::cout << "mines     " << host.Bombs << " held\n";
-    if (!args.Expect.empty() && args.Expect != outcome) {
-      std::cout << "expected  " << args.Expect << "\n";
-      exitCode = 1;
-    }
+    const int64_t steps = PlayLevel(args, keys, host, *session, player, picture);
+    exitCode = PrintOutcome(args, steps, host, *player);
   }
-  sky.reset();
+  picture.Sky.reset();
   session.reset();
   CloseLevelPicture();
   FreeInput();
@@ -514,16 +599,24 @@ int Run(const TArgs& args) {
   return exitCode;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// Hands a run with --png or --sky to runner-png; false when that failed (told on stderr).
+bool HandOverPictures(int argc, char** argv) {
+  // runner-png itself and a run with nothing to draw go on here; the
+  // headless runner does not come back from a hand-over that works.
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--png") != 0 && std::strcmp(argv[i], "--sky") != 0) continue;
     const std::string fault = HandOverToPictures(argv);
-    if (fault.empty()) break;
+    if (fault.empty()) return true;
     std::cerr << "runner: " << argv[i] << ": " << fault << "\n";
-    return 2;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!HandOverPictures(argc, argv)) return 2;
   try {
     return Run(ParseArgs(argc, argv));
   } catch (const TFault& fault) {
