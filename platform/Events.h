@@ -94,3 +94,6 @@ void IgnoreWindowSystemInput(bool ignore);
 // Starts the controller subsystem; controllers already plugged in open
 // with the next messages taken. False when SDL cannot start it.
 bool StartGamepads();
+// Gives back what a successful StartGamepads took: SDL counts its users,
+// and with the last one every open controller closes and lets go.
+void StopGamepads();
