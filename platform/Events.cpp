@@ -473,4 +473,6 @@ void ResetPlatformEvents() {
   ReleasePads();
   lastWasWindowClose = false;
   ignoreWindowSystemInput = false;
+  eventWindow = nullptr;
+  backWidth = backHeight = 0;
 }

@@ -72,7 +72,7 @@ void GetPlatformKeyboardState(uint8_t state[256]);
 void InjectKey(int32_t virtualKey, bool down);
 void InjectScanKey(int32_t dik, bool down);
 void InjectMouse(int32_t x, int32_t y, uint32_t message);
-// Releases every injected key and empties both queues (tests).
+// Every state here to its start value (tests); open controllers stay, holding nothing.
 void ResetPlatformEvents();
 
 // While set, keys, text, the pointer and controllers of the window system
