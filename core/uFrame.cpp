@@ -25,3 +25,21 @@ void SetStepRate(int32_t stepsPerSecond) {
   StepsPerSecond = stepsPerSecond;
   if (StepRateFollower) StepRateFollower(stepsPerSecond);
 }
+
+void ResetFrameGlobals() {
+  D3D = nullptr;
+  D3DDevice = nullptr;
+  DefaultRenderTarget = nullptr;
+  Surf1 = nullptr;
+  Surf2 = nullptr;
+  TextureFormat = D3DFMT_UNKNOWN;
+  SquareTexturesOnly = 0;
+  CanMirrorTextures = 0;
+  DeviceCaps = D3DCAPS8{};
+  KeysDown.reset();
+  StepCounter = 0;
+  StepsPerSecond = 60;
+  QuitRequested = 0;
+  ShowStatistics = 0;
+  StepRateFollower = nullptr;
+}

@@ -32,3 +32,6 @@ extern uint8_t ShowStatistics;
 // the frame has set StepRateFollower). The game screen sets its speed here.
 void SetStepRate(int32_t stepsPerSecond);
 extern void (*StepRateFollower)(int32_t stepsPerSecond);
+
+// Every global above to its start value; device pointers dropped, not released.
+void ResetFrameGlobals();

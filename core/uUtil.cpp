@@ -38,6 +38,8 @@ double Random() { return Fraction(RandSeed); }
 uint32_t PresentationRandom(uint32_t n) { return Below(PresentationSeed, n); }
 double PresentationRandom() { return Fraction(PresentationSeed); }
 
+void ResetGenerators() { RandSeed = PresentationSeed = 0; }
+
 // [SECTION] Numbers
 
 int32_t MinInt(int32_t a, int32_t b) { return a < b ? a : b; }

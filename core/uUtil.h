@@ -25,6 +25,9 @@ extern uint32_t PresentationSeed;
 uint32_t PresentationRandom(uint32_t n);
 double PresentationRandom();
 
+// Both generators back to their start state, 0.
+void ResetGenerators();
+
 int32_t MinInt(int32_t a, int32_t b);
 int32_t MaxInt(int32_t a, int32_t b);
 uint32_t MaxCardinal(uint32_t a, uint32_t b);

@@ -123,6 +123,25 @@ void ClearOwnCell(TMoving& self, int32_t x, int32_t y) {
 
 }  // namespace
 
+void ResetWorld() {
+  // Orphans go first: their destructors still see the pointers they clear.
+  Orphans().FreeChildren();
+  MapCells.Clear();
+  MapWidth = MapHeight = 0;
+  Gravity = 0;
+  ChangedKinds.reset();
+  Thunderclouds.Clear();
+  CurrentMap = nullptr;
+  MapObjects = nullptr;
+  MapPlayer = nullptr;
+  EatenObject = nullptr;
+  MapSprite = nullptr;
+  CurrentGame = nullptr;
+  TerminalUsed = 0;
+  ResetFlashPictures();
+  ResetGenerators();
+}
+
 void AddToMap(TGameObject* object) {
   if (!object) return;
   if (MapObjects) {

@@ -21,10 +21,12 @@
 // (the step clock); Nibbit also reads uInput (the keyboard).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <bitset>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "core/uMaster.h"
@@ -207,6 +209,8 @@ class TMapGrid {
   TColumn<const TMapCell> operator[](int32_t x) const {
     return TColumn<const TMapCell>(&Cells[size_t(x)]);
   }
+  // Every cell as a fresh grid has it.
+  void Clear() { std::fill(std::begin(Cells), std::end(Cells), TMapCell{}); }
 
  private:
   TMapCell Cells[size_t(MapMaxSize) * MapMaxSize];
@@ -488,6 +492,9 @@ extern TLife* MapPlayer;        // Nibbit
 extern TEated* EatenObject;     // what Nibbit is eating now
 extern TSpriteQuad* MapSprite;  // the shared quad (TGameRect)
 extern TGameHost* CurrentGame;  // the game screen
+
+// The world at its start: empty grid, pointers above cleared (not freed), generators at 0.
+void ResetWorld();
 
 // Appends an object to the map's list (stepped in this pass if the pass has
 // not reached the end yet). Without a map the object is reported, taken out
@@ -786,6 +793,9 @@ class TBug : public TMoving {
   void DoDraw() override;
   std::string ClassName() const override { return "TBug"; }
 };
+
+// The flashes' picture generator back to its start state (part of ResetWorld).
+void ResetFlashPictures();
 
 // Chance per step that a free Thundercloud near Nibbit starts a flash.
 constexpr double LightningChance = 0.005;

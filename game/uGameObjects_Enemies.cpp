@@ -39,6 +39,8 @@ uint32_t ArgbOf(float r, float g, float b, float a) {
 
 }  // namespace
 
+void ResetFlashPictures() { FlashPictureSeed = 1; }
+
 //-----------------------------------------------------------------------------
 // [SECTION] TEnemy
 //-----------------------------------------------------------------------------

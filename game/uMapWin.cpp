@@ -51,6 +51,17 @@ float FollowFactor(int32_t width) {
 
 }  // namespace
 
+void ResetMapView() {
+  CellBatch = nullptr;
+  TargetCellSize = 0;
+  CellPixels = 1;
+  HalfViewWidth = HalfViewHeight = 0;
+  TargetLeft = TargetTop = 0;
+  ViewCenterX = ViewCenterY = 0;
+  Zooming = 0;
+  WinCellsX = WinCellsY = 0;
+}
+
 float CellSizeOfPixels(int32_t n) { return float(n) * UnitsPerPixel; }
 
 void SetCellSize(float size) {

@@ -33,6 +33,9 @@ extern uint8_t Zooming;
 extern int32_t WinCellsX;
 extern int32_t WinCellsY;
 
+// Every global above and CellBatch to its start value (uV's: ResetViewGlobals).
+void ResetMapView();
+
 // CellSize and everything derived from it: the view size, the map's
 // scroll range, the batched window (whose buffer and lists follow).
 void SetCellSize(float size);

@@ -29,6 +29,7 @@ uint8_t padKeyHeld[256] = {};   // virtual keys held by controllers, a count eac
 uintptr_t injectedButtons = 0;  // MK_ flags held by scripted input
 bool lastWasWindowClose = false;
 bool ignoreWindowSystemInput = false;
+int32_t gamepadUsers = 0;  // successful StartGamepads not yet stopped
 
 bool EventsAvailable() { return SDL_WasInit(SDL_INIT_EVENTS) != 0; }
 
@@ -246,6 +247,15 @@ void TranslatePad(const SDL_Event& e) {
   }
 }
 
+// The last user is gone: every controller closes, letting go of its keys.
+void ClosePads() {
+  for (auto& [id, pad] : Pads()) {
+    SetPadHeld(pad, 0);
+    SDL_GameControllerClose(pad.Controller);
+  }
+  Pads().clear();
+}
+
 void ReleasePads() {
   for (auto& [id, pad] : Pads()) {
     pad.Held = 0;
@@ -408,7 +418,15 @@ void GetPlatformKeyboardState(uint8_t state[256]) {
 bool StartGamepads() {
   // The pads are read through the keyboard state, so that is plugged in too.
   UseWindowSystem();
-  return SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
+  ++gamepadUsers;
+  return true;
+}
+
+void StopGamepads() {
+  if (gamepadUsers <= 0) return;
+  if (--gamepadUsers == 0) ClosePads();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void IgnoreWindowSystemInput(bool ignore) { ignoreWindowSystemInput = ignore; }
@@ -455,4 +473,6 @@ void ResetPlatformEvents() {
   ReleasePads();
   lastWasWindowClose = false;
   ignoreWindowSystemInput = false;
+  eventWindow = nullptr;
+  backWidth = backHeight = 0;
 }

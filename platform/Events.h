@@ -72,7 +72,7 @@ void GetPlatformKeyboardState(uint8_t state[256]);
 void InjectKey(int32_t virtualKey, bool down);
 void InjectScanKey(int32_t dik, bool down);
 void InjectMouse(int32_t x, int32_t y, uint32_t message);
-// Releases every injected key and empties both queues (tests).
+// Every state here to its start value (tests); open controllers stay, holding nothing.
 void ResetPlatformEvents();
 
 // While set, keys, text, the pointer and controllers of the window system
@@ -94,3 +94,6 @@ void IgnoreWindowSystemInput(bool ignore);
 // Starts the controller subsystem; controllers already plugged in open
 // with the next messages taken. False when SDL cannot start it.
 bool StartGamepads();
+// Gives back what a successful StartGamepads took: SDL counts its users,
+// and with the last one every open controller closes and lets go.
+void StopGamepads();

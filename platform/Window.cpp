@@ -1,7 +1,8 @@
 // Window: the game window on SDL2, with the attributes the OpenGL device
 // needs (compatibility profile, double buffered, no depth: the device draws
-// into its own offscreen back buffer). SDL's video subsystem is reference
-// counted, so every window holds one reference of it.
+// into its own offscreen back buffer). SDL's video and controller
+// subsystems are reference counted, so every window holds one reference of
+// each and gives both back when it goes.
 #include "platform/Window.h"
 
 #include "platform/Events.h"
@@ -19,6 +20,7 @@ class TPlatformWindow {
   SDL_Window* Sdl = nullptr;
   uint32_t Id = 0;
   bool Fullscreen = false;
+  bool Gamepads = false;      // holds a StartGamepads, given back with the window
   TWindowRect WindowedOuter;  // restored when leaving full screen
 };
 
@@ -117,9 +119,10 @@ TPlatformWindow* CreatePlatformWindow(const std::string& title, int32_t x, int32
   SDL_SetWindowMinimumSize(sdl, 100, 100);
   // A game controller plays as well as the keyboard; without one (or
   // without the subsystem) nothing changes.
-  StartGamepads();
+  const bool gamepads = StartGamepads();
   auto* window = new TPlatformWindow;
   window->Sdl = sdl;
+  window->Gamepads = gamepads;
   window->Id = SDL_GetWindowID(sdl);
   window->WindowedOuter = GetPlatformWindowRect(window);
   Windows()[window->Id] = window;
@@ -129,6 +132,7 @@ TPlatformWindow* CreatePlatformWindow(const std::string& title, int32_t x, int32
 void DestroyPlatformWindow(TPlatformWindow* window) {
   if (!window) return;
   Windows().erase(window->Id);
+  if (window->Gamepads) StopGamepads();
   if (window->Sdl) {
     SDL_DestroyWindow(window->Sdl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -21,6 +21,17 @@ namespace {
 int32_t RoundEven(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
 }  // namespace
 
+void ResetViewGlobals() {
+  WorldLeft = WorldRight = 0, WorldBottom = -1, WorldTop = 1;
+  WorldWidth = 0, WorldHeight = 2, HalfWorldWidth = 0, HalfWorldHeight = 1;
+  UnitsPerPixel = HalfPixel = 0;
+  PixelXTable = TPixelTable{};
+  PixelYTable = TPixelTable{};
+  PixelTableWidth = PixelTableHeight = 0;
+  ViewLeft = ViewTop = CellSize = 0;
+  ViewWidth = ViewHeight = CellScale = 0;
+}
+
 float TPixelTable::operator[](int64_t i) const {
   if (i < 0 || i >= MaxPixelTable) {
     ReportError("uV.PixelTable: Index out of range, Index=" + std::to_string(i));

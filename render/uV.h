@@ -65,6 +65,9 @@ extern float ViewLeft, ViewTop, CellSize;
 // (1 when cells show their 64-pixel textures one to one).
 extern float ViewWidth, ViewHeight, CellScale;
 
+// Every global above to its start value: no pixel tables yet, no map view.
+void ResetViewGlobals();
+
 struct TWorldPoint {
   float X = 0, Y = 0;
 };

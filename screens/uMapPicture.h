@@ -38,6 +38,9 @@ class TMapPicture {
   // pictures) and nothing is drawn.
   std::string Open(int32_t width, int32_t height, const std::string& gameDir);
   bool IsOpen() const { return Opened; }
+  // Gives back the device, its window and the pictures (the device globals
+  // with them); the destructor does it too.
+  void Close();
 
   // What the game screen owns for the map: the shared quad and the
   // batched cells are appended here.
@@ -60,7 +63,6 @@ class TMapPicture {
   std::string Scratch;  // stand-ins the texture table looks for on a first start
   TStateBlockDepot* Depot = nullptr;
   TTexArr* Table = nullptr;
-  void Close();
 };
 
 // The headless game host that draws: the counters of THeadlessGame, the

@@ -33,6 +33,8 @@
 float ScoreFactor = 1.0f;
 float DamageFactor = 1.0f;
 
+void ResetSkillFactors() { ScoreFactor = DamageFactor = 1.0f; }
+
 namespace {
 
 TW_Game* GameScreen = nullptr;

@@ -38,6 +38,8 @@ struct TGameDat_PlayerRec;
 // damage Nibbit takes.
 extern float ScoreFactor;
 extern float DamageFactor;
+// Both back to their start value, 1.
+void ResetSkillFactors();
 
 // Outcomes of EndGame, Finish and SaveResult.
 constexpr int32_t OutcomeAbandoned = 0;

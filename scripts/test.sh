@@ -5,8 +5,14 @@
 # ends the program that has it. Warnings of our own code are errors in
 # both. The tests that open windows run in a virtual display on Mesa's
 # software renderer, so no screen or GPU is needed.
+# After each ctest run every GoogleTest program of that build runs once
+# more as one process with its cases shuffled, so that a case that leans on
+# what an earlier case left behind fails too.
 #   WD_SANITIZE_SUITE=0  skips the sanitizer build and its run
-#   arguments            go to both ctest runs (-R pattern, say)
+#   WD_SHUFFLE_SEED=<n>  replays the shuffled runs of a seed printed before
+#   WD_SHUFFLE=0         leaves the shuffled runs out
+#   arguments            go to both ctest runs (-R pattern, say); the
+#                        shuffled runs, which take no filter, are left out
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -28,17 +34,59 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export WORMDRIFT_MESSAGES=stderr
+SHUFFLE_SEED="${WD_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}"
+shuffle=1
+if [ "${WD_SHUFFLE:-1}" = 0 ] || [ $# -gt 0 ]; then shuffle=0; fi
+
+# Every GoogleTest program of the build folder $1 once, as one process with
+# its cases shuffled; the words after it are settings of the environment.
+# Each runs where ctest runs it (its own folder) with what ctest adds
+# (tests/CMakeLists.txt, tests/options/OffscreenTests.cmake), in a display
+# of its own; its output goes to Testing/Shuffled/<program>.log.
+shuffled_runs() {
+  local dir=$1
+  shift
+  local logs
+  logs="$(cd "$dir" && pwd)/Testing/Shuffled"
+  mkdir -p "$logs"
+  echo "== Each test program of $dir as one process, shuffled with seed $SHUFFLE_SEED" \
+    "(WD_SHUFFLE_SEED=$SHUFFLE_SEED replays it)"
+  local failed=0 program name start
+  for program in "$dir"/tests/test_* "$dir"/tests/*/test_*; do
+    if [ ! -f "$program" ] || [ ! -x "$program" ]; then continue; fi
+    name=$(basename "$program")
+    local extra=()
+    if [ "$name" = test_options ]; then extra=(QT_QPA_PLATFORM=offscreen); fi
+    start=$SECONDS
+    # A hang ends as a failure, not as a stuck run.
+    if (cd "$(dirname "$program")" &&
+      xvfb-run -a -s "-screen 0 1280x1024x24" env "$@" "${extra[@]}" timeout 900 "./$name" \
+        --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" --gtest_also_run_disabled_tests) \
+      >"$logs/$name.log" 2>&1; then
+      echo "   $name passed ($((SECONDS - start)) s)"
+    else
+      echo "   $name FAILED ($((SECONDS - start)) s); the end of $logs/$name.log:"
+      tail -n 60 "$logs/$name.log"
+      failed=1
+    fi
+  done
+  return $failed
+}
+
 # A session-private display each; xvfb-run picks a free server number.
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" "$@" || status=1
+if [ $shuffle = 1 ]; then shuffled_runs "$BUILD_DIR" || status=1; fi
 if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
   echo "== The same suite under AddressSanitizer and UndefinedBehaviorSanitizer"
   # Loaded libraries stay loaded until the leak check (see KeepModules.c).
   # Mesa's renderer draws in the calling thread: the leak check at exit
   # stops every thread, and render threads ending meanwhile made it fail.
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    env LD_PRELOAD="$PWD/$SANITIZE_DIR/tests/sanitizers/libwd_keep_modules.so" LP_NUM_THREADS=0 \
+  sanitize_env=(LD_PRELOAD="$PWD/$SANITIZE_DIR/tests/sanitizers/libwd_keep_modules.so"
+    LP_NUM_THREADS=0)
+  xvfb-run -a -s "-screen 0 1280x1024x24" env "${sanitize_env[@]}" \
     ctest --test-dir "$SANITIZE_DIR" --output-on-failure --parallel "$(nproc)" "$@" || status=1
+  if [ $shuffle = 1 ]; then shuffled_runs "$SANITIZE_DIR" "${sanitize_env[@]}" || status=1; fi
 fi
 exit $status

@@ -167,6 +167,11 @@ void FreeStore() {
   GameDat.Players.Count = 0;
 }
 
+void ResetStore() {
+  GameDat = TGameDat_MainRec{};
+  StoreMustStay = false;
+}
+
 bool NameIsFree(const std::string& name) {
   const std::string cut = CutName(name);
   for (int32_t i = 0; i < GameDat.Players.Count && size_t(i) < GameDat.Players.Items.size(); ++i)

@@ -32,6 +32,8 @@ void LoadStore();
 bool SaveStore();
 // Releases all players and their level arrays.
 void FreeStore();
+// The store at its start: the defaults, no players, saving allowed again.
+void ResetStore();
 
 // name is cut to 12 characters; true when no valid player has exactly that
 // name (letter case matters).

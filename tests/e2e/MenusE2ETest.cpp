@@ -132,6 +132,9 @@ TEST_P(MenusE2E, SplashMainMenuAboutAndEscape) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, MenusE2E,
                          ::testing::Values(std::make_pair(1024, 768), std::make_pair(800, 600)),
-                         [](const auto& info) { return std::to_string(info.param.first); });
+                         [](const auto& info) {
+                           return std::to_string(info.param.first) + "x" +
+                                  std::to_string(info.param.second);
+                         });
 
 }  // namespace

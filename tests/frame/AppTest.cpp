@@ -12,6 +12,7 @@
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "core/uTimer.h"
+#include "frame/FrameFixture.h"
 #include "frame/uApp.h"
 #include "frame/uGroup.h"
 #include "platform/Events.h"
@@ -50,29 +51,21 @@ class AppTest : public ::testing::Test {
     // The first step opens the splash screen, which shows these.
     for (const char* f : {"Tarvik/Tarvik.tga", "Tarvik/Text0.tga", "Tarvik/Text1.tga"})
       fs::create_symlink(game / "Textures" / f, Dir / "Textures" / f);
-    Options = TOptionsRec{};
+    ResetAllGlobals();
     // As the program body does before the frame starts: the pictures the
     // screens place need the pixel tables.
     InitPixelTables(Options.Width, Options.Height);
-    StartWindowed = 1;
-    QuitRequested = 0;
-    ShowStatistics = 0;
-    StepCounter = 0;
-    StepsPerSecond = 60;
-    KeysDown.reset();
-    ResetPlatformEvents();
     FakeNow = 0;
     SetCounterSource([] { return FakeNow; }, FakeFrequency);
     ReadCounterFrequency();
     App = std::make_unique<TMyApp>();
     ASSERT_EQ(App->Create_(), 0);
     ASSERT_NE(Root, nullptr);
-    ResetPlatformEvents();
   }
   void TearDown() override {
     App->WindowProc(TMsg{WM_CLOSE, 0, 0});
     App.reset();
-    ResetPlatformEvents();
+    ResetAllGlobals();
     SetCounterSource(nullptr, 0);
     ReadCounterFrequency();
     Temp.reset();

@@ -11,14 +11,34 @@
 
 #include "TempProgramDir.h"
 #include "config/uOptions.h"
+#include "core/uFrame.h"
 #include "core/uInput.h"
 #include "frame/uApp.h"
 #include "frame/uGroup.h"
+#include "game/uGameObjects.h"
+#include "game/uMapWin.h"
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "render/uV.h"
+#include "screens/uW_Game.h"
 #include "screens/uW_Tarvik.h"
+#include "store/uGameDat.h"
 #include "toolkit/uW_Menu.h"
+
+// Every global the frame, its screens and the game they open write, back to
+// its start value: each test starts as a fresh program does.
+inline void ResetAllGlobals() {
+  ResetFrameGlobals();
+  ResetPlatformEvents();
+  ResetViewGlobals();
+  ResetMapView();
+  ResetWorld();
+  ResetStore();
+  ResetPublisherSettings();
+  ResetSkillFactors();
+  Options = TOptionsRec{};
+  StartWindowed = 1;
+}
 
 class FrameFixture : public ::testing::Test {
  protected:
@@ -48,30 +68,18 @@ class FrameFixture : public ::testing::Test {
       else
         fs::create_symlink(e.path(), to);
     }
-    Options = TOptionsRec{};
+    ResetAllGlobals();
     Options.Width = width, Options.Height = height;
     Options.HalfWidth = width / 2, Options.HalfHeight = height / 2;
     InitPixelTables(width, height);
-    StartWindowed = 1;
-    QuitRequested = 0;
-    ShowStatistics = 0;
-    StepCounter = 0;
-    StepsPerSecond = 60;
-    KeysDown.reset();
-    ResetPlatformEvents();
     App = std::make_unique<TMyApp>();
     ASSERT_EQ(App->Create_(), 0);
     ASSERT_NE(Root, nullptr);
-    ResetPlatformEvents();
   }
   void TearDown() override {
     if (App) App->WindowProc(TMsg{WM_CLOSE, 0, 0});
     App.reset();
-    ResetPlatformEvents();
-    ResetPublisherSettings();
-    KeysDown.reset();
-    Options = TOptionsRec{};
-    InitPixelTables(Options.Width, Options.Height);
+    ResetAllGlobals();
     Temp.reset();
   }
 

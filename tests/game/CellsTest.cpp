@@ -28,9 +28,13 @@ class CellsTest : public ::testing::Test {
   void SetUp() override {
     Temp = std::make_unique<TTempProgramDir>("wd-cells");
     Dir = Temp->Path();
+    ResetWorld();
     SetLevel(8, 8);
   }
-  void TearDown() override { Temp.reset(); }
+  void TearDown() override {
+    ResetWorld();
+    Temp.reset();
+  }
   static void SetLevel(int32_t w, int32_t h) {
     MapWidth = w;
     MapHeight = h;

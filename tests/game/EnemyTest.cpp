@@ -1,5 +1,6 @@
 // Enemies on a real map: the left-hand rule, bites, and what they leave
 // behind when smashed.
+#include <string>
 #include <vector>
 
 #include "game/fixtures/PlayFixture.h"
@@ -47,6 +48,7 @@ TEST_F(EnemyTest, WithoutHeadingKeepsTurningOnTheSpot) {
 // Nibbit walks left out of the cell on the enemy's left; the enemy decides
 // when he has done the given number of steps of his 18.
 struct TFollowCase {
+  const char* Name;
   int32_t NibbitSteps;
   bool Follows;
 };
@@ -77,9 +79,11 @@ TEST_P(EnemyFollowTest, FollowsNibbitOnlyUntilHalfOfHimIsOut) {
   }
 }
 
+// After 9 of his steps 8/18 of him are out, after 12 steps 11/18.
 INSTANTIATE_TEST_SUITE_P(Progress, EnemyFollowTest,
-                         ::testing::Values(TFollowCase{9, true},      // 8/18 of him out
-                                           TFollowCase{12, false}));  // 11/18 out
+                         ::testing::Values(TFollowCase{"LessThanHalfOut", 9, true},
+                                           TFollowCase{"MoreThanHalfOut", 12, false}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(EnemyTest, BitesNibbitAndTurnsRightInsteadOfEnteringHisCell) {
   LoadRows({"000000", "0>@  0", "000000"});

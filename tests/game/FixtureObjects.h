@@ -17,13 +17,12 @@
 #include <vector>
 
 #include "TempProgramDir.h"
+#include "core/uFrame.h"
 #include "core/uMaster.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uGameHost.h"
 #include "game/uGameObjects.h"
-
-extern uint32_t StepCounter;
 
 namespace fixture {
 
@@ -136,22 +135,17 @@ class ObjectsFixture : public ::testing::Test {
   void SetUp() override {
     Temp = std::make_unique<TTempProgramDir>("wd-objects");
     Dir = Temp->Path();
+    ResetWorld();
+    ResetFrameGlobals();
     MapObjects = &Map;
     CurrentGame = &Host;
-    MapSprite = nullptr;
-    MapPlayer = nullptr;
-    EatenObject = nullptr;
-    TerminalUsed = 0;
     Gravity = 1;
     RandSeed = 500;
-    StepCounter = 0;
   }
   void TearDown() override {
     Map.FreeChildren();
-    MapObjects = nullptr;
-    CurrentGame = nullptr;
-    MapPlayer = nullptr;
-    EatenObject = nullptr;
+    ResetWorld();
+    ResetFrameGlobals();
     Temp.reset();
   }
 

@@ -27,8 +27,17 @@ class EventsTest : public ::testing::Test {
   void SetUp() override { ResetPlatformEvents(); }
   void TearDown() override {
     ResetPlatformEvents();
-    if (SDL_WasInit(SDL_INIT_EVENTS)) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    // Only the reference this test took: giving back another's (a
+    // controller subsystem's) stops SDL's event loop under it, and its
+    // controller events with it.
+    if (EventsStarted) SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
+  // SDL's event queue for this test, given back when it ends.
+  bool StartSdlEvents() {
+    EventsStarted = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+    return EventsStarted;
+  }
+  bool EventsStarted = false;
 };
 
 TEST_F(EventsTest, PostedMessagesComeBackInOrderAndAnEmptyQueueNeverBlocks) {
@@ -149,7 +158,7 @@ SDL_Event Text(const char* utf8) {
 }
 
 TEST_F(EventsTest, SdlEventsBecomeWindowMessages) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  ASSERT_TRUE(StartSdlEvents()) << SDL_GetError();
   SetEventWindow(nullptr);
   SetEventBackBufferSize(1024, 768);
   SDL_Event quit{};
@@ -200,7 +209,7 @@ TEST_F(EventsTest, SdlEventsBecomeWindowMessages) {
 }
 
 TEST_F(EventsTest, TheCloseOfTheLastWindowAndSdlsQuitAreOneClose) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  ASSERT_TRUE(StartSdlEvents()) << SDL_GetError();
   SDL_Event close = WindowEvent(SDL_WINDOWEVENT_CLOSE), quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&close);

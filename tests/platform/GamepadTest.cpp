@@ -38,18 +38,20 @@ std::vector<std::string> Keys(const std::vector<TMsg>& msgs) {
 class GamepadTest : public ::testing::Test {
  protected:
   TVirtualPad Pad;
+  bool Started = false;
 
   void SetUp() override {
     ResetPlatformEvents();
-    ASSERT_TRUE(StartGamepads()) << SDL_GetError();
+    Started = StartGamepads();
+    ASSERT_TRUE(Started) << SDL_GetError();
     Pad.Attach();
     Drain();  // the controller opens with its device-added event
   }
   void TearDown() override {
     Pad.Detach();
     Drain();
+    if (Started) StopGamepads();
     ResetPlatformEvents();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
   void Button(SDL_GameControllerButton b, bool down) { Pad.Button(b, down); }

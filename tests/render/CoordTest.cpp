@@ -10,7 +10,11 @@ constexpr float Upp = 2.0f / 768;
 
 class Grid1024 : public ::testing::Test {
  protected:
-  void SetUp() override { InitPixelTables(1024, 768); }
+  void SetUp() override {
+    ResetViewGlobals();
+    InitPixelTables(1024, 768);
+  }
+  void TearDown() override { ResetViewGlobals(); }
 };
 
 TEST_F(Grid1024, TablesPutEntriesHalfAPixelPastTheCentres) {
@@ -56,7 +60,6 @@ TEST_F(Grid1024, MapCellsFollowTheView) {
   CellSize = 32 * Upp;
   EXPECT_FALSE(MapViewAtNaturalZoom());
   EXPECT_FLOAT_EQ(MapViewZoom(), 0.5f);
-  ViewLeft = ViewTop = CellSize = 0;
 }
 
 TEST(VertexTypes, FormatsStridesAndCounts) {

@@ -74,11 +74,11 @@ class RenderTest : public ::testing::Test {
     SavedProgramDir = ProgramDir;
     ProgramDir = Dir.string();
     Options = TOptionsRec{};
+    ResetFrameGlobals();
+    ResetViewGlobals();
     InitPixelTables(1024, 768);
     TextureFormat = D3DFMT_A8R8G8B8;
-    SquareTexturesOnly = 0;
     CanMirrorTextures = 1;
-    ViewLeft = ViewTop = 0;
     CellSize = 64 * UnitsPerPixel;
 
     SelectGraphicsBackEnd(TGraphicsBackEnd::Null);
@@ -103,9 +103,10 @@ class RenderTest : public ::testing::Test {
     ReleaseTextureAliases();
     ReleaseTextureCache();
     if (D3DDevice) D3DDevice->Release();
-    D3DDevice = nullptr;
     if (D3D) D3D->Release();
-    D3D = nullptr;
+    ResetFrameGlobals();
+    ResetViewGlobals();
+    Options = TOptionsRec{};
     ProgramDir = SavedProgramDir;
     std::error_code ec;
     fs::remove_all(Dir, ec);

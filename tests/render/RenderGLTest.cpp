@@ -37,9 +37,10 @@ class GLRender : public ::testing::Test {
     ProgramDir = Dir.string();
     Options = TOptionsRec{};
     Options.Width = W, Options.Height = H, Options.HalfWidth = W / 2, Options.HalfHeight = H / 2;
+    ResetFrameGlobals();
+    ResetViewGlobals();
     InitPixelTables(W, H);
     TextureFormat = D3DFMT_A8R8G8B8;
-    SquareTexturesOnly = 0;
     CanMirrorTextures = 1;
 
     SelectGraphicsBackEnd(TGraphicsBackEnd::OpenGL);
@@ -74,9 +75,10 @@ class GLRender : public ::testing::Test {
     if (D3DDevice) {
       EXPECT_EQ(D3DDevice->Release(), 0u);
     }
-    D3DDevice = nullptr;
     if (D3D) D3D->Release();
-    D3D = nullptr;
+    ResetFrameGlobals();
+    ResetViewGlobals();
+    Options = TOptionsRec{};
     if (Window) DestroyPlatformWindow(Window);
     if (!SavedProgramDir.empty() || !Dir.empty()) ProgramDir = SavedProgramDir;
     std::error_code ec;

@@ -14,6 +14,7 @@ namespace {
 class GamepadMenuTest : public FrameFixture {
  protected:
   TVirtualPad Pad;
+  bool Started = false;
 
   // The main menu of a first start, with a controller plugged in.
   TW_Menu0* OpenMenuWithPad() {
@@ -22,15 +23,19 @@ class GamepadMenuTest : public FrameFixture {
     Step();
     // The test's hidden window never has the focus that a player's has.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    EXPECT_TRUE(StartGamepads()) << SDL_GetError();
+    Started = StartGamepads();
+    EXPECT_TRUE(Started) << SDL_GetError();
     Pad.Attach();
     Deliver();  // the controller opens with its device-added event
     return dynamic_cast<TW_Menu0*>(Screen());
   }
   void TearDown() override {
     Pad.Detach();
+    // Before the window's: the last user closes the controllers, and their
+    // key messages go with the fixture's reset.
+    if (Started) StopGamepads();
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
     FrameFixture::TearDown();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
   // The frame's loop: every waiting message to the window procedure.
   void Deliver() {

@@ -72,9 +72,8 @@ class MapPictureGL : public view::ViewFixture {
   }
   void TearDown() override {
     CloseMap();
-    Picture.Screen.FreeChildren();
-    ViewLeft = ViewTop = CellSize = 0;
-    TargetCellSize = 0;
+    // The device globals it holds go before the fixture forgets them.
+    Picture.Close();
     play::PlayFixture::TearDown();
   }
   void ShowOnGL(const std::vector<std::string>& rows, bool batched) {

@@ -32,17 +32,12 @@ namespace fs = std::filesystem;
 class PlayersTest : public FrameFixture {
  protected:
   void SetUp() override {
-    GameDat = TGameDat_MainRec{};
     StartGame();
     // The shipped collections, each linked.
     const fs::path folder = Temp->Path() / "Collections";
     fs::create_directory(folder);
     for (const auto& e : fs::directory_iterator(fs::path(WD_GAME_DIR) / "Collections"))
       fs::create_symlink(e.path(), folder / e.path().filename());
-  }
-  void TearDown() override {
-    FrameFixture::TearDown();
-    GameDat = TGameDat_MainRec{};
   }
   template <typename T>
   T* OpenScreen(uint8_t code) {

@@ -43,13 +43,12 @@ class GameDatTest : public ::testing::Test {
     Temp = std::make_unique<TTempProgramDir>("wd-gamedat");
     Dir = Temp->Path();
     fs::create_directories(Dir / "Collections");
-    GameDat = TGameDat_MainRec{};
+    ResetStore();
     FileWriteFaultAfter = -1;
   }
   void TearDown() override {
     FileWriteFaultAfter = -1;
-    FreeStore();
-    GameDat = TGameDat_MainRec{};
+    ResetStore();
     Temp.reset();
   }
   // A collection of n one-cell levels.

@@ -28,9 +28,9 @@ class SoundDepot : public ::testing::Test {
   void SetUp() override {
     Temp = std::make_unique<TTempProgramDir>("wd-sound");
     Dir = Temp->Path();
-    SavedOptions = Options;
-    SavedSound = GameDat.SoundVolume;
-    SavedMusic = GameDat.MusicVolume;
+    Options = TOptionsRec{};
+    ResetStore();
+    ResetMapView();
     Options.SoundEnabled = 1;
     GameDat.SoundVolume = 1.0f;
     GameDat.MusicVolume = 1.0f;
@@ -52,10 +52,9 @@ class SoundDepot : public ::testing::Test {
   }
   void TearDown() override {
     Depot.reset();
-    Options = SavedOptions;
-    GameDat.SoundVolume = SavedSound;
-    GameDat.MusicVolume = SavedMusic;
-    HalfViewWidth = HalfViewHeight = ViewCenterX = ViewCenterY = 0;
+    Options = TOptionsRec{};
+    ResetStore();
+    ResetMapView();
     Temp.reset();
   }
   void Write(const fs::path& name, const std::string& bytes) const {
@@ -93,8 +92,6 @@ class SoundDepot : public ::testing::Test {
 
   fs::path Dir;
   std::unique_ptr<TTempProgramDir> Temp;
-  TOptionsRec SavedOptions;
-  float SavedSound = 0, SavedMusic = 0;
   std::unique_ptr<TSoundDepot> Depot;
 };
 

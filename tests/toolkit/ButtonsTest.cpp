@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TempProgramDir.h"
+#include "core/uFrame.h"
 #include "core/uInput.h"
 #include "core/uT.h"
 #include "platform/Files.h"
@@ -39,13 +40,13 @@ class ButtonsTest : public ::testing::Test {
     Temp = std::make_unique<TTempProgramDir>("wd-buttons");
     Mouse = new TMyMouse;
     Mouse->ClickStep = Mouse->MoveStep = -1000;
-    KeysDown.reset();
+    ResetFrameGlobals();
     StepCounter = 5000;
   }
   void TearDown() override {
     delete Mouse;
     Mouse = nullptr;
-    KeysDown.reset();
+    ResetFrameGlobals();
     Temp.reset();
   }
   std::unique_ptr<TProbeGroup> Make(const std::vector<TButtonSpec>& specs, int32_t selected) {
