@@ -38,35 +38,63 @@ SHUFFLE_SEED="${WD_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}"
 shuffle=1
 if [ "${WD_SHUFFLE:-1}" = 0 ] || [ $# -gt 0 ]; then shuffle=0; fi
 
-# Every GoogleTest program of the build folder $1 once, as one process with
-# its cases shuffled; the words after it are settings of the environment.
-# Each runs where ctest runs it (its own folder) with what ctest adds
-# (tests/CMakeLists.txt, tests/options/OffscreenTests.cmake), in a display
-# of its own; its output goes to Testing/Shuffled/<program>.log.
+# One GoogleTest program ($1) as one process with its cases shuffled, its
+# output into $2, the words after them settings of the environment. It runs
+# where ctest runs it (its own folder) with what ctest adds
+# (tests/CMakeLists.txt, tests/options/OffscreenTests.cmake); a hang ends
+# as a failure, not as a stuck run. Prints one line: passed or FAILED.
+shuffled_one() {
+  local program=$1 log=$2
+  shift 2
+  local name start extra=()
+  name=$(basename "$program")
+  if [ "$name" = test_options ]; then extra=(QT_QPA_PLATFORM=offscreen); fi
+  start=$SECONDS
+  if (cd "$(dirname "$program")" &&
+    env "$@" "${extra[@]}" timeout 900 "./$name" --gtest_shuffle \
+      --gtest_random_seed="$SHUFFLE_SEED" --gtest_also_run_disabled_tests) >"$log" 2>&1; then
+    echo "   $name passed ($((SECONDS - start)) s)"
+  else
+    echo "   $name FAILED ($((SECONDS - start)) s)"
+  fi
+}
+
+# Every GoogleTest program of the build folder $1 once, each as one
+# shuffled process, all side by side in one display of their own (one
+# display, since displays picked at the same moment may collide); the words
+# after the folder are settings of the environment. Logs go to
+# <build>/Testing/Shuffled/<program>.log; a failure shows the end of its.
 shuffled_runs() {
   local dir=$1
   shift
   local logs
   logs="$(cd "$dir" && pwd)/Testing/Shuffled"
   mkdir -p "$logs"
+  rm -f "$logs"/*.result
   echo "== Each test program of $dir as one process, shuffled with seed $SHUFFLE_SEED" \
     "(WD_SHUFFLE_SEED=$SHUFFLE_SEED replays it)"
-  local failed=0 program name start
-  for program in "$dir"/tests/test_* "$dir"/tests/*/test_*; do
-    if [ ! -f "$program" ] || [ ! -x "$program" ]; then continue; fi
-    name=$(basename "$program")
-    local extra=()
-    if [ "$name" = test_options ]; then extra=(QT_QPA_PLATFORM=offscreen); fi
-    start=$SECONDS
-    # A hang ends as a failure, not as a stuck run.
-    if (cd "$(dirname "$program")" &&
-      xvfb-run -a -s "-screen 0 1280x1024x24" env "$@" "${extra[@]}" timeout 900 "./$name" \
-        --gtest_shuffle --gtest_random_seed="$SHUFFLE_SEED" --gtest_also_run_disabled_tests) \
-      >"$logs/$name.log" 2>&1; then
-      echo "   $name passed ($((SECONDS - start)) s)"
-    else
-      echo "   $name FAILED ($((SECONDS - start)) s); the end of $logs/$name.log:"
-      tail -n 60 "$logs/$name.log"
+  # The programs ctest runs (a stale one left in the folder is not).
+  local programs=()
+  mapfile -t programs < <(ctest --test-dir "$dir" --show-only=json-v1 |
+    grep -o '"/[^"]*/test_[a-z0-9_]*"' | tr -d '"' | sort -u)
+  # The display's shell is sh, which passes no exported function on: the
+  # function goes along as text.
+  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f shuffled_one)"'
+    seed=$1 logs=$2 count=$3; shift 3
+    programs=("${@:1:$count}"); settings=("${@:$((count + 1))}")
+    for program in "${programs[@]}"; do
+      name=$(basename "$program")
+      SHUFFLE_SEED=$seed shuffled_one "$program" "$logs/$name.log" "${settings[@]}" \
+        >"$logs/$name.result" &
+    done
+    wait' shuffled "$SHUFFLE_SEED" "$logs" "${#programs[@]}" "${programs[@]}" "$@"
+  local failed=0 result
+  for program in "${programs[@]}"; do
+    result="$logs/$(basename "$program").result"
+    cat "$result"
+    if ! grep -q ' passed ' "$result"; then
+      echo "   the end of $logs/$(basename "$program").log:"
+      tail -n 60 "$logs/$(basename "$program").log"
       failed=1
     fi
   done
