@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "../NullDevice.h"
 #include "../TestFolder.h"
 #include "config/uOptions.h"
 #include "core/uFrame.h"
@@ -81,16 +82,7 @@ class RenderTest : public ::testing::Test {
     CanMirrorTextures = 1;
     CellSize = 64 * UnitsPerPixel;
 
-    SelectGraphicsBackEnd(TGraphicsBackEnd::Null);
-    D3D = Direct3DCreate8(220);
-    ASSERT_NE(D3D, nullptr);
-    D3DPRESENT_PARAMETERS p;
-    p.Windowed = 1;
-    p.BackBufferWidth = 1024;
-    p.BackBufferHeight = 768;
-    p.BackBufferFormat = D3DFMT_X8R8G8B8;
-    p.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    ASSERT_EQ(D3D->CreateDevice(0, D3DDEVTYPE_HAL, nullptr, 0x22, &p, &D3DDevice), D3D_OK);
+    ASSERT_NO_FATAL_FAILURE(OpenNullDevice());
     Depot = new TStateBlockDepot;
     Depot->RestoreDeviceObjects();
     Table = new TTexArr(0);
@@ -102,8 +94,7 @@ class RenderTest : public ::testing::Test {
     delete Depot;
     ReleaseTextureAliases();
     ReleaseTextureCache();
-    if (D3DDevice) D3DDevice->Release();
-    if (D3D) D3D->Release();
+    CloseNullDevice();
     ResetFrameGlobals();
     ResetViewGlobals();
     Options = TOptionsRec{};
