@@ -99,7 +99,7 @@ class TGLDisplays final : public TDisplays {
   }
 
   bool Start(uint32_t& adapters) override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!StartVideo()) return false;
     VideoStarted_ = true;
     const int displays = SDL_GetNumVideoDisplays();
     adapters = displays > 0 ? static_cast<uint32_t>(displays) : 0;

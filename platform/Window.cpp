@@ -47,6 +47,28 @@ bool ShowSdlMessageBox(const std::string& caption, const std::string& text, TMes
 
 }  // namespace
 
+bool StartVideo() {
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  if (SDL_WasInit(SDL_INIT_VIDEO) || set("SDL_VIDEODRIVER"))
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (set("DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  else if (set("WAYLAND_DISPLAY"))
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+  // An X server resets when its last client leaves and refuses the
+  // connections of that moment (a virtual display without -noreset, right
+  // after this program's own display check): a few tries, a few
+  // milliseconds apart.
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    SDL_Delay(25);
+  }
+  return false;
+}
+
 void UseWindowSystem() {
   Desktop.KeyboardState = &GetPlatformKeyboardState;
   Desktop.CursorVisible = &SetPlatformCursorVisible;
@@ -80,7 +102,7 @@ std::string MissingDisplay() {
 
 void GetDesktopSize(int32_t& width, int32_t& height) {
   width = height = 0;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  if (!StartVideo()) return;
   SDL_DisplayMode mode{};
   if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     width = mode.w;
@@ -97,7 +119,7 @@ TPlatformWindow* CreatePlatformWindow(const std::string& title, int32_t x, int32
     return nullptr;
   }
   UseWindowSystem();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!StartVideo()) {
     LastError() = std::string("SDL video: ") + SDL_GetError();
     return nullptr;
   }

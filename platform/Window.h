@@ -20,6 +20,13 @@ struct TWindowRect {
 // display can be reached.
 void GetDesktopSize(int32_t& width, int32_t& height);
 
+// Starts SDL's video subsystem (one more reference) on the window system
+// the environment names: X11 for DISPLAY, else Wayland for WAYLAND_DISPLAY,
+// unless SDL_VIDEODRIVER chooses. Left to itself SDL would go on to the
+// next driver when that one does not answer, down to its invisible
+// offscreen driver, and the game would run unseen. False when it fails.
+bool StartVideo();
+
 // Why no window can be shown, as one line for the user; "" when a display
 // answers. Looks for an X11 or Wayland display named in DISPLAY or
 // WAYLAND_DISPLAY and connects to it once; a video driver chosen through

@@ -34,6 +34,10 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export WORMDRIFT_MESSAGES=stderr
+# The virtual display's server. -noreset: it stays up when its last client
+# leaves; a reset then would refuse the connection of a program starting at
+# that moment.
+XVFB_SERVER="-screen 0 1280x1024x24 -noreset"
 SHUFFLE_SEED="${WD_SHUFFLE_SEED:-$((RANDOM % 99999 + 1))}"
 shuffle=1
 if [ "${WD_SHUFFLE:-1}" = 0 ] || [ $# -gt 0 ]; then shuffle=0; fi
@@ -79,7 +83,7 @@ shuffled_runs() {
     grep -o '"/[^"]*/test_[a-z0-9_]*"' | tr -d '"' | sort -u)
   # The display's shell is sh, which passes no exported function on: the
   # function goes along as text.
-  xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f shuffled_one)"'
+  xvfb-run -a -s "$XVFB_SERVER" bash -c "$(declare -f shuffled_one)"'
     seed=$1 logs=$2 count=$3; shift 3
     programs=("${@:1:$count}"); settings=("${@:$((count + 1))}")
     for program in "${programs[@]}"; do
@@ -103,7 +107,7 @@ shuffled_runs() {
 
 # A session-private display each; xvfb-run picks a free server number.
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+xvfb-run -a -s "$XVFB_SERVER" \
   ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)" "$@" || status=1
 if [ $shuffle = 1 ]; then shuffled_runs "$BUILD_DIR" || status=1; fi
 if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
@@ -113,7 +117,7 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
   # stops every thread, and render threads ending meanwhile made it fail.
   sanitize_env=(LD_PRELOAD="$PWD/$SANITIZE_DIR/tests/sanitizers/libwd_keep_modules.so"
     LP_NUM_THREADS=0)
-  xvfb-run -a -s "-screen 0 1280x1024x24" env "${sanitize_env[@]}" \
+  xvfb-run -a -s "$XVFB_SERVER" env "${sanitize_env[@]}" \
     ctest --test-dir "$SANITIZE_DIR" --output-on-failure --parallel "$(nproc)" "$@" || status=1
   if [ $shuffle = 1 ]; then shuffled_runs "$SANITIZE_DIR" "${sanitize_env[@]}" || status=1; fi
 fi

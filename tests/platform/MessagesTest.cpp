@@ -22,34 +22,13 @@
 #include <thread>
 #include <vector>
 
+#include "ScopedEnv.h"
 #include "platform/Messages.h"
 #include "platform/vantrel/VantrelProtocol.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sets an environment variable for one test and puts the old value back.
-class TScopedEnv {
- public:
-  TScopedEnv(const char* name, const char* value) : Name_(name) {
-    if (const char* old = std::getenv(name)) Old_ = old;
-    if (value)
-      setenv(name, value, 1);
-    else
-      unsetenv(name);
-  }
-  ~TScopedEnv() {
-    if (Old_)
-      setenv(Name_, Old_->c_str(), 1);
-    else
-      unsetenv(Name_);
-  }
-
- private:
-  const char* Name_;
-  std::optional<std::string> Old_;
-};
 
 // A runtime folder of the test's own, so no Vantrel of the user is reached.
 class MessagesTest : public ::testing::Test {

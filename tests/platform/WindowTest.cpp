@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+#include <SDL2/SDL.h>
+
+#include "ScopedEnv.h"
 #include "platform/Window.h"
 
 namespace {
@@ -79,3 +82,21 @@ TEST(PlatformWindow, ClientAreaLookupAndMapping) {
 }
 
 }  // namespace
+
+// A display that does not answer is not swapped for another video driver:
+// SDL's fallback would be its invisible offscreen driver, a game nobody
+// sees.
+TEST(PlatformWindow, AnUnreachableDisplayGivesNoWindowRatherThanAnInvisibleOne) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "a test before left SDL's video running";
+  TScopedEnv display("DISPLAY", ":7777"), wayland("WAYLAND_DISPLAY", nullptr),
+      driver("SDL_VIDEODRIVER", nullptr);
+  int32_t w = -1, h = -1;
+  GetDesktopSize(w, h);
+  EXPECT_EQ(w, 0);
+  EXPECT_EQ(h, 0);
+  TPlatformWindow* window = CreatePlatformWindow("unseen", 0, 0, 320, 200, true);
+  EXPECT_EQ(window, nullptr);
+  EXPECT_NE(PlatformWindowError().find("SDL video"), std::string::npos) << PlatformWindowError();
+  if (window) DestroyPlatformWindow(window);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
