@@ -1,10 +1,14 @@
 // The generated samples of "\Sound\Wav": every file the sound depot loads is
-// there, decodes as 16-bit mono PCM, is short, does not clip, starts and ends
-// on silence and is as loud as its role in the game asks (active loudness,
-// not peak); a warning is heard over the background, four explosions at
-// once do not clip, and the plane's drone loops from its start.
+// there, decodes as 16-bit mono PCM at the one rate of them all, is short,
+// does not clip, starts and ends on silence and is as loud as its role in
+// the game asks (active loudness, not peak, as heard: the syllables are
+// played at 0.15 of the effect volume); a warning is heard over the
+// background, the syllables sit among the effects, the explosion is clean
+// (no flat top) and four at once do not clip, the scare is more than a bare
+// sine, and the plane's drone loops from its start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Measure.h"
 #include "tools/soundgen/Synth.h"
 
 namespace {
@@ -79,32 +84,49 @@ struct Role {
   double Min, Max;
 };
 constexpr Role Background{-28,
-                          -22};     // heard a thousand times a level: steps, bites, landings, ticks
-constexpr Role Action{-24, -19};    // pushing, pipes, heavy landings, buttons, the plane
-constexpr Role Reward{-21, -17};    // a Diamond eaten
-constexpr Role Event{-20, -15};     // warnings, the Exit's fanfares, the explosion
-constexpr Role Syllable{-15, -11};  // played by the game at 0.15 of the effect volume
+                          -22};   // heard a thousand times a level: steps, bites, landings, ticks
+constexpr Role Action{-24, -19};  // pushing, pipes, heavy landings, buttons, the plane
+constexpr Role Reward{-21, -17};  // a Diamond eaten
+constexpr Role Event{-20, -15};   // warnings, the Exit's fanfares, the explosion
+
+// The game plays the syllables at fixed frequencies from 22000 Hz and the
+// plane at 16000 Hz, so every sample has the rate they are tuned to.
+constexpr int SampleRate = 22050;
+// The syllables are played at 0.15 of the effect volume: heard 16.5 dB
+// below their files.
+const double SpokenDb = 20.0 * std::log10(0.15);
 
 struct SampleRow {
   const char* File;
-  bool Rate22050;  // played by the game at a fixed frequency tuned to 22050
-  Role Loudness;
+  Role Loudness;        // as heard
+  double PlayedDb = 0;  // the gain the game plays it at
 };
 
 // The files of the sound depot's sample table.
 const SampleRow Samples[] = {
-    {"Eat4.wav", false, Background},      {"Eat5.wav", false, Background},
-    {"Step2.wav", false, Background},     {"Explode.wav", false, Event},
-    {"EatDiam.wav", false, Reward},       {"Typing.wav", false, Background},
-    {"FallLoud.wav", false, Action},      {"FallDiam.wav", false, Action},
-    {"Push3.wav", false, Action},         {"StayEat.wav", false, Background},
-    {"Piping.wav", false, Action},        {"Scare4.wav", false, Action},
-    {"Exit0.wav", false, Event},          {"Exit1.wav", false, Event},
-    {"Bug1.wav", false, Event},           {"ButClick.wav", false, Action},
-    {"ButClick2.wav", false, Background}, {"Word0.wav", true, Syllable},
-    {"Word1.wav", true, Syllable},        {"Word2.wav", true, Syllable},
-    {"Word3.wav", true, Syllable},        {"Cry1.wav", false, Event},
-    {"PlaneSound.wav", true, Action},
+    {"Eat4.wav", Background},
+    {"Eat5.wav", Background},
+    {"Step2.wav", Background},
+    {"Explode.wav", Event},
+    {"EatDiam.wav", Reward},
+    {"Typing.wav", Background},
+    {"FallLoud.wav", Action},
+    {"FallDiam.wav", Action},
+    {"Push3.wav", Action},
+    {"StayEat.wav", Background},
+    {"Piping.wav", Action},
+    {"Scare4.wav", Action},
+    {"Exit0.wav", Event},
+    {"Exit1.wav", Event},
+    {"Bug1.wav", Event},
+    {"ButClick.wav", Action},
+    {"ButClick2.wav", Background},
+    {"Word0.wav", Background, SpokenDb},
+    {"Word1.wav", Background, SpokenDb},
+    {"Word2.wav", Background, SpokenDb},
+    {"Word3.wav", Background, SpokenDb},
+    {"Cry1.wav", Event},
+    {"PlaneSound.wav", Action},
 };
 
 std::string WavPath(const std::string& file) {
@@ -136,10 +158,7 @@ TEST_P(SampleTest, DecodesShortCleanAndNormalised) {
   EXPECT_EQ(w.Format, 1) << "PCM";
   EXPECT_EQ(w.Channels, 1);
   EXPECT_EQ(w.Bits, 16);
-  if (row.Rate22050)
-    EXPECT_EQ(w.Rate, 22050) << "the game's fixed playback frequency assumes 22050 Hz";
-  else
-    EXPECT_TRUE(w.Rate == 22050 || w.Rate == 44100) << w.Rate;
+  EXPECT_EQ(w.Rate, SampleRate) << "one rate for all; the game's fixed frequencies assume it";
   ASSERT_GT(w.Rate, 0);
 
   const double seconds = double(w.S.size()) / w.Rate;
@@ -156,8 +175,8 @@ TEST_P(SampleTest, DecodesShortCleanAndNormalised) {
   EXPECT_EQ(atTop, 0) << "clipped";
   EXPECT_LE(peak, 32400) << "no headroom";
   EXPECT_GE(peak, 32767 / 10) << "nearly silent (below -20 dBFS)";
-  // Levelled by loudness for its role, not by peak.
-  const double loudness = synth::ActiveRmsDb(Unit(w), w.Rate);
+  // Levelled by loudness for its role as heard, not by peak.
+  const double loudness = synth::ActiveRmsDb(Unit(w), w.Rate) + row.PlayedDb;
   EXPECT_GE(loudness, row.Loudness.Min);
   EXPECT_LE(loudness, row.Loudness.Max);
   EXPECT_LT(std::abs(sum / double(w.S.size())), 100.0) << "DC offset";
@@ -180,6 +199,44 @@ TEST(SampleBalance, WarningsAndRewardsStandOutOfWhatSoundsAllTheTime) {
                         "Push3.wav", "Piping.wav"})
     EXPECT_GE(lightning, LoudnessOf(f) + 2.0) << f;
   EXPECT_GE(LoudnessOf("EatDiam.wav"), LoudnessOf("Push3.wav") + 1.0);
+}
+
+TEST(SampleBalance, TheSyllablesAreHeardAmongTheEffects) {
+  // As heard, no syllable is quieter than the quietest effect nor louder
+  // than the effects' median: a murmur among the bites, not a shout (their
+  // files were 16.5 dB too quiet for that once, and 5 to 10 dB above the
+  // effects' files).
+  std::vector<double> effects;
+  for (const SampleRow& row : Samples)
+    if (row.PlayedDb == 0) effects.push_back(LoudnessOf(row.File));
+  std::sort(effects.begin(), effects.end());
+  const double median = effects[effects.size() / 2];
+  for (const char* f : {"Word0.wav", "Word1.wav", "Word2.wav", "Word3.wav"}) {
+    const double heard = LoudnessOf(f) + SpokenDb;
+    EXPECT_GE(heard, effects.front()) << f;
+    EXPECT_LE(heard, median) << f;
+  }
+}
+
+TEST(SampleBalance, TheExplosionIsCleanNotFlatTopped) {
+  // A saturated or limited explosion holds thousands of samples at its
+  // peak (it had 3934 within 1 %, a crest of 5 dB); a clean one peaks once
+  // and stands well above its RMS.
+  Wav w;
+  std::string why;
+  ASSERT_TRUE(Decode(WavPath("Explode.wav"), w, why)) << why;
+  const measure::Level l = measure::LevelOf(Unit(w));
+  EXPECT_LE(l.NearPeak, 10u) << "samples within 1 % of the peak";
+  EXPECT_GE(l.CrestDb, 9.0);
+}
+
+TEST(SampleBalance, TheScareIsMoreThanABareSine) {
+  // A brassy, muted tone carries its overtones: a sine wobbling from 400 Hz
+  // to 900 Hz had 0.3 % of its energy above 1.2 kHz.
+  Wav w;
+  std::string why;
+  ASSERT_TRUE(Decode(WavPath("Scare4.wav"), w, why)) << why;
+  EXPECT_GE(measure::ShareAbove(Unit(w), w.Rate, 1200.0), 0.10);
 }
 
 TEST(SampleBalance, FourExplosionsAtOnceDoNotClip) {

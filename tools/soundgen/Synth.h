@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -103,6 +104,94 @@ class Biquad {
   double B0 = 1, B1 = 0, B2 = 0, A1 = 0, A2 = 0;
   double X1 = 0, X2 = 0, Y1 = 0, Y2 = 0;
 };
+
+// In-place radix-2 FFT (the size a power of two); inverse unscaled.
+inline void Fft(std::vector<std::complex<double>>& a, bool inverse = false) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
+    size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (size_t len = 2; len <= n; len <<= 1) {
+    const double ang = (inverse ? 2.0 : -2.0) * Pi / double(len);
+    const std::complex<double> wl(std::cos(ang), std::sin(ang));
+    for (size_t i = 0; i < n; i += len) {
+      std::complex<double> w(1.0, 0.0);
+      for (size_t k = 0; k < len / 2; ++k) {
+        const std::complex<double> u = a[i + k], v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+        w *= wl;
+      }
+    }
+  }
+}
+
+// Short-time spectra: Hann frames of 1024 values, a quarter frame apart,
+// the first starting a frame before the signal.
+struct ShortTime {
+  static constexpr size_t Frame = 1024, Hop = 256;
+  static double Window(size_t i) { return 0.5 - 0.5 * std::cos(TwoPi * double(i) / Frame); }
+  static std::vector<std::vector<std::complex<double>>> Analyse(const std::vector<double>& x) {
+    std::vector<std::vector<std::complex<double>>> frames;
+    for (long at = -long(Frame); at < long(x.size()); at += long(Hop)) {
+      std::vector<std::complex<double>> f(Frame);
+      for (size_t i = 0; i < Frame; ++i) {
+        const long j = at + long(i);
+        if (j >= 0 && j < long(x.size())) f[i] = x[size_t(j)] * Window(i);
+      }
+      Fft(f);
+      frames.push_back(std::move(f));
+    }
+    return frames;
+  }
+  // Overlap-add with the window again, divided by the windows' sum of squares.
+  static std::vector<double> Synthesise(std::vector<std::vector<std::complex<double>>> frames,
+                                        size_t length) {
+    std::vector<double> y(length, 0.0), norm(length, 0.0);
+    long at = -long(Frame);
+    for (auto& f : frames) {
+      Fft(f, true);
+      for (size_t i = 0; i < Frame; ++i) {
+        const long j = at + long(i);
+        if (j < 0 || j >= long(length)) continue;
+        y[size_t(j)] += f[i].real() / double(Frame) * Window(i);
+        norm[size_t(j)] += Window(i) * Window(i);
+      }
+      at += long(Hop);
+    }
+    for (size_t i = 0; i < length; ++i)
+      if (norm[i] > 1e-9) y[i] /= norm[i];
+    return y;
+  }
+};
+
+// Re-chooses the phases of part's short-time spectrum, keeping its
+// magnitudes (what is heard of a noise), so that fixed + part peaks lower:
+// each round clips the sum at 80 % of its peak, takes the phases of the
+// clipped part and puts the magnitudes back. Nothing is clipped in the
+// result; a noise keeps its colour and its envelope, only its highest
+// peaks are gone.
+inline void KeepPeaksLow(std::vector<double>& part, const std::vector<double>& fixed, int rounds) {
+  const auto target = ShortTime::Analyse(part);
+  for (int r = 0; r < rounds; ++r) {
+    double peak = 0;
+    for (size_t i = 0; i < part.size(); ++i) peak = std::max(peak, std::abs(part[i] + fixed[i]));
+    const double limit = 0.7 * peak;
+    std::vector<double> clipped(part.size());
+    for (size_t i = 0; i < part.size(); ++i)
+      clipped[i] = std::clamp(part[i] + fixed[i], -limit, limit) - fixed[i];
+    auto frames = ShortTime::Analyse(clipped);
+    for (size_t k = 0; k < frames.size(); ++k)
+      for (size_t j = 0; j < ShortTime::Frame; ++j) {
+        const double want = std::abs(target[k][j]), have = std::abs(frames[k][j]);
+        frames[k][j] = have > 1e-12 ? frames[k][j] * (want / have) : std::complex<double>(want, 0);
+      }
+    part = ShortTime::Synthesise(std::move(frames), part.size());
+  }
+}
 
 // Envelope shapes, t in seconds.
 inline double ExpDecay(double t, double tau) { return t < 0 ? 0 : std::exp(-t / tau); }

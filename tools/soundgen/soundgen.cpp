@@ -114,7 +114,7 @@ constexpr Vowel VA{800, 1200, 2500}, VE{500, 1900, 2550}, VI{300, 2300, 3000}, V
     VU{340, 750, 2300};
 
 void AddVoice(Buffer& b, Noise& n, double at, double len, double f0From, double f0To, Vowel from,
-              Vowel to, double burstHz, double gain) {
+              Vowel to, double burstHz, double gain, double fall = 0.45) {
   Biquad burstBp = Biquad::BandPass(b.Rate, burstHz > 0 ? burstHz : 1000, 1.5);
   double phase = 0;
   for (size_t i = size_t(at * b.Rate); i < b.Size(); ++i) {
@@ -127,18 +127,25 @@ void AddVoice(Buffer& b, Noise& n, double at, double len, double f0From, double 
                          from.F3 + (to.F3 - from.F3) * s};
     const double bw[3] = {90, 120, 180}, g[3] = {1.0, 0.55, 0.25};
     phase += TwoPi * f0 / b.Rate;
-    double v = 0;
+    double v = 0, power = 0;
     for (int h = 1; h * f0 < b.Rate * 0.42; ++h) {
       double a = 0;
       for (int k3 = 0; k3 < 3; ++k3) {
         const double d = (h * f0 - F[k3]) / bw[k3];
         a += g[k3] / (1.0 + d * d);
       }
-      v += a * std::sin(h * phase) / std::sqrt(double(h));
+      a /= std::sqrt(double(h));
+      // Phases spread quadratically over the harmonics keep the glottal
+      // pulses from peaking (2 dB under a zero-phase pulse for every vowel).
+      v += a * std::sin(h * phase + 2.35 * h * h);
+      power += a * a;
     }
-    double env = Window(t, 0, len, burstHz > 0 ? 0.012 : 0.025, len * 0.45);
+    // The vowel keeps its level while its formants glide across the
+    // harmonics (a narrow formant meeting a harmonic would swell it).
+    v *= 0.6 / std::sqrt(power + 1e-9);
+    double env = Window(t, 0, len, burstHz > 0 ? 0.012 : 0.025, len * fall);
     double burst = 0;
-    if (burstHz > 0) burst = burstBp.Run(n.Next()) * Hit(t, 0.001, 0.008) * 2.5;
+    if (burstHz > 0) burst = burstBp.Run(n.Next()) * Hit(t, 0.001, 0.008) * 1.5;
     b.S[i] += gain * (v * env + burst);
   }
 }
@@ -177,31 +184,41 @@ Buffer Step(int rate) {
   return b;
 }
 
+// Attack ramp, a held level, then an exponential release.
+double Held(double t, double attack, double hold, double release) {
+  if (t < attack) return Hit(t, attack, 1.0);
+  return t < attack + hold ? 1.0 : std::exp(-(t - attack - hold) / release);
+}
+
 Buffer Explode(int rate) {
-  // A low boom (a sine dropping from a punch at 150 Hz to 55 Hz, with its
-  // second and third harmonics for small speakers) under a burst of noise that darkens
-  // as it dies, a rumbling tail and a few crackles. The noise is kept modest
-  // so that the boom carries the weight and four at once leave headroom.
+  // A low boom (a sine falling from 150 Hz to 50 Hz, with its second and
+  // third harmonics for small speakers) held for a quarter of a second,
+  // under a crack of bright noise, a roar that darkens as it dies, falling
+  // debris and a long low rumble. Nothing is saturated: the noise's phases
+  // are chosen so that its peaks do not pile onto the boom's (KeepPeaksLow),
+  // which leaves room for four at once at full loudness.
   Buffer b(rate, 1.7);
   Noise n(30);
-  Biquad body = Biquad::LowPass(rate, 3000, 0.8);
-  Biquad rumble = Biquad::LowPass(rate, 160, 0.9);
-  Biquad crackle = Biquad::BandPass(rate, 2600, 1.2);
+  Biquad crack = Biquad::HighPass(rate, 1800, 0.7);
+  Biquad roar = Biquad::LowPass(rate, 4000, 0.7);
+  Biquad rumble = Biquad::LowPass(rate, 170, 0.8);
+  Biquad debris = Biquad::BandPass(rate, 2300, 1.4);
   Osc sub, sub2, sub3;
+  std::vector<double> boom(b.Size()), noise(b.Size());
   for (size_t i = 0; i < b.Size(); ++i) {
     const double t = b.T(i);
-    body.Retune(rate, 180 + 3200 * ExpDecay(t, 0.12), 0.8);
-    const double f = 55 + 95 * ExpDecay(t, 0.09);
-    const double env = Hit(t, 0.004, 0.55);
-    const double boom =
-        (sub.Sine(f, rate) + 0.5 * sub2.Sine(2 * f, rate) + 0.2 * sub3.Sine(3 * f, rate)) * env;
-    const double noise = body.Run(n.Next()) * Hit(t, 0.002, 0.2) * 0.55;
-    const double tail = rumble.Run(n.Next()) * Hit(t, 0.05, 0.6) * 1.8;
+    const double f = 50 + 100 * ExpDecay(t, 0.08);
+    boom[i] = (sub.Sine(f, rate) + 0.35 * sub2.Sine(2 * f, rate) + 0.12 * sub3.Sine(3 * f, rate)) *
+              Held(t, 0.004, 0.26, 0.07);
+    roar.Retune(rate, 250 + 4500 * ExpDecay(t, 0.12), 0.7);
     double grain = 0;
-    if (n.Unit() < 0.08 * ExpDecay(t, 0.2)) grain = n.Next();
-    const double v = 1.5 * boom + noise + tail + crackle.Run(grain) * 1.0;
-    b.S[i] = Soft(2.4 * v);
+    if (t > 0.05 && n.Unit() < 0.05 * ExpDecay(t, 0.4)) grain = n.Next();
+    noise[i] = 0.9 * crack.Run(n.Next()) * Hit(t, 0.001, 0.03) +
+               1.3 * roar.Run(n.Next()) * Held(t, 0.003, 0.2, 0.07) +
+               1.2 * rumble.Run(n.Next()) * Hit(t, 0.06, 0.45) + 1.5 * debris.Run(grain);
   }
+  KeepPeaksLow(noise, boom, 40);
+  for (size_t i = 0; i < b.Size(); ++i) b.S[i] = boom[i] + noise[i];
   return b;
 }
 
@@ -312,14 +329,37 @@ Buffer Piping(int rate) {
   return b;
 }
 
+// A scare: a muted trumpet's "wah-waaah", a semitone down, the mute
+// opening and closing on each note; the long note sags and shivers. The
+// brassy tone is a band-limited sum of harmonics, shaped by one resonance
+// that the mute moves.
 Buffer Scare(int rate) {
-  Buffer b(rate, 0.42);
-  Osc o;
-  for (size_t i = 0; i < b.Size(); ++i) {
-    const double t = b.T(i);
-    const double f = 400 + 500 * (t / 0.42) + 45 * std::sin(TwoPi * 17 * t);
-    const double s = o.Sine(f, rate);
-    b.S[i] = Window(t, 0, 0.42, 0.02, 0.15) * (s + 0.3 * s * s * s);
+  Buffer b(rate, 0.7);
+  struct Note {
+    double At, Len, Hz, Sag;
+  };
+  const Note notes[] = {{0.0, 0.17, 392.0, 0.0}, {0.19, 0.5, 370.0, 0.06}};  // G4, F#4
+  for (const Note& note : notes) {
+    double phase = 0;
+    for (size_t i = size_t(note.At * b.Rate); i < b.Size(); ++i) {
+      const double t = b.T(i) - note.At;
+      if (t > note.Len) break;
+      const double u = t / note.Len;
+      const double shiver = 1.0 + 0.012 * std::sin(TwoPi * 6.5 * t) * std::min(1.0, t / 0.15);
+      const double f0 = note.Hz * (1.0 - note.Sag * u * u) * shiver;
+      phase += TwoPi * f0 / b.Rate;
+      // The mute: the resonance climbs from 500 Hz to 1800 Hz and falls back.
+      const double open = std::sin(Pi * std::min(1.0, u * 1.4));
+      const double fc = 500 + 1300 * open;
+      double v = 0;
+      for (int h = 1; h * f0 < b.Rate * 0.45; ++h) {
+        const double d = (h * f0 - fc) / (220 + 200 * open);
+        v += (0.12 + 1.0 / (1.0 + d * d)) / h * std::sin(h * phase + 0.7 * h * h);
+      }
+      const double env = Window(t, 0, note.Len, 0.02, note.Len * 0.35) *
+                         (1.0 + 0.25 * std::sin(TwoPi * 11 * t) * u);  // the shiver on the tail
+      b.S[i] += env * v;
+    }
   }
   return b;
 }
@@ -385,15 +425,15 @@ Buffer Click(int rate, double hz, double body, double len) {
 }
 
 // The four syllables Nibbit mumbles while reading a hint; the game plays them
-// at 22000 to 24000 Hz, so their own rate is 22050.
+// at 22000 to 24000 Hz, near their own rate.
 Buffer Word(int rate, int which) {
   Buffer b(rate, 0.2);
   Noise n(130 + which);
   switch (which) {
-    case 0: AddVoice(b, n, 0.004, 0.18, 250, 225, VU, VA, 700, 1.0); break;    // "ba"
-    case 1: AddVoice(b, n, 0.004, 0.16, 270, 290, VE, VI, 3800, 1.0); break;   // "di"
-    case 2: AddVoice(b, n, 0.004, 0.18, 240, 215, VI, VO, 0, 1.0); break;      // "lo"
-    default: AddVoice(b, n, 0.004, 0.17, 260, 240, VE, VU, 2500, 1.0); break;  // "ku"
+    case 0: AddVoice(b, n, 0.004, 0.18, 250, 225, VU, VA, 700, 1.0, 0.3); break;    // "ba"
+    case 1: AddVoice(b, n, 0.004, 0.16, 270, 290, VE, VI, 3800, 1.0, 0.3); break;   // "di"
+    case 2: AddVoice(b, n, 0.004, 0.18, 240, 215, VI, VO, 0, 1.0, 0.3); break;      // "lo"
+    default: AddVoice(b, n, 0.004, 0.17, 260, 240, VE, VU, 2500, 1.0, 0.3); break;  // "ku"
   }
   return b;
 }
@@ -444,9 +484,12 @@ Buffer Plane(int rate) {
 // [SECTION] The table
 // ---------------------------------------------------------------------------
 
+// One rate for every sample: the game plays the syllables and the plane at
+// fixed frequencies tuned to 22050 Hz, and the rest follow them.
+constexpr int SampleRate = 22050;
+
 struct SoundRow {
   const char* File;        // name in "\Sound\Wav"
-  int Rate;                // samples per second
   double LoudnessDb;       // active loudness of its role (ActiveRmsDb)
   double FadeIn, FadeOut;  // seconds
   std::function<Buffer(int)> Make;
@@ -455,35 +498,37 @@ struct SoundRow {
 // Loudness by role, quietest first: what sounds a thousand times in a level
 // (steps, bites, landings) stays in the background; pushing a little above;
 // a Diamond eaten above pushing; warnings (lightning, getting hurt) and the
-// Exit's fanfares stand out; the explosion is the loudest, but its peak
-// leaves room for four at once. The syllables are played by the game at
-// 0.15 of the effect volume, so their files are the loudest.
+// Exit's fanfares stand out, and so does the explosion, whose boom weighs
+// more than its level shows and whose peak leaves room for four at once.
+// The syllables are played by the game at 0.15 of the effect volume (16.5 dB
+// down), so their files lie that much above the -25.5 dB they are heard at,
+// among the bites and the typing.
 const SoundRow Sounds[] = {
-    {"Eat4.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 0); }},  // eating a Cloud
-    {"Eat5.wav", 44100, -23.0, 0.001, 0.02, [](int r) { return Eat(r, 1); }},  // eating a Cloud
-    {"Step2.wav", 44100, -27.0, 0.002, 0.02, Step},            // a step into empty space
-    {"Explode.wav", 44100, -17.8, 0.001, 0.2, Explode},        // an explosion
-    {"EatDiam.wav", 44100, -19.0, 0.0005, 0.1, EatDiamond},    // eating a Diamond
-    {"Typing.wav", 44100, -23.0, 0.0005, 0.01, Typing},        // a Droplet landing, typing
-    {"FallLoud.wav", 44100, -20.0, 0.001, 0.05, FallLoud},     // a heavy landing
-    {"FallDiam.wav", 44100, -21.0, 0.001, 0.05, FallDiamond},  // a Diamond landing
-    {"Push3.wav", 44100, -22.0, 0.003, 0.05, Push},            // pushing
-    {"StayEat.wav", 44100, -23.0, 0.001, 0.02, StayEat},       // eating without moving
-    {"Piping.wav", 44100, -21.0, 0.01, 0.05, Piping},          // through a pipe
-    {"Scare4.wav", 44100, -21.0, 0.005, 0.05, Scare},          // a scare
-    {"Exit0.wav", 44100, -18.0, 0.002, 0.1, ExitEnter},        // entering the Exit
-    {"Exit1.wav", 44100, -18.0, 0.002, 0.15, ExitLeave},       // leaving through the Exit
-    {"Bug1.wav", 44100, -18.0, 0.001, 0.1, Lightning},         // lightning: a warning
-    {"ButClick.wav", 44100, -21.0, 0.0003, 0.01,
+    {"Eat4.wav", -23.0, 0.001, 0.02, [](int r) { return Eat(r, 0); }},  // eating a Cloud
+    {"Eat5.wav", -23.0, 0.001, 0.02, [](int r) { return Eat(r, 1); }},  // eating a Cloud
+    {"Step2.wav", -27.0, 0.002, 0.02, Step},                            // a step into empty space
+    {"Explode.wav", -19.2, 0.001, 0.2, Explode},                        // an explosion
+    {"EatDiam.wav", -19.0, 0.0005, 0.1, EatDiamond},                    // eating a Diamond
+    {"Typing.wav", -23.0, 0.0005, 0.01, Typing},                        // a Droplet landing, typing
+    {"FallLoud.wav", -20.0, 0.001, 0.05, FallLoud},                     // a heavy landing
+    {"FallDiam.wav", -21.0, 0.001, 0.05, FallDiamond},                  // a Diamond landing
+    {"Push3.wav", -22.0, 0.003, 0.05, Push},                            // pushing
+    {"StayEat.wav", -23.0, 0.001, 0.02, StayEat},                       // eating without moving
+    {"Piping.wav", -21.0, 0.01, 0.05, Piping},                          // through a pipe
+    {"Scare4.wav", -21.0, 0.005, 0.05, Scare},                          // a scare
+    {"Exit0.wav", -18.0, 0.002, 0.1, ExitEnter},                        // entering the Exit
+    {"Exit1.wav", -18.0, 0.002, 0.15, ExitLeave},                       // leaving through the Exit
+    {"Bug1.wav", -18.0, 0.001, 0.1, Lightning},                         // lightning: a warning
+    {"ButClick.wav", -21.0, 0.0003, 0.01,
      [](int r) { return Click(r, 1000, 0.3, 0.05); }},  // a button
-    {"ButClick2.wav", 44100, -23.0, 0.0003, 0.01,
-     [](int r) { return Click(r, 1800, 0.15, 0.04); }},                          // a list choice
-    {"Word0.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 0); }},  // reading aloud
-    {"Word1.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 1); }},
-    {"Word2.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 2); }},
-    {"Word3.wav", 22050, -13.0, 0.002, 0.02, [](int r) { return Word(r, 3); }},
-    {"Cry1.wav", 22050, -17.0, 0.003, 0.05, Cry},          // Nibbit hurt: a warning
-    {"PlaneSound.wav", 22050, -22.0, 0.002, 0.05, Plane},  // a plane passing
+    {"ButClick2.wav", -23.0, 0.0003, 0.01,
+     [](int r) { return Click(r, 1800, 0.15, 0.04); }},                  // a list choice
+    {"Word0.wav", -9.0, 0.002, 0.02, [](int r) { return Word(r, 0); }},  // reading aloud
+    {"Word1.wav", -9.0, 0.002, 0.02, [](int r) { return Word(r, 1); }},
+    {"Word2.wav", -9.0, 0.002, 0.02, [](int r) { return Word(r, 2); }},
+    {"Word3.wav", -9.0, 0.002, 0.02, [](int r) { return Word(r, 3); }},
+    {"Cry1.wav", -17.0, 0.003, 0.05, Cry},          // Nibbit hurt: a warning
+    {"PlaneSound.wav", -22.0, 0.002, 0.05, Plane},  // a plane passing
 };
 
 }  // namespace
@@ -502,7 +547,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (const SoundRow& row : Sounds) {
-    Buffer b = row.Make(row.Rate);
+    Buffer b = row.Make(SampleRate);
     RemoveDC(b);
     Fade(b, row.FadeIn, row.FadeOut);
     NormaliseLoudness(b, row.LoudnessDb);
@@ -512,7 +557,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const std::filesystem::path path = dir / row.File;
-    if (!WriteFile(path.string(), WavBytes(ToPcm16(b), row.Rate))) {
+    if (!WriteFile(path.string(), WavBytes(ToPcm16(b), SampleRate))) {
       std::fprintf(stderr, "soundgen: cannot write \"%s\"\n", path.c_str());
       return 1;
     }
