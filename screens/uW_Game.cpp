@@ -668,8 +668,11 @@ TW_Game::TW_Game() {
     ShowLoadFailure(Map->LoadError);
   }
 
-  // 8-9: the music, the focus.
+  // 8-9: the music, the focus. The level's place in its collection picks
+  // the in-game tune: the tunes take turns through a collection, and a
+  // level always has the same one.
   if (SoundDepot) {
+    SoundDepot->ChooseInGameMusic(LevelIndex);
     SoundDepot->SetAllMusicVolume(1.0f);
     SoundDepot->PlayMusic(MusicInGame, 0, MusicPlayFlags);
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "config/uOptions.h"
@@ -342,6 +343,10 @@ void TSoundDepot::LoadMusic() {
     else if (last[entry.Slot] == i)
       InitMusic(ProgramDir + "\\Sound\\Mus\\" + entry.FileName, entry.Slot);
   }
+  InGameTunes.clear();
+  if (Music[MusicInGame] != 0) InGameTunes.push_back(Music[MusicInGame]);
+  for (int32_t slot = MusicInGameMore; slot < SoundMusicCount; ++slot)
+    if (Music[slot] != 0) InGameTunes.push_back(Music[slot]);
   SetAllMusicVolume(1.0f);
 }
 
@@ -350,6 +355,7 @@ void TSoundDepot::FreeMusic() {
     if (music != 0 && Audio->Initialized()) Audio->MusicFree(music);
     music = 0;
   }
+  InGameTunes.clear();
 }
 
 void TSoundDepot::SetMusicVolume(int32_t slot, float factor) {
@@ -393,4 +399,17 @@ void TSoundDepot::PlayMusic(int32_t slot, int32_t mode, uint32_t flags) {
 void TSoundDepot::StopMusic(int32_t slot) {
   if (SoundOff() || CurrentMusic < 0) return;
   StopSlot(slot);
+}
+
+void TSoundDepot::ChooseInGameMusic(int32_t index) {
+  if (SoundOff() || InGameTunes.empty()) return;
+  const int32_t count = int32_t(InGameTunes.size());
+  const TAudioHandle tune = InGameTunes[size_t((index % count + count) % count)];
+  if (Music[MusicInGame] == tune) return;
+  for (int32_t slot = MusicInGameMore; slot < SoundMusicCount; ++slot) {
+    if (Music[slot] != tune) continue;
+    if (Music[MusicInGame] != 0 && Audio->MusicIsPlaying(Music[MusicInGame])) StopSlot(MusicInGame);
+    std::swap(Music[MusicInGame], Music[slot]);
+    return;
+  }
 }

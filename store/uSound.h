@@ -10,6 +10,11 @@
 // in steps) and calls Step. With Options.SoundEnabled 0 (also after a
 // failed start) every operation returns at once.
 //
+// The in-game music may be several tunes: "music.ini" names the first with
+// the key "ingame" and further ones with "ingame2" to "ingame6", which load
+// into the spare slots 3 to 7. The game screen brings the tune of its level
+// (ChooseInGameMusic) into the in-game slot, which everything else plays.
+//
 // Depends on: platform/Audio (the mixer), platform/Files, uT (reports,
 // ProgramDir), uBasic, uOptions (SoundEnabled), uGameDat (volumes),
 // uMapWin (the listening point and the view size).
@@ -30,12 +35,16 @@ class TPlatformWindow;
 constexpr int32_t SoundSampleCount = 256;
 constexpr int32_t SoundVoiceCount = 4;
 constexpr int32_t SoundMusicCount = 8;
-// "music.ini" names three tunes; a longer file is refused unread.
+// "music.ini" names a few tunes; a longer file is refused unread.
 constexpr int64_t MusicIniMaxBytes = 4096;
 // Music slots the game uses.
 constexpr int32_t MusicMenu = 0;
 constexpr int32_t MusicInGame = 1;
 constexpr int32_t MusicIntro = 2;
+// Slots of the further in-game tunes ("ingame2" .. "ingame6"), after which
+// the in-game music holds at most six tunes.
+constexpr int32_t MusicInGameMore = 3;
+constexpr int32_t MusicInGameTunes = 1 + SoundMusicCount - MusicInGameMore;
 // What every caller of PlayMusic passes: looped.
 constexpr uint32_t MusicPlayFlags = 1028;
 // The distance of an empty request.
@@ -88,8 +97,14 @@ inline TMusicLine ParseMusicLine(const std::string& line) {
     const char* Key;
     int32_t Slot;
   };
-  static constexpr TMusicKey keys[] = {
-      {"intro", MusicIntro}, {"menu", MusicMenu}, {"ingame", MusicInGame}};
+  static constexpr TMusicKey keys[] = {{"intro", MusicIntro},
+                                       {"menu", MusicMenu},
+                                       {"ingame", MusicInGame},
+                                       {"ingame2", MusicInGameMore},
+                                       {"ingame3", MusicInGameMore + 1},
+                                       {"ingame4", MusicInGameMore + 2},
+                                       {"ingame5", MusicInGameMore + 3},
+                                       {"ingame6", MusicInGameMore + 4}};
   std::string text = line;
   while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.pop_back();
   size_t at = 0;
@@ -123,6 +138,9 @@ class TSoundDepot : public TBasic, public TSampleRequests {
   std::array<TSoundRequest, SoundSampleCount> Requests;
   std::array<uint8_t, SoundSampleCount> Pending{};
   int32_t HighestPending = -1;
+  // The in-game tunes as loaded, in the order of their keys; whichever is
+  // chosen sits in slot MusicInGame, the others in the spare slots.
+  std::vector<TAudioHandle> InGameTunes;
 
   // Create: starts the mixer (the SDL device unless a mixer is given),
   // loads the samples and the music. A failed start is reported and turns
@@ -158,6 +176,10 @@ class TSoundDepot : public TBasic, public TSampleRequests {
   void PlayMusic(int32_t slot, int32_t mode, uint32_t flags);
   // Stops the slot's music; CurrentMusic stays as it was.
   void StopMusic(int32_t slot);
+  // Puts in-game tune index (modulo their count) into slot MusicInGame,
+  // trading places with the tune there, which is stopped if it plays.
+  // The same index always gives the same tune.
+  void ChooseInGameMusic(int32_t index);
 
   // Plays this step's requests.
   void Step() override;

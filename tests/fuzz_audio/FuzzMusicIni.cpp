@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
     const TMusicLine line = ParseMusicLine(text.substr(at, end - at));
-    if (line.Slot < -1 || line.Slot > MusicIntro) abort();
+    if (line.Slot < -1 || line.Slot >= SoundMusicCount) abort();
     if (line.FileName.find(' ') != std::string::npos) abort();
     if (IsMusicFileName(line.FileName)) {
       if (line.FileName.find_first_of("/\\:") != std::string::npos) abort();

@@ -1,23 +1,27 @@
 // The game screen on the null device: the score by skill, recording a
-// result, its keys, the menu after a loss, the title, the level controls
-// and a level that cannot be started.
+// result, its keys, the menu after a loss, the title, the level controls,
+// a level that cannot be started and the in-game tune its level chooses.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
 #include "game/uGameObjects.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "platform/AudioFixtures.h"
 #include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
 #include "screens/uW_Game.h"
 #include "screens/uW_Help.h"
 #include "store/uGameDat.h"
+#include "store/uSound.h"
 
 namespace {
 
@@ -350,6 +354,47 @@ TEST_F(GameScreenTest, ALevelThatCannotStartSaysSoAndLeadsBack) {
   Press(VK_SPACE);
   EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
   EXPECT_EQ(CurrentPlayerRec().GamesPlayed, 0);
+}
+
+TEST_F(GameScreenTest, TheLevelsPlaceInItsCollectionChoosesTheInGameTune) {
+  namespace fs = std::filesystem;
+  StartGame();
+  fs::create_directory_symlink(fs::path(WD_GAME_DIR) / "Collections", Temp->Path() / "Collections");
+  if (Keyboard) Keyboard->LogFileName = (Temp->Path() / "KeyArray.dat").string();
+  // Three small in-game tunes, and a depot on the null mixer with sound on
+  // in place of the root's silent one.
+  fs::create_directories(Temp->Path() / "Sound" / "Mus");
+  fs::create_directory_symlink(fs::path(WD_GAME_DIR) / "Sound" / "Wav",
+                               Temp->Path() / "Sound" / "Wav");
+  const char* names[] = {"a.mod", "b.mod", "c.mod"};
+  for (size_t i = 0; i < 3; ++i)
+    std::ofstream(Temp->Path() / "Sound" / "Mus" / names[i], std::ios::binary)
+        << audiotest::ModWithOneNote(2000 * (i + 1));
+  std::ofstream(Temp->Path() / "music.ini", std::ios::binary)
+      << "ingame a.mod\r\ningame2 b.mod\r\ningame3 c.mod\r\n";
+  Options.SoundEnabled = 1;
+  delete SoundDepot;
+  SoundDepot = new TSoundDepot(nullptr, CreateNullAudioMixer());
+  SampleRequests = SoundDepot;
+  ASSERT_EQ(SoundDepot->InGameTunes.size(), 3u);
+  const std::vector<TAudioHandle> tunes = SoundDepot->InGameTunes;
+  AddPlayer("Tester", "Tutorial");
+  GameDat.CurrentPlayer = 0;
+  // The tunes take turns level by level, from the level list as a player
+  // goes; a level played again has its tune.
+  for (int32_t level : {0, 1, 2, 3, 1}) {
+    CurrentPlayerRec().CurrentLevel = level;
+    Open(ScreenGame);
+    ASSERT_NE(Game(), nullptr);
+    EXPECT_EQ(Game()->LevelIndex, level);
+    EXPECT_EQ(SoundDepot->CurrentMusic, MusicInGame);
+    EXPECT_EQ(SoundDepot->Music[MusicInGame], tunes[size_t(level % 3)]) << level;
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_EQ(SoundDepot->Mixer().MusicIsPlaying(tunes[k]), k == size_t(level % 3))
+          << "level " << level << ", tune " << k;
+    Open(ScreenLevels);
+    for (TAudioHandle tune : tunes) EXPECT_FALSE(SoundDepot->Mixer().MusicIsPlaying(tune));
+  }
 }
 
 TEST_F(GameScreenTest, TheHeartShowsHealthAndItsLabelGoesInTime) {

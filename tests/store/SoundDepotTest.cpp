@@ -5,6 +5,7 @@
 // or missing file reported and silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -248,6 +249,11 @@ TEST_F(SoundDepotMusic, MusicIniLinesAndTheirSlots) {
       {"menu", MusicMenu, ""},
       {"", -1, ""},
       {"menus x.mod", -1, "x.mod"},
+      // The further in-game tunes take the spare slots; no key past the last.
+      {"ingame2 Deep.xm", MusicInGameMore, "Deep.xm"},
+      {"INGAME6 f.xm", SoundMusicCount - 1, "f.xm"},
+      {"ingame7 g.xm", -1, "g.xm"},
+      {"ingame1 h.xm", -1, "h.xm"},
   };
   for (const auto& c : cases) {
     const TMusicLine line = ParseMusicLine(c.Line);
@@ -277,6 +283,79 @@ TEST_F(SoundDepot, EachTuneIsLoadedOnceFromItsLastLine) {
   EXPECT_NE(Depot->Music[MusicInGame], 0u);
   EXPECT_EQ(Depot->Music[MusicIntro], 0u);
   EXPECT_TRUE(LogLines().empty()) << "the replaced first line is never loaded";
+}
+
+// Several in-game tunes: each loads once into its slot, and a level's index
+// brings one of them (index modulo their count) into the in-game slot,
+// which is what the game screen and the help screen play.
+TEST_F(SoundDepot, TheLevelsIndexChoosesTheInGameTune) {
+  Write(fs::path("Sound") / "Mus" / "third.mod", ModWithOneNote(6000));
+  Write("music.ini", "ingame game.mod\r\nINGAME2 menu.mod\r\ningame3 third.mod\r\n");
+  Create();
+  EXPECT_TRUE(LogLines().empty());
+  ASSERT_EQ(Depot->InGameTunes.size(), 3u);
+  const std::vector<TAudioHandle> tunes = Depot->InGameTunes;
+  std::vector<TAudioHandle> sorted = tunes;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(Depot->Music[MusicInGame], tunes[0]);
+  EXPECT_EQ(Depot->Music[MusicInGameMore], tunes[1]);
+  EXPECT_EQ(Depot->Music[MusicInGameMore + 1], tunes[2]);
+  const struct {
+    int32_t Index;
+    size_t Tune;
+  } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 0}, {5, 2}, {51, 0}, {1, 1}, {-1, 2}};
+  for (const auto& c : cases) {
+    Depot->ChooseInGameMusic(c.Index);
+    EXPECT_EQ(Depot->Music[MusicInGame], tunes[c.Tune]) << c.Index;
+    // Every tune stays loaded exactly once.
+    std::vector<TAudioHandle> held;
+    for (int32_t slot : {MusicInGame, MusicInGameMore, MusicInGameMore + 1})
+      held.push_back(Depot->Music[slot]);
+    std::sort(held.begin(), held.end());
+    EXPECT_EQ(held, sorted) << c.Index;
+  }
+  EXPECT_EQ(Depot->Music[MusicMenu], 0u);
+
+  // A tune playing in the in-game slot stops when another takes its place;
+  // the chosen one is what plays next.
+  TAudioMixer& mixer = Depot->Mixer();
+  Depot->ChooseInGameMusic(0);
+  Depot->PlayMusic(MusicInGame, 0, MusicPlayFlags);
+  EXPECT_TRUE(mixer.MusicIsPlaying(tunes[0]));
+  Depot->ChooseInGameMusic(1);
+  EXPECT_FALSE(mixer.MusicIsPlaying(tunes[0]));
+  Depot->PlayMusic(MusicInGame, 0, MusicPlayFlags);
+  EXPECT_TRUE(mixer.MusicIsPlaying(tunes[1]));
+  // Choosing the tune that plays keeps it playing.
+  Depot->ChooseInGameMusic(4);
+  EXPECT_TRUE(mixer.MusicIsPlaying(tunes[1]));
+
+  // The music volume reaches the tunes in the spare slots too.
+  GameDat.MusicVolume = 0.4f;
+  Depot->SetAllMusicVolume(1.0f);
+  for (TAudioHandle tune : tunes) EXPECT_EQ(mixer.MusicGetChannelVol(tune, 0), 40);
+  EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(SoundDepot, TheChoiceSkipsAnInGameTuneThatDidNotLoad) {
+  Write("music.ini", "ingame gone.mod\r\ningame2 game.mod\r\ningame3 menu.mod\r\n");
+  Create();
+  EXPECT_EQ(LogLines().size(), 2u) << "the missing tune is reported once, at the start";
+  ASSERT_EQ(Depot->InGameTunes.size(), 2u);
+  const std::vector<TAudioHandle> tunes = Depot->InGameTunes;
+  for (int32_t index : {0, 1, 2, 3}) {
+    Depot->ChooseInGameMusic(index);
+    EXPECT_EQ(Depot->Music[MusicInGame], tunes[size_t(index % 2)]) << index;
+  }
+  EXPECT_EQ(LogLines().size(), 2u);
+
+  // Without any in-game tune the choice leaves every slot alone.
+  Write("music.ini", "menu menu.mod\r\n");
+  Depot.reset();
+  Create();
+  Depot->ChooseInGameMusic(7);
+  EXPECT_EQ(Depot->Music[MusicInGame], 0u);
+  EXPECT_NE(Depot->Music[MusicMenu], 0u);
 }
 
 TEST_F(SoundDepot, AMusicListOverFourKilobytesIsRefusedUnread) {
