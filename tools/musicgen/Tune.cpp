@@ -391,12 +391,15 @@ struct Builder {
       in.Name = w[1];
       for (size_t i = 3; i < w.size(); i += 2) {
         if (i + 1 >= w.size()) Fail("option \"" + w[i] + "\" needs a value");
-        if (w[i] == "vol")
-          in.Smp.Volume = uint8_t(Number(w[i + 1], 0, 64, "volume"));
-        else if (w[i] == "pan")
-          in.Smp.Panning = uint8_t(Number(w[i + 1], 0, 255, "pan"));
-        else
+        if (w[i] == "vol") {
+          const uint8_t v = uint8_t(Number(w[i + 1], 0, 64, "volume"));
+          for (xm::Sample& smp : in.Samples) smp.Volume = v;
+        } else if (w[i] == "pan") {
+          const uint8_t p = uint8_t(Number(w[i + 1], 0, 255, "pan"));
+          for (xm::Sample& smp : in.Samples) smp.Panning = p;
+        } else {
           Fail("unknown option \"" + w[i] + "\"");
+        }
       }
       if (M.Instruments.size() >= size_t(xm::MaxInstruments))
         Fail("more than " + std::to_string(xm::MaxInstruments) + " instruments");

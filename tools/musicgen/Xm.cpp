@@ -48,10 +48,10 @@ void PutPattern(std::string& s, const Pattern& p, int channels) {
 void PutInstrument(std::string& s, const Instrument& in) {
   Put(s, 263, 4);
   PutText(s, in.Name, 22);
-  Put(s, 0, 1);                               // type
-  Put(s, 1, 2);                               // one sample
-  Put(s, 40, 4);                              // sample header size
-  for (int i = 0; i < 96; ++i) Put(s, 0, 1);  // every note plays sample 0
+  Put(s, 0, 1);  // type
+  Put(s, uint32_t(in.Samples.size()), 2);
+  Put(s, 40, 4);  // sample header size
+  for (uint8_t k : in.Keymap) Put(s, k, 1);
   const size_t points = std::min<size_t>(in.Volume.Points.size(), 12);
   for (size_t i = 0; i < 12; ++i) {
     const auto pt = i < points ? in.Volume.Points[i] : std::pair<uint16_t, uint16_t>(0, 0);
@@ -77,21 +77,25 @@ void PutInstrument(std::string& s, const Instrument& in) {
   Put(s, in.Fadeout, 2);
   Put(s, 0, 22);  // reserved
 
-  const Sample& sm = in.Smp;
-  Put(s, uint32_t(sm.Pcm.size() * 2), 4);
-  Put(s, sm.LoopStart * 2, 4);
-  Put(s, sm.LoopLength * 2, 4);
-  Put(s, sm.Volume, 1);
-  Put(s, uint8_t(sm.Finetune), 1);
-  Put(s, (sm.LoopLength ? 1u : 0u) | 0x10u, 1);  // forward loop, 16-bit
-  Put(s, sm.Panning, 1);
-  Put(s, uint8_t(sm.RelativeNote), 1);
-  Put(s, 0, 1);
-  PutText(s, sm.Name, 22);
-  int16_t last = 0;
-  for (int16_t v : sm.Pcm) {
-    Put(s, uint16_t(int16_t(v - last)), 2);  // delta coded, wrapping
-    last = v;
+  for (const Sample& sm : in.Samples) {
+    Put(s, uint32_t(sm.Pcm.size() * 2), 4);
+    Put(s, sm.LoopStart * 2, 4);
+    Put(s, sm.LoopLength * 2, 4);
+    Put(s, sm.Volume, 1);
+    Put(s, uint8_t(sm.Finetune), 1);
+    Put(s, (sm.LoopLength ? 1u : 0u) | 0x10u, 1);  // forward loop, 16-bit
+    Put(s, sm.Panning, 1);
+    Put(s, uint8_t(sm.RelativeNote), 1);
+    Put(s, 0, 1);
+    PutText(s, sm.Name, 22);
+  }
+  // The data of every sample follows all their headers.
+  for (const Sample& sm : in.Samples) {
+    int16_t last = 0;
+    for (int16_t v : sm.Pcm) {
+      Put(s, uint16_t(int16_t(v - last)), 2);  // delta coded, wrapping
+      last = v;
+    }
   }
 }
 

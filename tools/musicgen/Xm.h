@@ -1,8 +1,10 @@
 // Xm: an in-memory FastTracker 2 extended module (".xm", version 1.04) and
-// its writer. One sample per instrument, 16-bit, delta coded; patterns
-// packed; the linear frequency table. Only what our tunes use is modelled.
+// its writer. An instrument holds one or more samples (16-bit, delta coded)
+// and a map from note to sample; patterns packed; the linear frequency
+// table. Only what our tunes use is modelled.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -16,6 +18,8 @@ constexpr uint8_t NoteMin = 1, NoteMax = 96;
 // The format's limits: the instruments of a module, the entries of its
 // order table.
 constexpr int MaxInstruments = 128, OrderTableSize = 256;
+// The samples of one instrument, and the notes its map covers.
+constexpr int MaxSamples = 16, KeymapNotes = 96;
 
 struct Sample {
   std::string Name;
@@ -34,7 +38,8 @@ struct Envelope {
 
 struct Instrument {
   std::string Name;
-  Sample Smp;
+  std::vector<Sample> Samples;                // at least one
+  std::array<uint8_t, KeymapNotes> Keymap{};  // the sample of each note (0 = C-0)
   Envelope Volume;       // empty = the sample plays at full volume until it ends or is released
   uint16_t Fadeout = 0;  // volume lost per tick after release, of 32768
   uint8_t VibratoType = 0, VibratoSweep = 0, VibratoDepth = 0, VibratoRate = 0;
