@@ -139,22 +139,42 @@ inline double Cosine(const std::vector<double>& a, const std::vector<double>& b)
   return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0.0;
 }
 
-// The share (0-1) of the seconds whose spectrum has a near-copy (cosine
-// above `threshold`) in another second at least two seconds away; the
-// neighbours of a held chord do not count as a copy.
-inline double SelfCopyShare(const std::vector<double>& s, int rate, double threshold = 0.9) {
-  const auto spectra = SecondSpectra(s, rate);
-  if (spectra.empty()) return 0.0;
-  size_t copied = 0;
+// For every second, the second at least two seconds away whose spectrum
+// is the most alike, and their cosine; the neighbours of a held chord do
+// not count as a copy.
+struct Match {
+  size_t Other = 0;
+  double Cosine = 0;
+};
+inline std::vector<Match> NearestSeconds(const std::vector<double>& s, int rate) {
+  auto spectra = SecondSpectra(s, rate);
+  for (auto& p : spectra) {
+    double norm = 0;
+    for (double v : p) norm += v * v;
+    norm = std::sqrt(norm);
+    if (norm > 0)
+      for (double& v : p) v /= norm;
+  }
+  std::vector<Match> out(spectra.size());
   for (size_t i = 0; i < spectra.size(); ++i)
-    for (size_t j = 0; j < spectra.size(); ++j) {
-      if ((i > j ? i - j : j - i) < 2) continue;
-      if (Cosine(spectra[i], spectra[j]) > threshold) {
-        ++copied;
-        break;
-      }
+    for (size_t j = i + 2; j < spectra.size(); ++j) {
+      double dot = 0;
+      for (size_t k = 0; k < spectra[i].size(); ++k) dot += spectra[i][k] * spectra[j][k];
+      if (dot > out[i].Cosine) out[i] = {j, dot};
+      if (dot > out[j].Cosine) out[j] = {i, dot};
     }
-  return double(copied) / double(spectra.size());
+  return out;
+}
+
+// The share (0-1) of the seconds with a near-copy (cosine above
+// `threshold`) elsewhere.
+inline double SelfCopyShare(const std::vector<double>& s, int rate, double threshold = 0.9) {
+  const std::vector<Match> m = NearestSeconds(s, rate);
+  if (m.empty()) return 0.0;
+  size_t copied = 0;
+  for (const Match& x : m)
+    if (x.Cosine > threshold) ++copied;
+  return double(copied) / double(m.size());
 }
 
 }  // namespace measure

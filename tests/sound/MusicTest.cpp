@@ -1,9 +1,12 @@
-// The generated music: "music.ini" names the three slots the way the sound
-// depot reads it, each module loads in libopenmpt with its channels, lasts
-// long enough, plays on past its end when looped (from its restart section)
-// and does not clip; the in-game tune spreads its instruments in stereo; the
-// generators give the same bytes on every run; a bad tune is refused with
-// its line and leaves the previous output alone.
+// The generated music: "music.ini" names the slots the way the sound depot
+// reads it, with three in-game tunes; each module loads in libopenmpt with
+// its channels, lasts long enough, plays on past its end when looped (from
+// its restart section) and does not clip; an in-game tune lasts so long that
+// a ten-minute level hears it loop twice at most, and spreads its
+// instruments in stereo; every tune carries energy above 3 kHz, breathes
+// between loud and quiet sections, and the menu tune does not copy itself;
+// the generators give the same bytes on every run; a bad tune is refused
+// with its line and leaves the previous output alone.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <string>
 #include <vector>
 #include "../TestFolder.h"
+#include "Measure.h"
 
 namespace fs = std::filesystem;
 
@@ -58,12 +62,22 @@ struct MusicRow {
   int Channels;
   double MinSeconds;
   int LoopsFrom;  // least order index it returns to after its end
+  // Measured once through, as the mean of the channels: the share of the
+  // energy above 3 kHz, the spread of the loudness of its seconds (the
+  // loud tenth above the quiet tenth, dB), and the share of its seconds
+  // that nearly copy another (Measure.h), or -1 where repeats are welcome.
+  double MinAbove3k, MinSpreadDb, MaxSelfCopy;
 };
+// Before the second pass every tune had below 1 % of its energy above
+// 3 kHz, a spread below 3 dB, and the menu tune copied 54 % of its seconds.
 const MusicRow Music[] = {
-    {"intro", 8, 15.0, 1},  // behind the splash: short; the loop skips the quiet opening
-    {"menu", 8, 30.0, 0},
-    {"ingame", 10, 180.0, 0},  // a long level hears it a few times at most
+    {"intro", 10, 15.0, 1, 0.012, 4.0, -1},  // behind the splash: short; loops past the dawn
+    {"menu", 10, 60.0, 0, 0.012, 5.0, 0.25},
+    {"ingame", 12, 200.0, 0, 0.02, 4.0, -1},  // a ten-minute level hears it loop twice at most
+    {"ingame2", 12, 200.0, 0, 0.02, 4.0, -1},
+    {"ingame3", 12, 200.0, 0, 0.02, 4.0, -1},
 };
+constexpr const char* InGameKeys[] = {"ingame", "ingame2", "ingame3"};
 
 fs::path ModulePath(const std::string& key) {
   const auto ini = ReadMusicIni(ReadAll(fs::path(WD_GAME_DIR) / "music.ini"));
@@ -71,12 +85,17 @@ fs::path ModulePath(const std::string& key) {
   return it == ini.end() ? fs::path() : fs::path(WD_GAME_DIR) / "Sound" / "Mus" / it->second;
 }
 
-TEST(MusicIni, NamesTheThreeSlotsWithModulesPresent) {
+TEST(MusicIni, NamesEverySlotAndThreeInGameTunesWithModulesPresent) {
   const auto ini = ReadMusicIni(ReadAll(fs::path(WD_GAME_DIR) / "music.ini"));
   for (const MusicRow& row : Music) {
     ASSERT_TRUE(ini.count(row.Key)) << row.Key;
     EXPECT_TRUE(fs::is_regular_file(ModulePath(row.Key))) << ini.at(row.Key);
   }
+  // Three different tunes take turns through a collection.
+  std::vector<std::string> files;
+  for (const char* key : InGameKeys) files.push_back(ini.count(key) ? ini.at(key) : "");
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(std::unique(files.begin(), files.end()), files.end());
 }
 
 void PrintTo(const MusicRow& r, std::ostream* os) { *os << r.Key; }
@@ -133,22 +152,66 @@ TEST_P(ModuleTest, LoadsLastsLoopsAndDoesNotClip) {
 TEST(InGameMusic, SpreadsItsInstrumentsAcrossLeftAndRight) {
   // Panned instruments: the left and right channels of one pass correlate
   // well below the near-mono 0.94 of a tune with every part near the middle.
-  std::ifstream f(ModulePath("ingame"), std::ios::binary);
-  ASSERT_TRUE(f);
+  for (const char* key : InGameKeys) {
+    std::ifstream f(ModulePath(key), std::ios::binary);
+    ASSERT_TRUE(f) << key;
+    openmpt::module mod(f);
+    mod.set_repeat_count(0);
+    constexpr int rate = 22050, frames = 4096;
+    std::vector<float> buf(2 * frames);
+    double ll = 0, rr = 0, lr = 0;
+    for (size_t n; (n = mod.read_interleaved_stereo(rate, frames, buf.data())) > 0;)
+      for (size_t i = 0; i < n; ++i) {
+        const double l = buf[2 * i], r = buf[2 * i + 1];
+        ll += l * l;
+        rr += r * r;
+        lr += l * r;
+      }
+    ASSERT_GT(ll * rr, 0.0) << key;
+    EXPECT_LT(lr / std::sqrt(ll * rr), 0.85) << key;
+  }
+}
+
+TEST_P(ModuleTest, IsBrightBreathesAndDoesNotRepeatItself) {
+  const MusicRow& row = GetParam();
+  std::ifstream f(ModulePath(row.Key), std::ios::binary);
+  ASSERT_TRUE(f) << row.Key;
   openmpt::module mod(f);
   mod.set_repeat_count(0);
-  constexpr int rate = 22050, frames = 4096;
+  constexpr int rate = 44100, frames = 4096;
   std::vector<float> buf(2 * frames);
-  double ll = 0, rr = 0, lr = 0;
+  std::vector<double> mid;
   for (size_t n; (n = mod.read_interleaved_stereo(rate, frames, buf.data())) > 0;)
-    for (size_t i = 0; i < n; ++i) {
-      const double l = buf[2 * i], r = buf[2 * i + 1];
-      ll += l * l;
-      rr += r * r;
-      lr += l * r;
-    }
-  ASSERT_GT(ll * rr, 0.0);
-  EXPECT_LT(lr / std::sqrt(ll * rr), 0.85);
+    for (size_t i = 0; i < n; ++i) mid.push_back(0.5 * (double(buf[2 * i]) + buf[2 * i + 1]));
+  EXPECT_GE(measure::ShareAbove(mid, rate, 3000.0), row.MinAbove3k) << "dull";
+  EXPECT_GE(measure::BreathingOf(measure::SecondLoudness(mid, rate)).Spread, row.MinSpreadDb)
+      << "every section as loud as the next";
+  if (row.MaxSelfCopy >= 0) {
+    EXPECT_LE(measure::SelfCopyShare(mid, rate), row.MaxSelfCopy) << "seconds copied";
+  }
+}
+
+// The order index a module continues at after its end (the song header's
+// restart position).
+int RestartOf(const fs::path& path) {
+  const std::string b = ReadAll(path);
+  return b.size() > 68 ? int(uint8_t(b[66])) | int(uint8_t(b[67])) << 8 : -1;
+}
+
+TEST(InGameMusic, ATenMinuteLevelHearsEachTuneLoopTwiceAtMost) {
+  for (const char* key : InGameKeys) {
+    std::ifstream f(ModulePath(key), std::ios::binary);
+    ASSERT_TRUE(f) << key;
+    openmpt::module mod(f);
+    const double length = mod.get_duration_seconds();
+    const int restart = RestartOf(ModulePath(key));
+    ASSERT_GE(restart, 0) << key;
+    mod.set_position_order_row(restart, 0);
+    const double loop = length - mod.get_position_seconds();
+    ASSERT_GT(loop, 0.0) << key;
+    const double loops = std::ceil((600.0 - length) / loop);
+    EXPECT_LE(loops, 2.0) << key << ": " << length << " s, looping " << loop << " s";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundMus, ModuleTest, ::testing::ValuesIn(Music),
@@ -181,7 +244,8 @@ std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 std::string MusicCommand(const fs::path& out) {
   const std::string t = WD_TUNES_DIR;
   return std::string(WD_MUSICGEN) + " " + Quote(out / "Mus") + " " + Quote(out / "music.ini") +
-         " intro=" + t + "/Intro.tune menu=" + t + "/Menu.tune ingame=" + t + "/InGame.tune";
+         " intro=" + t + "/Intro.tune menu=" + t + "/Menu.tune ingame=" + t +
+         "/InGame.tune ingame2=" + t + "/DeepBurrow.tune ingame3=" + t + "/CloudHop.tune";
 }
 
 void ExpectSameTree(const fs::path& a, const fs::path& b) {

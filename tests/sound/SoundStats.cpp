@@ -12,7 +12,9 @@
 // the seconds with a near-copy elsewhere in the file. Stereo is measured as
 // its mid (the mean of the channels).
 //
-// Usage: wd_soundstats FILE.wav...
+// Usage: wd_soundstats [--seconds] FILE.wav...
+// --seconds prints, for every second of each file, its loudness and the
+// second most like it ("12=40" when second 12 nearly copies second 40).
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -70,15 +72,16 @@ bool Read(const char* path, Wav& w) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: wd_soundstats FILE.wav...\n");
+  const bool seconds = argc > 1 && std::string(argv[1]) == "--seconds";
+  if (argc < 2 + (seconds ? 1 : 0)) {
+    std::fprintf(stderr, "usage: wd_soundstats [--seconds] FILE.wav...\n");
     return 2;
   }
   std::printf("%-16s %6s %2s %7s %7s %7s %6s %6s %7s %6s %6s %6s %6s %6s %6s\n", "file", "rate",
               "ch", "seconds", "peak", "rms", "crest", "near", "active", ">3kHz", "range", "spread",
               "maxstp", "meanst", "copy");
   int failed = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = seconds ? 2 : 1; i < argc; ++i) {
     Wav w;
     if (!Read(argv[i], w)) {
       std::fprintf(stderr, "wd_soundstats: \"%s\" is not a 16-bit PCM WAV\n", argv[i]);
@@ -88,7 +91,8 @@ int main(int argc, char** argv) {
     std::string name = argv[i];
     name = name.substr(name.find_last_of('/') + 1);
     const measure::Level l = measure::LevelOf(w.Mid);
-    const measure::Breathing br = measure::BreathingOf(measure::SecondLoudness(w.Mid, w.Rate));
+    const std::vector<double> perSecond = measure::SecondLoudness(w.Mid, w.Rate);
+    const measure::Breathing br = measure::BreathingOf(perSecond);
     std::printf(
         "%-16s %6d %2d %7.2f %7.1f %7.1f %6.1f %6zu %7.1f %5.1f%% %6.1f %6.1f %6.1f %6.1f "
         "%5.0f%%\n",
@@ -96,6 +100,15 @@ int main(int argc, char** argv) {
         l.CrestDb, l.NearPeak, synth::ActiveRmsDb(w.Mid, w.Rate),
         100.0 * measure::ShareAbove(w.Mid, w.Rate, 3000.0), br.Range, br.Spread, br.MaxStep,
         br.MeanStep, 100.0 * measure::SelfCopyShare(w.Mid, w.Rate));
+    if (seconds) {
+      for (size_t k = 0; k < perSecond.size(); ++k)
+        std::printf("%s%6.1f", k % 15 ? "" : (k ? "\n  " : "  "), perSecond[k]);
+      std::printf("\n  copies:");
+      const std::vector<measure::Match> near = measure::NearestSeconds(w.Mid, w.Rate);
+      for (size_t k = 0; k < near.size(); ++k)
+        if (near[k].Cosine > 0.9) std::printf(" %zu=%zu", k, near[k].Other);
+      std::printf("\n");
+    }
   }
   return failed;
 }

@@ -1,9 +1,9 @@
 // The sound depot with the game folder's own samples, modules and
 // "music.ini", through the SDL device on SDL's disk driver: everything loads
-// without a report, and the in-game tune with a few samples on top is
-// written to "sound-render.wav" in the build folder (a 32-bit float WAV, for
-// listening or measuring with sox). Skipped when the game folder has no
-// sound data yet.
+// without a report (the three in-game tunes too), and the in-game tune with
+// a few samples on top is written to "sound-render.wav" in the build folder
+// (a 32-bit float WAV, for listening or measuring with sox). Skipped when
+// the game folder has no sound data yet.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -80,6 +80,7 @@ TEST(SoundGameData, PlaysTheGameFolderThroughTheDevice) {
       EXPECT_EQ(depot.Samples[row.Number].Voices, row.Voices) << row.File;
     for (int32_t slot : {MusicMenu, MusicInGame, MusicIntro})
       EXPECT_NE(depot.Music[slot], 0u) << slot;
+    EXPECT_EQ(depot.InGameTunes.size(), 3u) << "the in-game tunes the levels take turns with";
 
     depot.PlayMusic(MusicInGame, 0, MusicPlayFlags);
     const int32_t samples[] = {2, 0, 4, 5, 3, 16, 13};

@@ -232,7 +232,7 @@ void Pad(xm::Instrument& in) {
   Zoned(in, 36, 4, [](int base) {
     const int k0 = CyclesFor(MidiHz(base), ShortLoop);
     const auto steady =
-        Ensemble(k0, ShortLoop, 40, 0.0035, [](int h, double hz) { return Rolloff(hz, 3000) / h; });
+        Ensemble(k0, ShortLoop, 40, 0.0035, [](int h, double hz) { return Rolloff(hz, 3800) / h; });
     Buffer b = Looped(ShortLoop, 0, steady, {}, [](size_t) { return 0.0; });
     return Finish(b, HzOf(k0, ShortLoop), 0, 0, ShortLoop);
   });
@@ -293,7 +293,7 @@ void Choir(xm::Instrument& in) {
 void Flute(xm::Instrument& in) {
   Zoned(in, 60, 3, [](int base) {
     const int k0 = CyclesFor(MidiHz(base), ShortLoop);
-    const double amps[] = {1.0, 0.28, 0.12, 0.05, 0.02, 0.012, 0.008, 0.005};
+    const double amps[] = {1.0, 0.45, 0.24, 0.12, 0.07, 0.04, 0.025, 0.015};
     std::vector<Partial> steady;
     for (int h = 1; h <= 8; ++h)
       if (h * HzOf(k0, ShortLoop) <= ZoneTop)
@@ -308,7 +308,7 @@ void Flute(xm::Instrument& in) {
     Buffer b =
         Looped(ShortLoop, attack, steady, {{3 * k0, 0.15, 0}}, [&](size_t i) { return puff[i]; });
     for (size_t i = size_t(attack); i < b.Size(); ++i)
-      b.S[i] += 0.05 * air[(i - size_t(attack)) % air.size()];
+      b.S[i] += 0.07 * air[(i - size_t(attack)) % air.size()];
     return Finish(b, HzOf(k0, ShortLoop), 0, uint32_t(attack), ShortLoop);
   });
   in.Volume = {{{0, 0}, {2, 64}, {12, 50}}, 2};

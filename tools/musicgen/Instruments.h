@@ -1,7 +1,8 @@
 // Instruments: the synthesised sample instruments a tune can name. Each
-// preset renders one 16-bit sample at 44100 Hz, tuned (relative note and
-// finetune) so that an XM note plays its equal-tempered pitch, with a loop
-// for sustained sounds and a volume envelope for the release.
+// preset renders 16-bit samples at 44100 Hz (one, or one per octave for the
+// sustained ones with many overtones), tuned (relative note and finetune)
+// so that an XM note plays its equal-tempered pitch, with a loop for
+// sustained sounds and a volume envelope for the release.
 // Depends on Xm.h and the synthesiser kit of tools/soundgen.
 #pragma once
 
