@@ -15,7 +15,10 @@
 #include "platform/Messages.h"
 #include "platform/System.h"
 
-std::string ProgramDir;
+// Until InitProgramDir runs (in tests and tools that never call it) the
+// folder is the current one, never the empty text, whose paths ("\Error.log")
+// would name the file system's root.
+std::string ProgramDir = ".";
 const char* const ErrorLogName = "Error.log";
 
 void InitProgramDir() { ProgramDir = CurrentDirectory(); }

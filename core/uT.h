@@ -11,7 +11,8 @@
 // The folder of the game's files without a trailing separator: the current
 // directory at start, never changed afterwards. Data paths are ProgramDir +
 // a backslash-prefixed relative path such as "\Textures\Menu0Back.tga"; the
-// platform's resolver turns them into real paths.
+// platform's resolver turns them into real paths. Before InitProgramDir it
+// is ".", the current directory.
 extern std::string ProgramDir;
 extern const char* const ErrorLogName;  // "Error.log"
 

@@ -4,14 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A failure of the game's own file input or output that no caller handles; it
 // travels up to the program body, which shows its text and ends. The text
-// names who failed, the file and why.
-struct TFileError {
+// names who failed, the file and why; what() gives it too, so a caller that
+// only knows std::exception (a test framework, say) still sees it.
+struct TFileError : std::exception {
+  explicit TFileError(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
   std::string Message;
 };
 

@@ -90,7 +90,21 @@ TEST_F(LogTest, UnwritableLogThrowsAFileErrorNamingIt) {
     EXPECT_NE(e.Message.find("no such folder"), std::string::npos) << e.Message;
     EXPECT_NE(e.Message.find("Error.log"), std::string::npos) << e.Message;
   }
-  EXPECT_THROW(StartErrorLog(), TFileError);
+  // A caller that knows only the standard exceptions reads the same text.
+  try {
+    StartErrorLog();
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("no such folder"), std::string::npos) << e.what();
+  }
+}
+
+// A fresh process that never set its program folder (a test program, a
+// tool) logs into the current folder, never at the file system's root.
+TEST(LogStartTest, AnUnsetProgramFolderIsTheCurrentOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process
+  EXPECT_EXIT(std::exit(ResolvePath(ErrorLogPath()) == "./Error.log" ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LogTest, CheckD3DLogsFailuresOnly) {
