@@ -128,7 +128,8 @@ namespace {
 
 // The hand-over of ReportMessage. When the text cannot be shown it went to
 // standard error; the log keeps it (unless it is there already) with the
-// reason.
+// reason. Never throws: a report made while the disk is full, in a
+// destructor say, must not end the program.
 void HandOver(const std::string& text, bool logged) {
   const std::string handed = "!" + IntToText(Random(2147483647u)) + "#" + text;
   TMessageFault fault;
@@ -146,8 +147,16 @@ void HandOver(const std::string& text, bool logged) {
 void ReportMessage(const std::string& text) { HandOver(text, false); }
 
 void ReportError(const std::string& text) {
-  LogLine(text);
-  HandOver(text, true);
+  // A log that cannot be written is said with the text, which is shown all
+  // the same.
+  std::string unlogged;
+  try {
+    LogLine(text);
+  } catch (const TFileError& e) {
+    unlogged = e.Message;
+  }
+  HandOver(unlogged.empty() ? text : text + "\r\n(not in the error log: " + unlogged + ")",
+           unlogged.empty());
 }
 
 void CheckD3D(int32_t code) {

@@ -35,11 +35,12 @@ void LogLine(const std::string& text);
 // and returns once it has been taken, or within a moment when it cannot be:
 // then the text is logged with the reason (it is on standard error too),
 // and only a display program that cannot be started at all shows "Program
-// not found: \"Vantrel.exe\"".
+// not found: \"Vantrel.exe\"". Never throws.
 void ReportMessage(const std::string& text);
 
 // LogLine, then ReportMessage: the standard report of a fault the program
-// survives. Never stops the program.
+// survives. Never stops the program and never throws: when the log cannot
+// be written, the text is shown with the reason it is not logged.
 void ReportError(const std::string& text);
 
 // For a failure code (sign bit set): logs and reports D3DErrorText(code).

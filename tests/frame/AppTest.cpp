@@ -20,6 +20,7 @@
 #include "platform/KeyMap.h"
 #include "platform/System.h"
 #include "render/uV.h"
+#include "store/uGameDat.h"
 
 namespace {
 
@@ -183,6 +184,28 @@ TEST_F(AppTest, StatisticsLineText) {
   EXPECT_NE(line.find("mb Mode: Window"), std::string::npos) << line;
   Options.Windowed = 0;
   EXPECT_NE(App->BuildStatisticsLine().find("mb Mode: FullScr"), std::string::npos);
+}
+
+// The disk is full at exit: the key log cannot be written, nor the report
+// of that into the error log. The program still ends in order, and the
+// store's exit save keeps what only it would keep.
+TEST_F(AppTest, AFullDiskAtExitStillRunsTheStoreSave) {
+  ASSERT_TRUE(AddPlayer("Ada", "Tutorial"));
+  GameDat.SoundVolume = 0.25f;  // saved by nothing but the exit save
+  // Neither can be written over: both names are taken by folders.
+  fs::remove(Dir / "Error.log");
+  fs::create_directory(Dir / "Error.log");
+  fs::create_directory(Dir / "KeyArray.dat");
+  testing::internal::CaptureStderr();
+  App->WindowProc(TMsg{WM_CLOSE, 0, 0});
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Root, nullptr);
+  EXPECT_NE(shown.find("TMyKB.WriteLog: cannot write"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("(not in the error log: "), std::string::npos) << shown;
+  ResetStore();
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 1);
+  EXPECT_FLOAT_EQ(GameDat.SoundVolume, 0.25f);
 }
 
 TEST(FrameErrors, TextsByCode) {
