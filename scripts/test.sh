@@ -27,6 +27,8 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
   # and then and its leak checker crashes at exit (after the test passed);
   # static TLS, stacks and the heap are still scanned.
   export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
+  # A report names its functions and lines (Debian's llvm has the tool).
+  if symbolizer=$(command -v llvm-symbolizer); then export ASAN_SYMBOLIZER_PATH=$symbolizer; fi
   # The fuzz targets replay their seeds and mutations here; libFuzzer
   # itself runs in the normal build.
   CC=clang CXX=clang++ WD_WERROR=ON WD_BUILD_DIR="$SANITIZE_DIR" \

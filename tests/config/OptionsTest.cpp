@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "../Permissions.h"
 #include "../TestFolder.h"
 #include "config/uOptions.h"
 #include "core/uT.h"
@@ -207,8 +208,15 @@ TEST_F(OptionsFileTest, ASettingsFileOfMoreThanSixteenKilobytesIsRefusedUnread) 
   Options = TOptionsRec{};
 }
 
-TEST_F(OptionsFileTest, FailedWriteKeepsTheOldFileAndSaysWhere) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+class OptionsFilePermissionsTest : public OptionsFileTest {
+ protected:
+  void SetUp() override {
+    if (!PermissionsBind()) GTEST_SKIP() << PermissionsSkip;
+    OptionsFileTest::SetUp();
+  }
+};
+
+TEST_F(OptionsFilePermissionsTest, FailedWriteKeepsTheOldFileAndSaysWhere) {
   { std::ofstream(Path, std::ios::binary) << "Width 800\r\n"; }
   fs::permissions(Path, fs::perms::owner_read);
   fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec);

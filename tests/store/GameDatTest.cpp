@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "Permissions.h"
 #include "TempProgramDir.h"
 #include "core/uT.h"
 #include "game/uLevels.h"
@@ -273,6 +274,54 @@ TEST_F(GameDatTest, StoresThatAreNotExactlyVersionOneAreKeptBeforeTheyAreReplace
     const std::string log = Log();
     EXPECT_NE(log.find(c.Note), std::string::npos) << log;
     EXPECT_NE(log.find(kept.filename().string()), std::string::npos) << log;
+  }
+}
+
+class GameDatPermissionsTest : public GameDatTest {
+ protected:
+  void SetUp() override {
+    if (!PermissionsBind()) GTEST_SKIP() << PermissionsSkip;
+    GameDatTest::SetUp();
+  }
+  void TearDown() override {
+    if (Dir.empty()) return;  // skipped
+    std::error_code ec;
+    fs::permissions(Dir / "SavedData", fs::perms::owner_all, ec);
+    GameDatTest::TearDown();
+  }
+};
+
+// A store that must be kept aside (damaged, or not exactly version 1) in a
+// folder that takes no new name: it stays where it is, and no save of this
+// run writes over it.
+TEST_F(GameDatPermissionsTest, AStoreThatCannotBeKeptAsideIsNeverSavedOver) {
+  MakeCollection("Two.cln", 2);
+  AddPlayer("Ann", "Two");
+  const TBytes good = ReadStore(StorePath());
+  const struct {
+    const char* Kind;
+    std::function<void(TBytes&)> Change;
+    int32_t Players;  // after the load
+  } cases[] = {
+      {"damaged", [](TBytes& b) { b.resize(1000); }, 0},
+      {"version 2", [](TBytes& b) { Poke<int32_t>(b, 0, 2); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TBytes bytes = good;
+    c.Change(bytes);
+    fs::permissions(Dir / "SavedData", fs::perms::owner_all);
+    WriteStore(bytes);
+    fs::remove(Dir / "Error.log");
+    fs::permissions(Dir / "SavedData", fs::perms::owner_read | fs::perms::owner_exec);
+    LoadStore();
+    EXPECT_EQ(GameDat.Players.Count, c.Players);
+    EXPECT_FALSE(SaveStore());
+    EXPECT_EQ(ReadStore(StorePath()), bytes);
+    EXPECT_EQ(fs::directory_iterator(Dir / "SavedData")->path().filename(), "Game.dat");
+    const std::string log = Log();
+    EXPECT_NE(log.find("nothing is saved over it"), std::string::npos) << log;
+    EXPECT_NE(log.find("uGameDat.SaveStore: not saved"), std::string::npos) << log;
   }
 }
 
