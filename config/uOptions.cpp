@@ -106,7 +106,7 @@ std::string ValueText(const TKeyInfo& k, const TOptionsRec& rec) {
 
 [[noreturn]] void ThrowOptionsError(const char* operation, const std::string& path, int error) {
   std::string text = std::string("uOptions.") + operation + ": cannot " +
-                     (operation[0] == 'R' ? "read" : "write") + " \"" + path + "\"";
+                     (operation[0] == 'R' ? "read" : "write") + " \"" + ShownPath(path) + "\"";
   if (error) text += ": " + std::string(std::strerror(error));
   throw TFileError{text};
 }
@@ -149,7 +149,8 @@ std::string ReadOptionsText(const std::string& path) {
   if (failed) ThrowOptionsError("ReadOptions", path, error);
   if (text.size() > size_t(OptionsMaxBytes))
     throw TFileError{
-        "uOptions.ReadOptions: \"" + path + "\" is larger than " + std::to_string(OptionsMaxBytes) +
+        "uOptions.ReadOptions: \"" + ShownPath(path) + "\" is larger than " +
+        std::to_string(OptionsMaxBytes) +
         " bytes; a settings file has fifteen short lines. Run Options to write a new one."};
   return text;
 }
@@ -180,8 +181,8 @@ void CheckSide(const std::string& path, const std::string& text, const char* key
   const auto [number, line] = LastLineOf(text, key);
   const std::string where = number > 0 ? " line " + std::to_string(number) + " \"" + line + "\""
                                        : " (no " + std::string(key) + " line)";
-  throw TFileError{"uOptions.ReadOptions: \"" + path + "\"" + where + ": " + key + " must be " +
-                   std::to_string(least) + " to " + std::to_string(OptionsMaxSide) +
+  throw TFileError{"uOptions.ReadOptions: \"" + ShownPath(path) + "\"" + where + ": " + key +
+                   " must be " + std::to_string(least) + " to " + std::to_string(OptionsMaxSide) +
                    ". Run Options to choose a size."};
 }
 

@@ -23,7 +23,7 @@ constexpr uint64_t RecordFixedSize = sizeof(TLevelHeader) + 4;
 // One hint per cell is already more than any level can use.
 constexpr int64_t MaxHints = int64_t(MaxLevelSize) * MaxLevelSize;
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) { return "\"" + ShownPath(path) + "\""; }
 
 // A regular file opened read-only; Size is taken once at open.
 class TFileInput : public TByteInput {

@@ -91,6 +91,8 @@ std::string ResolvePath(const std::string& systemPath) {
   return result;
 }
 
+std::string ShownPath(const std::string& systemPath) { return ResolvePath(systemPath); }
+
 bool FileExists(const std::string& systemPath) {
   struct stat st;
   return StatPath(systemPath, st) && S_ISREG(st.st_mode);
@@ -117,7 +119,7 @@ std::string CurrentDirectory() {
 
 std::vector<uint8_t> ReadWholeFile(const std::string& systemPath, const char* who) {
   auto fail = [&](const char* why) {
-    throw TFileError{std::string(who) + ": \"" + systemPath + "\" " + why};
+    throw TFileError{std::string(who) + ": \"" + ShownPath(systemPath) + "\" " + why};
   };
   // O_NONBLOCK: a pipe put in a file's place is refused, not waited on.
   const int fd = ::open(ResolvePath(systemPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -198,7 +200,7 @@ void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> 
                         const char* who) {
   const std::string real = ResolvePath(systemPath);
   auto fail = [&](const std::string& why) {
-    throw TFileError{std::string(who) + ": cannot write \"" + systemPath + "\": " + why};
+    throw TFileError{std::string(who) + ": cannot write \"" + real + "\": " + why};
   };
   const size_t slash = real.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "."

@@ -26,6 +26,11 @@ struct TFileError : std::exception {
 // spelling, so a path to a file about to be created resolves too.
 std::string ResolvePath(const std::string& systemPath);
 
+// A system path as a message shows it: in this platform's own form, as the
+// resolver finds it (slashes, and the spelling of what exists), so that a
+// path is never shown half in each form.
+std::string ShownPath(const std::string& systemPath);
+
 bool FileExists(const std::string& systemPath);
 bool DirectoryExists(const std::string& systemPath);
 

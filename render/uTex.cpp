@@ -81,7 +81,7 @@ std::vector<uint8_t> ReadTGA32(const std::string& path, int32_t& width, int32_t&
   TTGAImage image;
   std::string why;
   if (!DecodeTGA(bytes.data(), bytes.size(), true, true, image, why))
-    throw TFileError{"uTex.ReadTGA32: \"" + file + "\" " + why};
+    throw TFileError{"uTex.ReadTGA32: \"" + ShownPath(file) + "\" " + why};
   width = image.Header.Width;
   height = image.Header.Height;
   const D3DFORMAT format = static_cast<D3DFORMAT>(TextureFormat);

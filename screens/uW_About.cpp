@@ -92,7 +92,7 @@ TW_About::TW_About() {
     s << in.rdbuf();
     text = s.str();
   } else {
-    ReportError("TW_About.Create: can't read file \"" + path + "\"");
+    ReportError("TW_About.Create: can't read file \"" + ShownPath(path) + "\"");
   }
   const TCredits credits = ParseCredits(text);
   if (!credits.Roles.empty()) {

@@ -140,7 +140,7 @@ TW_Tarvik::TW_Tarvik() {
   const std::string second = "\\Textures\\Tarvik\\Publisher2_logo.tga";
   if (PublisherCount > 1 && !FileExists(ProgramDir + second))
     ReportError("TW_Tarvik.Create: PublisherCount is " + std::to_string(PublisherCount) +
-                " but there is no \"" + ProgramDir + second + "\"");
+                " but there is no \"" + ShownPath(ProgramDir + second) + "\"");
   else if (PublisherCount > 1) {
     Publisher2Logo = Add(new TTexRect256(0, 0, second, true));
     Publisher2Logo->StateBlock = BlockLogo;

@@ -62,7 +62,8 @@ std::string KeptName(const std::string& aside) {
 void ReportDamaged(const std::string& realPath, const std::string& fault) {
   const std::string aside = KeepAside(realPath, true);
   StoreMustStay = aside.empty();
-  ReportError("uGameDat.LoadStore: damaged player store \"" + GameDatPath() + "\": " + fault +
+  ReportError("uGameDat.LoadStore: damaged player store \"" + ShownPath(GameDatPath()) +
+              "\": " + fault +
               (aside.empty() ? "; it could not be kept aside, so nothing is saved over it"
                              : "; kept as \"" + KeptName(aside) + "\"") +
               "; starting with no players");
@@ -141,7 +142,7 @@ void LoadStore() {
 
 bool SaveStore() {
   if (StoreMustStay) {
-    ReportError("uGameDat.SaveStore: not saved: the player store \"" + GameDatPath() +
+    ReportError("uGameDat.SaveStore: not saved: the player store \"" + ShownPath(GameDatPath()) +
                 "\" could not be kept aside and is not written over");
     return false;
   }

@@ -52,6 +52,8 @@ const std::vector<TSampleRow> SampleTable = {
 namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// A file's path in the platform's own form.
+std::string QuotedPath(const std::string& path) { return Quoted(ShownPath(path)); }
 
 }  // namespace
 
@@ -96,7 +98,7 @@ bool TSoundDepot::SoundOff() const { return Options.SoundEnabled == 0; }
 
 void TSoundDepot::ReportAudioError(const std::string& path) const {
   ReportError("Bass error: " + Quoted(AudioErrorText(Audio->ErrorGetCode())) +
-              (path.empty() ? "" : " for " + Quoted(path)));
+              (path.empty() ? "" : " for " + QuotedPath(path)));
 }
 
 // [SECTION] Samples
@@ -105,11 +107,11 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
                              int32_t voices) {
   if (SoundOff()) return;
   if (number < 0 || number >= SoundSampleCount || voices < 1 || voices > SoundVoiceCount) {
-    ReportError("TSoundDepot.InitSample : bad sample number or voices " + Quoted(path));
+    ReportError("TSoundDepot.InitSample : bad sample number or voices " + QuotedPath(path));
     return;
   }
   if (!FileExists(path)) {
-    ReportError("TSoundDepot.InitSample : file doesn't exists " + Quoted(path));
+    ReportError("TSoundDepot.InitSample : file doesn't exists " + QuotedPath(path));
     return;
   }
   TSoundSample& sample = Samples[number];
@@ -130,7 +132,7 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
       file.read(reinterpret_cast<char*>(data.data()), size);
     }
     if (size < 0 || size > INT32_MAX || !file) {
-      ReportError("TSoundDepot.InitSample : can't read file " + Quoted(path));
+      ReportError("TSoundDepot.InitSample : can't read file " + QuotedPath(path));
       return;
     }
     sample.Data = std::move(data);
@@ -138,7 +140,7 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
     ReportError("TSoundDepot.InitSample : Out of memory");
     return;
   } catch (...) {
-    ReportError("TSoundDepot.InitSample : can't read file " + Quoted(path));
+    ReportError("TSoundDepot.InitSample : can't read file " + QuotedPath(path));
     return;
   }
   sample.DataSize = int32_t(sample.Data.size());
@@ -302,7 +304,7 @@ void TSoundDepot::InitMusic(const std::string& path, int32_t slot) {
   const TAudioHandle handle = Audio->MusicLoad(ResolvePath(path), 1);
   if (handle == 0) {
     ReportAudioError(path);
-    ReportError("TSoundDepot.InitMusic error: can't load music from " + Quoted(path));
+    ReportError("TSoundDepot.InitMusic error: can't load music from " + QuotedPath(path));
     return;
   }
   Music[slot] = handle;
@@ -314,7 +316,7 @@ void TSoundDepot::LoadMusic() {
   if (!FileExists(iniPath)) return;
   const int64_t size = FileSize64(iniPath);
   if (size > MusicIniMaxBytes) {
-    ReportError("TSoundDepot.LoadMusic : " + Quoted(iniPath) + " has " + std::to_string(size) +
+    ReportError("TSoundDepot.LoadMusic : " + QuotedPath(iniPath) + " has " + std::to_string(size) +
                 " bytes, more than a list of tunes; no music is loaded");
     return;
   }

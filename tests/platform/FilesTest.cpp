@@ -146,7 +146,7 @@ TEST_F(FilesTest, AFailedReplacementKeepsTheOldFileAndSaysWhoWhatAndWhy) {
       ADD_FAILURE() << "the write should fail";
     } catch (const TFileError& e) {
       EXPECT_EQ(e.Message,
-                "uGameDat.SaveStore: cannot write \"SavedData\\Game.dat\": writing failed: " +
+                "uGameDat.SaveStore: cannot write \"SavedData/Game.dat\": writing failed: " +
                     std::string(std::strerror(ENOSPC)));
     }
     FileWriteFaultAfter = -1;
@@ -206,8 +206,9 @@ TEST_F(FilesTest, ReadWholeFileGivesTheBytesOrNamesTheFile) {
     const char* Message;
   };
   const Case cases[] = {
-      {"Fonts\\Missing.itf", "uTex.ReadTGA32: \"Fonts\\Missing.itf\" cannot be opened"},
-      {"Missing\\Comic16.itf", "uTex.ReadTGA32: \"Missing\\Comic16.itf\" cannot be opened"},
+      // The path in this platform's form, the spelling of what exists.
+      {"fonts\\Missing.itf", "uTex.ReadTGA32: \"Fonts/Missing.itf\" cannot be opened"},
+      {"Missing\\Comic16.itf", "uTex.ReadTGA32: \"Missing/Comic16.itf\" cannot be opened"},
   };
   for (const Case& c : cases) {
     try {
