@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -90,45 +91,29 @@ TW_Game* CurrentGameScreen() { return GameScreen; }
 void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, double elapsed) {
   auto& levels = player.Collection.Levels;
   const int32_t count = std::min<int32_t>(player.Collection.LevelCount, int32_t(levels.size()));
+  // Counts and sums stop at their largest value; a store's numbers are
+  // outside data.
+  const auto saturated = [](int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, 0, INT32_MAX));
+  };
   player.TotalTime += elapsed;
-  player.GamesPlayed += 1;
+  player.GamesPlayed = saturated(int64_t(player.GamesPlayed) + 1);
   if (player.CurrentLevel < 0 || player.CurrentLevel >= count) return;
   TGameDat_LevelRec& level = levels[size_t(player.CurrentLevel)];
   level.Time += elapsed;
-  level.Attempts += 1;
+  level.Attempts = saturated(int64_t(level.Attempts) + 1);
   if (outcome != OutcomeWon) return;
   if (level.Status != LevelPassed || score > level.BestScore) {
     level.Status = LevelPassed;
-    player.TotalScore += score - level.BestScore;
+    player.TotalScore =
+        saturated(int64_t(player.TotalScore) + int64_t(score) - int64_t(level.BestScore));
     level.BestScore = score;
-    if (player.TotalScore < 0) player.TotalScore = 0;
   }
   if (player.CurrentLevel + 1 < count) {
     player.CurrentLevel += 1;
     TGameDat_LevelRec& next = levels[size_t(player.CurrentLevel)];
     if (next.Status == LevelUnknown) next.Status = LevelCurrent;
   }
-}
-
-bool FitCollectionRecord(TGameDat_PlayerRec& player, int32_t levelCount) {
-  TGameDat_CollectionRec& c = player.Collection;
-  bool changed = false;
-  if (c.LevelCount < 0 || size_t(c.LevelCount) != c.Levels.size()) {
-    c.LevelCount = int32_t(c.Levels.size());
-    changed = true;
-  }
-  if (levelCount > c.LevelCount) {
-    c.Levels.resize(size_t(levelCount));
-    c.LevelCount = levelCount;
-    changed = true;
-  }
-  const int32_t last =
-      std::max(0, std::min(c.LevelCount, levelCount > 0 ? levelCount : c.LevelCount) - 1);
-  if (player.CurrentLevel < 0 || player.CurrentLevel > last) {
-    player.CurrentLevel = std::clamp(player.CurrentLevel, 0, last);
-    changed = true;
-  }
-  return changed;
 }
 
 std::string WrapText(const TIndexedTextureFont* font, const std::string& text, float spacing,

@@ -147,7 +147,11 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
   const bool hasPlayer = GameDat.Players.Count > 0;
   if (hasPlayer) {
     const std::string path = CurrentCollectionPath();
-    if (!path.empty()) ReadCollectionHeader(path, *Header);  // reports a missing file
+    // A missing file is reported; a readable one fits the record to it (a
+    // player made while it could not be read can play it once it can).
+    if (!path.empty() && ReadCollectionHeader(path, *Header) &&
+        FitCollectionRecord(CurrentPlayerRec(), Header->LevelCount))
+      SaveStore();
   }
   std::vector<TListLine> lines;
   for (int32_t i = 0; i < Header->LevelCount; ++i) lines.push_back(RowLine(i));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -123,10 +124,32 @@ TEST(GameResult, RecordsEachOutcomeAsTheTableSays) {
   }
 }
 
+// Counts and sums a store holds at their largest stop there instead of
+// overflowing (the store's numbers are outside data).
+TEST(GameResult, CountsAndScoresAtTheirLargestStayThere) {
+  TGameDat_PlayerRec p;
+  p.Collection.LevelCount = 2;
+  p.Collection.Levels.resize(2);
+  p.GamesPlayed = INT32_MAX;
+  p.TotalScore = INT32_MAX - 5;
+  auto& level = p.Collection.Levels[0];
+  level.Status = LevelCurrent;
+  level.Attempts = INT32_MAX;
+  level.BestScore = -100;  // a hostile store's, beyond what a load would leave
+  RecordResult(p, OutcomeWon, INT32_MAX, 0.5);
+  EXPECT_EQ(p.GamesPlayed, INT32_MAX);
+  EXPECT_EQ(level.Attempts, INT32_MAX);
+  EXPECT_EQ(p.TotalScore, INT32_MAX);
+  EXPECT_EQ(level.BestScore, INT32_MAX);
+  EXPECT_EQ(level.Status, LevelPassed);
+}
+
 TEST(GameResult, ACollectionThatGainedLevelsIsPlayedOn) {
   TGameDat_PlayerRec p;
   p.Collection.LevelCount = 2;
   p.Collection.Levels.resize(2);
+  p.Collection.Levels[0].Status = LevelPassed;
+  p.Collection.Levels[1].Status = LevelCurrent;
   p.CurrentLevel = 1;
   EXPECT_TRUE(FitCollectionRecord(p, 5));
   EXPECT_EQ(p.Collection.LevelCount, 5);
