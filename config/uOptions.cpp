@@ -135,7 +135,7 @@ namespace {
 std::string ReadOptionsText(const std::string& path) {
   const std::string real = ResolvePath(path);
   errno = 0;
-  std::FILE* f = std::fopen(real.c_str(), "rb");
+  std::FILE* f = OpenFileStreamToRead(path);
   if (!f) ThrowOptionsError("ReadOptions", path, errno);
   std::string text;
   char buffer[4096];

@@ -66,7 +66,7 @@ bool TMyKB::WriteLog() const {
 
 std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) {
   recording = TKeyRecording{};
-  std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
+  std::FILE* file = OpenFileStreamToRead(path);
   if (!file) return "cannot open the file";
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <exception>
 #include <span>
 #include <string>
@@ -36,6 +37,21 @@ bool DirectoryExists(const std::string& systemPath);
 
 // The current directory as a real path without a trailing separator.
 std::string CurrentDirectory();
+
+// The one opening rule of every reader and of the log:
+// - a file is read only when it is a regular file; a pipe, a device or a
+//   folder in its place is refused at once, never waited on (links are
+//   followed: the installed game's folder is made of them);
+// - where the game writes, no link is followed: a link someone placed under
+//   the name is refused, never written through.
+// The real path's file opened to read, or -1 with errno (EINVAL for a name
+// that is not a regular file).
+int OpenFileToRead(const std::string& systemPath);
+// The same as a stdio stream ("rb"), or nullptr.
+std::FILE* OpenFileStreamToRead(const std::string& systemPath);
+// The file opened to append to, created (mode 0666 less the umask) when
+// missing; -1 with errno when it is a link (ELOOP) or not a regular file.
+int OpenFileToAppend(const std::string& systemPath);
 
 // The file's bytes at a system path. Throws TFileError
 // "<who>: \"<path>\" cannot be opened" (or "is not a file", "cannot be

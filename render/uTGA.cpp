@@ -84,15 +84,17 @@ bool DecodeTGA(const uint8_t* data, size_t size, bool flip, bool only32, TTGAIma
 }
 
 void ReadTGAHeader(const std::string& path, TTGAHeader& header) {
-  const std::string real = ResolvePath(path);
-  std::ifstream file(real, std::ios::binary | std::ios::ate);
-  if (!file) Refuse("uTGA.ReadTGAHeader", path, "cannot be opened");
-  const auto size = static_cast<uint64_t>(file.tellg());
-  file.seekg(0);
+  std::FILE* file = OpenFileStreamToRead(path);
+  if (!file)
+    Refuse("uTGA.ReadTGAHeader", path, errno == EINVAL ? "is not a file" : "cannot be opened");
+  const uint64_t size =
+      std::fseek(file, 0, SEEK_END) == 0 ? static_cast<uint64_t>(std::ftell(file)) : 0;
+  std::rewind(file);
   uint8_t bytes[TGAHeaderSize] = {};
-  file.read(reinterpret_cast<char*>(bytes), TGAHeaderSize);
+  const bool got = std::fread(bytes, 1, TGAHeaderSize, file) == TGAHeaderSize;
+  std::fclose(file);
   TTGAHeader read;
-  if (!file || !DecodeTGAHeader(bytes, TGAHeaderSize, read))
+  if (!got || !DecodeTGAHeader(bytes, TGAHeaderSize, read))
     Refuse("uTGA.ReadTGAHeader", path, "is shorter than a TGA header");
   const std::string why = CheckTGAHeader(read, size, false);
   if (!why.empty()) Refuse("uTGA.ReadTGAHeader", path, why);

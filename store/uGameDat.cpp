@@ -119,10 +119,13 @@ void LoadStore() {
   } else if (size > GameDatSizeLimit) {
     fault = "the file has " + std::to_string(size) + " bytes, more than any store";
   } else {
-    std::ifstream file(real, std::ios::binary);
-    image.resize(size_t(size));
-    if (!file || !file.read(reinterpret_cast<char*>(image.data()), std::streamsize(size)))
+    try {
+      image = ReadWholeFile(GameDatPath(), "uGameDat.LoadStore");
+    } catch (const TFileError&) {
       fault = "it cannot be read";
+    }
+    if (fault.empty() && image.size() > GameDatSizeLimit)
+      fault = "the file has " + std::to_string(image.size()) + " bytes, more than any store";
   }
   std::vector<std::string> notes;
   if (fault.empty()) fault = DecodeGameDat(image, GameDat, &notes);

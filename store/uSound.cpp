@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <new>
+#include <sstream>
 #include <vector>
 
 #include "config/uOptions.h"
@@ -123,15 +124,10 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
   sample.Data.clear();
   sample.DataSize = 0;
   try {
-    std::ifstream file(ResolvePath(path), std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
+    const int64_t size = FileSize64(path);
     std::vector<uint8_t> data;
-    if (size >= 0 && size <= INT32_MAX) {
-      data.resize(size_t(size));
-      file.seekg(0);
-      file.read(reinterpret_cast<char*>(data.data()), size);
-    }
-    if (size < 0 || size > INT32_MAX || !file) {
+    if (size >= 0 && size <= INT32_MAX) data = ReadWholeFile(path, "TSoundDepot.InitSample");
+    if (size < 0 || size > INT32_MAX) {
       ReportError("TSoundDepot.InitSample : can't read file " + QuotedPath(path));
       return;
     }
@@ -324,7 +320,14 @@ void TSoundDepot::LoadMusic() {
   // once, with the last good name it is given; reports keep the order of
   // the lines.
   std::vector<TMusicLine> entries;
-  std::ifstream file(ResolvePath(iniPath), std::ios::binary);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(iniPath, "TSoundDepot.LoadMusic");
+  } catch (const TFileError& e) {
+    ReportError(e.Message);
+    return;
+  }
+  std::istringstream file(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(file, line)) {
     TMusicLine entry = ParseMusicLine(line);
