@@ -75,6 +75,8 @@ void UseWindowSystem() {
   Desktop.MessageBox = &ShowSdlMessageBox;
 }
 
+void LeaveSignalsToTheSystem() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
 std::string MissingDisplay() {
   const auto set = [](const char* name) {
     const char* v = std::getenv(name);
