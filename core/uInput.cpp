@@ -161,6 +161,8 @@ int32_t TMyMouse::IdleSteps() const {
 }
 
 int32_t CreateInput(TPlatformWindow* window, const std::string& fileName) {
+  // What a write of an earlier run left when it died there.
+  RemoveStaleReplacements(fileName);
   int32_t result = 0;
   Keyboard = new TMyKB(window, result, fileName);
   if (result < 0) {
