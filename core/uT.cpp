@@ -136,7 +136,10 @@ void HandOver(const std::string& text, bool logged) {
   const std::string handed = "!" + IntToText(Random(2147483647u)) + "#" + text;
   TMessageFault fault;
   if (HandOverMessage(ProgramDir, handed, &fault)) return;
+  // Never unseen: without the display program the text shows in a box of
+  // the game's own (a failed save must be seen, say).
   if (fault.ProgramMissing) ShowMessageBox("Program not found: \"Vantrel.exe\"");
+  ShowMessageBox(text);
   try {
     LogLine(logged ? "ReportMessage: the line above was not shown, " + fault.Why
                    : "ReportMessage: not shown, " + fault.Why + ": " + text);

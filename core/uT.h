@@ -33,9 +33,10 @@ void LogLine(const std::string& text);
 
 // Hands "!" + Random(2147483647) + "#" + text to the message display program
 // and returns once it has been taken, or within a moment when it cannot be:
-// then the text is logged with the reason (it is on standard error too),
-// and only a display program that cannot be started at all shows "Program
-// not found: \"Vantrel.exe\"". Never throws.
+// then the text is logged with the reason (it is on standard error too) and
+// shown in a message box of the game's own, after "Program not found:
+// \"Vantrel.exe\"" when the display program cannot be started at all.
+// Never throws.
 void ReportMessage(const std::string& text);
 
 // LogLine, then ReportMessage: the standard report of a fault the program

@@ -3,17 +3,25 @@
 // Direct3D result texts and what CheckD3D, ReportError and ReportMessage
 // write and draw.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "ScopedEnv.h"
 #include "TempProgramDir.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "platform/Desktop.h"
 
 namespace {
 
@@ -146,6 +154,42 @@ TEST_F(LogTest, ReportErrorLogsAndHandsOverWithOneDraw) {
   seed = seed * 134775813u + 1u;
   seed = seed * 134775813u + 1u;
   EXPECT_EQ(RandSeed, seed);
+}
+
+// A display program that does not take the text (here: a listener that
+// hangs up, as a squatter's would): the text is shown in a box of the
+// game's own all the same, never only logged.
+TEST_F(LogTest, ATextTheDisplayProgramDoesNotTakeIsShownInABoxOfTheGamesOwn) {
+  const fs::path runtime = Dir / "run";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  TScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
+  TScopedEnv messages("WORMDRIFT_MESSAGES", nullptr);
+  TScopedEnv display("DISPLAY", ":wormdrift-test");
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string socketPath = (runtime / "wormdrift-vantrel.sock").string();
+  std::strcpy(addr.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(server, 4), 0);
+  std::thread listener([&] { close(accept(server, nullptr, nullptr)); });
+  static std::vector<std::string> boxes;
+  boxes.clear();
+  const auto saved = Desktop.MessageBox;
+  Desktop.MessageBox = [](const std::string&, const std::string& text, TMessageBoxKind) {
+    boxes.push_back(text);
+    return true;
+  };
+  testing::internal::CaptureStderr();
+  ReportError("uGameDat.SaveStore: cannot write \"SavedData/Game.dat\": writing failed");
+  testing::internal::GetCapturedStderr();
+  Desktop.MessageBox = saved;
+  listener.join();
+  close(server);
+  EXPECT_EQ(boxes, std::vector<std::string>{
+                       "uGameDat.SaveStore: cannot write \"SavedData/Game.dat\": writing failed"});
+  EXPECT_NE(ReadLog().find("ReportMessage: the line above was not shown"), std::string::npos);
 }
 
 TEST(D3DErrorTextTest, TableSpotChecks) {
