@@ -267,16 +267,17 @@ int32_t PresetResolutionIndex(const std::vector<std::pair<int32_t, int32_t>>& si
 
 bool RunOptionsTool() { return StartSiblingProgram(OptionsStartDir, "Options") >= 32; }
 
-bool LoadGameSettings() {
+TSettingsStart LoadGameSettings() {
   if (OptionsFileExists()) {
     try {
       ReadOptions();
-      return true;
+      return TSettingsStart::Loaded;
     } catch (const TFileError& e) {
       ShowMessageBox(e.Message);
-      return false;
+      return TSettingsStart::Failed;
     }
   }
-  if (!RunOptionsTool()) ReportError("Program not found: \"" + OptionsToolName + "\"");
-  return false;
+  if (RunOptionsTool()) return TSettingsStart::OptionsStarted;
+  ReportError("Program not found: \"" + OptionsToolName + "\"");
+  return TSettingsStart::Failed;
 }

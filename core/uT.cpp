@@ -64,8 +64,10 @@ static void AppendLines(const std::vector<std::string>& lines) {
     ThrowFileError(errno == ELOOP || errno == EINVAL ? "The error log is not a file of its own"
                                                      : "Cannot open the error log",
                    path, errno);
+  // One event a line: control bytes a text brings (a name from a store, a
+  // line break of its own) are written as "\xHH".
   std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
+  for (const std::string& line : lines) text += EscapeControls(line) + "\r\n";
   size_t done = 0;
   int error = 0;
   while (done < text.size()) {

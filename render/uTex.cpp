@@ -76,7 +76,9 @@ void ReFormat32BitImage(const uint32_t* pixels, void* out, int64_t count, D3DFOR
 }
 
 std::vector<uint8_t> ReadTGA32(const std::string& path, int32_t& width, int32_t& height) {
-  const std::string file = FileExists(path) ? path : ProgramDir + path;
+  // "\Textures\..." lies in the program folder; a path that names its folder
+  // already is taken as it is, found or not.
+  const std::string file = path.starts_with("\\") ? ProgramDir + path : path;
   const std::vector<uint8_t> bytes = ReadWholeFile(file, "uTex.ReadTGA32");
   TTGAImage image;
   std::string why;

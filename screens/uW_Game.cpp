@@ -65,11 +65,7 @@ TTexLabelEx* HudLabel(const std::string& text, int32_t spacing, int32_t x, int32
   return label;
 }
 
-std::string ThreeDigits(int32_t n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.3d", n);
-  return text;
-}
+std::string ThreeDigits(int32_t n) { return FixedDigits(n, 3); }
 
 // The file name of a stand-alone level without folder and extension.
 std::string StandAloneName(const std::string& path) {
@@ -913,9 +909,7 @@ void TW_Game::SetDiamondsLeft(int32_t n) {
 void TW_Game::AddScore(int32_t points) {
   const int32_t p = RoundEven(double(points) * double(ScoreFactor));
   if (p == 0) return;
-  char text[16];
-  std::snprintf(text, sizeof text, "%.7d", Score + p);
-  ScoreLabel->SetText(text);
+  ScoreLabel->SetText(FixedDigits(int64_t(Score) + p, 7));
   PendingPoints += p;
   Score += p;
 }

@@ -89,6 +89,13 @@ TEST_F(LogTest, LinesEndInCrLfAndAreOnDiskAtOnce) {
   EXPECT_EQ(ReadLog(), "first\r\n\r\nTGroup.RestoreDeviceObjects: CreateLights failed\r\n");
 }
 
+// One event a line: control bytes a text brings (from a store's name, say)
+// cannot forge lines or reach a terminal that shows the log.
+TEST_F(LogTest, ControlBytesAreWrittenAsEscapes) {
+  LogLine("uGameDat: \"Ann\x1b[2J\r\nforged\"");
+  EXPECT_EQ(ReadLog(), "uGameDat: \"Ann\\x1B[2J\\x0D\\x0Aforged\"\r\n");
+}
+
 TEST_F(LogTest, UnwritableLogThrowsAFileErrorNamingIt) {
   ProgramDir = (Dir / "no such folder").string();
   try {

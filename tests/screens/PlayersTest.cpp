@@ -471,7 +471,10 @@ TEST_F(PlayersTest, CollectionsTutorialFirstThenByNameAndNoneRefusesOk) {
   const fs::path folder = Temp->Path() / "Collections";
   fs::remove_all(folder);
   fs::create_directory(folder);
-  for (const char* n : {"main.cln", "Zoo.cln", "tutorial.cln", "Alpha.cln", "notes.txt"})
+  // Names no player could be made for (AddPlayer refuses them) are not
+  // offered: "..", control bytes.
+  for (const char* n : {"main.cln", "Zoo.cln", "tutorial.cln", "Alpha.cln", "notes.txt", "a..b.cln",
+                        "Bell\x07.cln"})
     std::ofstream(folder / n) << "x";
   EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"tutorial", "Alpha", "main", "Zoo"}));
 
