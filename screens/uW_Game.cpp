@@ -112,6 +112,29 @@ void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, do
   }
 }
 
+std::string FitPanelText(const TIndexedTextureFont* font, const std::string& text, float spacing,
+                         int32_t lineSpacing, float maxWidth, float maxHeight) {
+  // Past this many characters no display shows more of a text.
+  constexpr size_t MaxShown = 4096;
+  const bool cut = text.size() > MaxShown;
+  std::string lines = WrapText(font, cut ? text.substr(0, MaxShown) : text, spacing, maxWidth);
+  float w = 0, lineHeight = 0;
+  if (font) font->MeasureText("Ag", w, lineHeight, spacing);
+  lineHeight += PixelsToWorld(float(lineSpacing));
+  const size_t fit =
+      lineHeight > 0 ? size_t(std::max(1.0f, std::floor(maxHeight / lineHeight))) : SIZE_MAX;
+  // The end of the last line that fits, npos when all of them do.
+  size_t end = std::string::npos, from = 0;
+  for (size_t kept = 0; kept < fit; ++kept) {
+    end = lines.find('\n', from);
+    if (end == std::string::npos) break;
+    from = end + 1;
+  }
+  if (end == std::string::npos && !cut) return lines;
+  if (end != std::string::npos) lines.erase(end);
+  return lines + "...";
+}
+
 std::string WrapText(const TIndexedTextureFont* font, const std::string& text, float spacing,
                      float maxWidth) {
   if (!font) return text;
@@ -497,8 +520,12 @@ TFadeTextPanel::TFadeTextPanel(const std::string& text, int32_t duration) : Dura
   p.LetterSpacing = -2;
   p.LineSpacing = -8;
   // Wider than the display it would be cut: it breaks into lines instead.
-  p.Text = WrapText(FontYellowMyriad21, text, PixelsToWorld(-2),
-                    PixelsToWorld(float(std::max(64, Options.Width - PanelMargin - 16))));
+  // A text longer than the display can show (a level's own hint may be
+  // megabytes) is cut to the lines that fit, ending in "...", before any
+  // glyph is laid out.
+  p.Text = FitPanelText(FontYellowMyriad21, text, PixelsToWorld(-2), p.LineSpacing,
+                        PixelsToWorld(float(std::max(64, Options.Width - PanelMargin - 16))),
+                        PixelsToWorld(float(std::max(64, Options.Height - PanelMargin - 16))));
   Outer = Add(new TColorRect());
   Inner = Add(new TColorRect());
   Label = Add(new TTexLabelEx(p));

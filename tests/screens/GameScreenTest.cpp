@@ -165,6 +165,27 @@ TEST(GameResult, ACollectionThatGainedLevelsIsPlayedOn) {
   EXPECT_FALSE(FitCollectionRecord(p, 5));
 }
 
+// A level's hint of two megabytes: the panel shows the lines that fit the
+// display, ending in "...", and lays out no more glyphs than those.
+TEST_F(GameScreenTest, AHintLongerThanTheDisplayShowsWhatFits) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  std::string hint;
+  while (hint.size() < 2000000) hint += "Eat every diamond before the Exit opens. ";
+  game->ShowTextPanel(hint, 100);
+  ASSERT_NE(game->TextPanel, nullptr);
+  auto* panel = dynamic_cast<TFadeTextPanel*>(game->TextPanel);
+  ASSERT_NE(panel, nullptr);
+  const std::string& shown = panel->Label->Text;
+  EXPECT_LT(shown.size(), 5000u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_LE(WorldToPixels(panel->Outer->Height), Options.Height);
+  EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 3);
+  // A short one is shown whole.
+  game->ShowTextPanel("Eat the diamonds.", 100);
+  EXPECT_EQ(dynamic_cast<TFadeTextPanel*>(game->TextPanel)->Label->Text, "Eat the diamonds.");
+}
+
 TEST_F(GameScreenTest, ExitToMenuRecordsAnAbandonedAttemptOnDisk) {
   TW_Game* game = OpenLevel();
   ASSERT_NE(game, nullptr);
