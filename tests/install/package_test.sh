@@ -4,8 +4,10 @@
 # the manual pages, the copyright file and the changelog where Debian puts a
 # game's, its programs are hardened, and lintian finds nothing to say but
 # what an override beside its reason allows.
+#   package_test.sh <build folder> release|sanitized
 set -euo pipefail
 build=$1
+kind=${2:-release}
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,8 +50,13 @@ if [ -f "$overrides" ]; then
        { above = "override" } END { exit bad }' \
     "$overrides" || fail "every lintian override needs its reason in a comment above it"
 fi
+# A sanitizer build's programs are checked by the sanitizers instead of
+# the fortified functions, which they replace: that one tag is not asked
+# of them.
+suppress=()
+if [ "$kind" = sanitized ]; then suppress=(--suppress-tags hardening-no-fortify-functions); fi
 lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
-  --tag-display-limit 0 "$deb" > "$work/lintian.log" 2>&1 || {
+  --tag-display-limit 0 "${suppress[@]}" "$deb" > "$work/lintian.log" 2>&1 || {
   cat "$work/lintian.log" >&2
   fail "lintian does not pass the package"
 }
