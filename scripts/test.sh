@@ -36,6 +36,16 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export WORMDRIFT_MESSAGES=stderr
+# Nothing of the run lands outside the clone and the run's own temporary
+# folder: the runtime folder (Qt and the sound libraries make one in /tmp
+# without it), the caches and settings the libraries keep under HOME (Mesa's
+# shader cache, fontconfig's) all live in a folder removed at the end.
+run_dir=$(mktemp -d "${TMPDIR:-/tmp}/wormdrift-test-XXXXXX")
+trap 'rm -rf "$run_dir"' EXIT
+mkdir -m 700 "$run_dir/runtime"
+export XDG_RUNTIME_DIR=$run_dir/runtime XDG_CACHE_HOME=$run_dir/cache
+export XDG_CONFIG_HOME=$run_dir/config XDG_DATA_HOME=$run_dir/data
+export MESA_SHADER_CACHE_DISABLE=true
 # The virtual display's server. -noreset: it stays up when its last client
 # leaves; a reset then would refuse the connection of a program starting at
 # that moment.

@@ -55,7 +55,7 @@ fi
 # of them.
 suppress=()
 if [ "$kind" = sanitized ]; then suppress=(--suppress-tags hardening-no-fortify-functions); fi
-lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
+TMPDIR=$work lintian --pedantic --display-info --display-experimental --fail-on error,warning,info,pedantic \
   --tag-display-limit 0 "${suppress[@]}" "$deb" > "$work/lintian.log" 2>&1 || {
   cat "$work/lintian.log" >&2
   fail "lintian does not pass the package"
