@@ -147,7 +147,11 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
   const bool hasPlayer = GameDat.Players.Count > 0;
   if (hasPlayer) {
     const std::string path = CurrentCollectionPath();
-    if (!path.empty()) ReadCollectionHeader(path, *Header);  // reports a missing file
+    // A missing file is reported; a readable one fits the record to it (a
+    // player made while it could not be read can play it once it can).
+    if (!path.empty() && ReadCollectionHeader(path, *Header) &&
+        FitCollectionRecord(CurrentPlayerRec(), Header->LevelCount))
+      SaveStore();
   }
   std::vector<TListLine> lines;
   for (int32_t i = 0; i < Header->LevelCount; ++i) lines.push_back(RowLine(i));
@@ -168,7 +172,7 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
       LabelAt(*this, FitText(FontComic16, collection, spacing, cut), LeftLabelX, BottomLabelY);
   ScoreCaption = LabelAt(*this, "Total score:", CaptionX, TopLabelY);
   TimeCaption = LabelAt(*this, "Total time:", CaptionX, BottomLabelY);
-  ScoreValue = LabelAt(*this, Format("%.8d", player.TotalScore), ValueX, TopLabelY);
+  ScoreValue = LabelAt(*this, FixedDigits(player.TotalScore, 8), ValueX, TopLabelY);
   TimeValue = LabelAt(*this, FormatDuration(player.TotalTime), ValueX, BottomLabelY, -1);
   // Right-aligned under the score: a longer time grows to the left.
   const int32_t right = Panel->PixelX + ValueX + WorldToPixels(ScoreValue->Width);
@@ -209,7 +213,7 @@ TLevelDescr TW_Menu2::GetLevelDescr(int32_t i) {
     ReportedRating = 1;
     ShowMessageBox("TW_Menu2.GetLevelDescr: unknown Level rating!");
   }
-  d.Score = Format("%.6d", level ? level->BestScore : 0);
+  d.Score = FixedDigits(level ? level->BestScore : 0, 6);
   return d;
 }
 
