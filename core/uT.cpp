@@ -74,7 +74,18 @@ static void AppendLines(const std::vector<std::string>& lines) {
                                 : EIO);
 }
 
-void LogLine(const std::string& text) { AppendLines({text}); }
+namespace {
+int32_t QuietDepth = 0;
+}  // namespace
+
+TQuietReports::TQuietReports() { ++QuietDepth; }
+TQuietReports::~TQuietReports() { --QuietDepth; }
+bool ReportsQuiet() { return QuietDepth > 0; }
+
+void LogLine(const std::string& text) {
+  if (QuietDepth > 0) return;
+  AppendLines({text});
+}
 
 // Lines end at LF (a CR before it belongs to the ending); the last line
 // needs no ending.
@@ -128,6 +139,7 @@ namespace {
 // reason.
 void HandOver(const std::string& text, bool logged) {
   const std::string handed = "!" + IntToText(Random(2147483647u)) + "#" + text;
+  if (QuietDepth > 0) return;
   TMessageFault fault;
   if (HandOverMessage(ProgramDir, handed, &fault)) return;
   if (fault.ProgramMissing) ShowMessageBox("Program not found: \"Vantrel.exe\"");

@@ -134,6 +134,31 @@ TEST_F(LogTest, ReportErrorLogsAndHandsOverWithOneDraw) {
   EXPECT_EQ(RandSeed, seed);
 }
 
+TEST_F(LogTest, QuietReportsWriteAndShowNothingButDrawAsLoudOnes) {
+  RandSeed = 500;
+  testing::internal::CaptureStderr();
+  {
+    TQuietReports quiet;
+    EXPECT_TRUE(ReportsQuiet());
+    { TQuietReports nested; }
+    EXPECT_TRUE(ReportsQuiet());
+    ReportError("TMap.LoadLevel: the level could not be loaded");
+    ReportMessage("not shown");
+    LogLine("not logged");
+  }
+  EXPECT_FALSE(ReportsQuiet());
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadLog(), "");
+  EXPECT_EQ(shown, "");
+  // Two reports, two draws: the replayed course is the one played.
+  uint32_t seed = 500;
+  seed = seed * 134775813u + 1u;
+  seed = seed * 134775813u + 1u;
+  EXPECT_EQ(RandSeed, seed);
+  ReportError("heard again");
+  EXPECT_EQ(ReadLog(), "heard again\r\n");
+}
+
 TEST(D3DErrorTextTest, TableSpotChecks) {
   const struct {
     uint32_t Code;

@@ -391,9 +391,8 @@ struct TRunKeys {
   TKeyRecording Recording;
   TKeyScript Script;
   std::string What;  // for the report's "keys" line
-  // Where a replay stands: the next change and the keys it holds.
-  size_t NextChange = 0;
-  uint8_t ReplayState[256] = {};
+  // The recording played back, step by step.
+  TKeyPlayback Playback;
 
   // The steps the keys take: the script's, or up to the last recorded change.
   int64_t Length() const {
@@ -410,6 +409,7 @@ void ReadKeys(const TArgs& args, TRunKeys& keys) {
     if (!fault.empty()) throw TFault{args.Replay + ": " + fault};
     keys.What = args.Replay + ": " + std::to_string(keys.Recording.Changes.size()) +
                 " key changes recorded";
+    keys.Playback = TKeyPlayback(keys.Recording.Changes);
   } else if (!args.Keys.empty()) {
     const std::string fault = ParseKeyScript(ReadAll(args.Keys), keys.Script);
     if (!fault.empty()) throw TFault{args.Keys + ": " + fault};
@@ -468,14 +468,7 @@ void StartKeyboard(const TArgs& args, const TLoadedLevel& level, TRunKeys& keys)
   // The collection and level name the key log, as the game's player would.
   if (!args.Record.empty()) keyboard->NameLog(level.CollectionName, level.Index);
   if (keys.Replay) {
-    keyboard->StateSource = [&keys, keyboard](uint8_t state[256]) {
-      while (keys.NextChange < keys.Recording.Changes.size() &&
-             keys.Recording.Changes[keys.NextChange].Step <= keyboard->StepNo) {
-        const TKeyChange& c = keys.Recording.Changes[keys.NextChange++];
-        keys.ReplayState[c.Key] = c.State ? 0x80 : 0;
-      }
-      std::memcpy(state, keys.ReplayState, 256);
-    };
+    keyboard->StateSource = PlaybackSource(keys.Playback, *keyboard);
   } else {
     keyboard->StateSource = [&keys, keyboard](uint8_t state[256]) {
       TKeyScript::FillState(keys.Script.KeysAt(keyboard->StepNo), state);
