@@ -30,6 +30,11 @@ void LoadStore();
 // replaced only once the new one is complete. False when the write failed,
 // which is reported to the player (and logged); the next save tries again.
 bool SaveStore();
+// Gives a file of the store's folder the first free name
+// "<name>.damaged-<n>" (never one that exists); with move its own name
+// goes. The new name, "" when it failed. The damage rule of every file
+// the store keeps.
+std::string KeepStoreFileAside(const std::string& realPath, bool move);
 // Releases all players and their level arrays.
 void FreeStore();
 // The store at its start: the defaults, no players, saving allowed again.
