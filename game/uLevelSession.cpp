@@ -64,7 +64,7 @@ class TReplayLoan {
 }  // namespace
 
 bool ReplayAttempt(TGameHost& host, TMap& map, int64_t steps,
-                   const std::function<void()>& afterStep) {
+                   const std::function<void(int64_t step)>& beforeStep) {
   if (!map.Loaded || !KeyLogHolds(steps)) return false;
   int32_t kept = 0;
   while (kept < Keyboard->LogCount && KeyLog[kept].Step <= steps) ++kept;
@@ -78,10 +78,10 @@ bool ReplayAttempt(TGameHost& host, TMap& map, int64_t steps,
   StartCounters(host, map);
   const uint32_t now = StepCounter;
   StepCounter = now - uint32_t(steps);
-  for (int64_t s = 0; s < steps; ++s) {
+  for (int64_t s = 1; s <= steps; ++s) {
+    if (beforeStep) beforeStep(s);
     StepLevel(map);
     ++map.Age;
-    if (afterStep) afterStep();
   }
   StepCounter = now;
   return true;

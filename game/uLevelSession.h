@@ -47,12 +47,13 @@ bool KeyLogHolds(int64_t steps);
 // Quietly: no sound is asked for and no report written or shown, since
 // every replayed step was played and reported before. host becomes
 // CurrentGame and is told everything again from StartCounters on, so it
-// forgets its counters first; afterStep runs after each replayed step.
+// forgets its counters first; beforeStep runs before each replayed step
+// with its number (from 1), where the game screen's own step work runs.
 // StepCounter runs as though the replayed steps had led up to now. False,
 // with nothing changed, when the map holds no level or the log does not
 // hold those steps.
 bool ReplayAttempt(TGameHost& host, TMap& map, int64_t steps,
-                   const std::function<void()>& afterStep = {});
+                   const std::function<void(int64_t step)>& beforeStep = {});
 
 class TLevelSession {
  public:

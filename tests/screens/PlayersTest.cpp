@@ -219,19 +219,22 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
   EXPECT_EQ(screen->LevelList->Lines[0].Texts[3], "000000");
   EXPECT_EQ(screen->LevelList->Lines[0].Texts[0].substr(0, 6), "001.  ");
 
-  // A new player: "Play" active, "Skip" enabled, "Demo" disabled.
+  // A new player: "Play" active, "Skip" enabled, "Demo" enabled (the
+  // shipped level has its proof).
   EXPECT_EQ(b.Selected, TButtonMaster2::Play);
   EXPECT_EQ(State(b, TButtonMaster2::Play), bsActive);
   EXPECT_EQ(State(b, TButtonMaster2::Skip), bsNormal);
-  EXPECT_EQ(State(b, TButtonMaster2::Demo), bsDisabled);
+  EXPECT_EQ(State(b, TButtonMaster2::Demo), bsNormal);
 
-  // Down to an unknown level: "Play" and "Skip" disabled, "Cancel" active.
+  // Down to an unknown level: "Play", "Skip" and "Demo" disabled, "Cancel"
+  // active.
   Press(VK_DOWN);
   Step(9);
   EXPECT_EQ(screen->LevelList->Selected, 1);
   EXPECT_EQ(ann.CurrentLevel, 1);
   EXPECT_EQ(State(b, TButtonMaster2::Play), bsDisabled);
   EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
+  EXPECT_EQ(State(b, TButtonMaster2::Demo), bsDisabled);
   EXPECT_EQ(b.Selected, TButtonMaster2::Cancel);
   // No scroll button stays highlighted.
   EXPECT_EQ(screen->ScrollButtons->Selected, -1);
