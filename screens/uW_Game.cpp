@@ -46,8 +46,9 @@ constexpr int32_t ControlSteps = 8;
 constexpr int32_t ObjectivesSteps = 300;
 // A hint line stays this many pixels inside the display.
 constexpr int32_t PanelMargin = 40;
-// The demo's and the rewind's labels hang this far below the top.
-constexpr int32_t TopLabelMargin = 14;
+// The demo's and the rewind's captions hang this far below the top, this
+// far inside their box.
+constexpr int32_t CaptionTop = 10, CaptionPadX = 14, CaptionPadY = 5;
 
 // Round half to even, as the score and the percentages count.
 int32_t RoundEven(double v) { return int32_t(std::nearbyint(v)); }
@@ -467,6 +468,25 @@ constexpr TGameMenuButton GameMenuButtons[] = {
 
 }  // namespace
 
+TScreenCaption::TScreenCaption(const std::string& text) {
+  TTexLabelExParams p;
+  p.Font = FontYellowMyriad21;
+  p.LetterSpacing = 1;
+  p.LineSpacing = -8;
+  p.VAlign = 2;  // hanging below its origin
+  p.Text = text;
+  Box = Add(new TColorRect());
+  Label = Add(new TTexLabelEx(p));
+  const int32_t w = WorldToPixels(Label->Width) + 2 * CaptionPadX,
+                h = WorldToPixels(Label->Height) + 2 * CaptionPadY;
+  Box->StateBlock = BlockTranslucentColor;
+  Box->SetRectPixels(Options.Width / 2 - w / 2, CaptionTop, w, h);
+  Box->SetColor(0x90101828);
+  Box->FillVertexBuffer();
+  Label->X = PixelLeftX(Options.Width / 2);
+  Label->Y = PixelTopY(CaptionTop + CaptionPadY);
+}
+
 TGameButtonMaster::TGameButtonMaster(int32_t originX, int32_t originY, bool full)
     : TButtonMaster(originX, originY), Full(full) {
   Looks[bsNormal] = {FontGameMenu0, 1, -22, 2};
@@ -754,21 +774,8 @@ TW_Game::~TW_Game() {
   if (RestartRequested && ScreenHost) ScreenHost->RequestScreen(ScreenGame);
 }
 
-TTexLabelEx* TW_Game::TopLabel(const std::string& text) {
-  TTexLabelExParams p;
-  p.Font = FontYellowMyriad21;
-  p.LetterSpacing = 1;
-  p.LineSpacing = -8;
-  p.VAlign = 2;  // hanging below its origin
-  p.Text = text;
-  auto* label = Add(new TTexLabelEx(p));
-  label->X = PixelLeftX(Options.Width / 2);
-  label->Y = PixelTopY(TopLabelMargin);
-  return label;
-}
-
 void TW_Game::StartDemo() {
-  DemoLabel = TopLabel("DEMO\nEsc back    P pause    Home / End pace");
+  DemoLabel = Add(new TScreenCaption("DEMO\nEsc back    P pause    Home / End pace"));
   const TGameDat_PlayerRec& p = CurrentPlayerRec();
   MarkDemoWatched(p.Name.Get(), p.Collection.FileName.Get(), LevelIndex);
 }
@@ -1114,7 +1121,7 @@ bool TW_Game::BeginRewind(bool latched) {
   RewindLatched = latched;
   RewindTarget = MapSteps;
   RewindCredit = 0;
-  RewindLabel = TopLabel(latched ? "<<  REWIND\nany key plays on" : "<<  REWIND");
+  RewindLabel = Add(new TScreenCaption(latched ? "<<  REWIND\nany key plays on" : "<<  REWIND"));
   PlayClick();
   return true;
 }

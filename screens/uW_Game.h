@@ -16,7 +16,8 @@
 // Widgets: TVolumeControl (sound, music, zoom, speed), TFishka (the counter
 // markers), THart with its TFadeLabel percentage, TMapFadeLabel (floating
 // map labels), TBlinkRect (a panel highlight), TPauseRect, TMenu with
-// TGameButtonMaster, TFadeTextPanel (objectives and hints).
+// TGameButtonMaster, TFadeTextPanel (objectives and hints), TScreenCaption
+// (the demo's and the rewind's captions).
 // Depends on: uW_Menu, uButtons (the toolkit), game (the map, its view,
 // the level session, the host interface), render (pictures, labels),
 // store/uGameDat (the player store), store/uRating (ratings, the demos
@@ -210,6 +211,16 @@ class TPauseRect : public TMaster {
   std::string ClassName() const override { return "TPauseRect"; }
 };
 
+// A caption at the top of the display, centred on a dark translucent box:
+// the demo's and the rewind's.
+class TScreenCaption : public TMaster {
+ public:
+  TColorRect* Box = nullptr;
+  TTexLabelEx* Label = nullptr;
+  explicit TScreenCaption(const std::string& text);
+  std::string ClassName() const override { return "TScreenCaption"; }
+};
+
 class TGameButtonMaster : public TButtonMaster {
  public:
   // Button 1 is "Continue" in the full menu and "Rewind" after a loss.
@@ -324,7 +335,7 @@ class TW_Game : public TW_Win, public TGameHost {
   double RewindCredit = 0;
   // The attempt was rewound: a win of it is aided.
   bool RewindUsed = false;
-  TTexLabelEx* RewindLabel = nullptr;
+  TScreenCaption* RewindLabel = nullptr;
   // While the attempt is replayed, the rules' calls change the counters
   // only; nothing is shown.
   bool Replaying = false;
@@ -335,7 +346,7 @@ class TW_Game : public TW_Win, public TGameHost {
   // Demo: the level's proof plays Nibbit; nothing is recorded and the
   // player's speed setting comes back at the end.
   bool Demo = false;
-  TTexLabelEx* DemoLabel = nullptr;
+  TScreenCaption* DemoLabel = nullptr;
   TKeyPlayback DemoKeys;
   int32_t DemoWinStep = 0;
   float SpeedBeforeDemo = 0;
@@ -392,8 +403,6 @@ class TW_Game : public TW_Win, public TGameHost {
   void BuildLabels(const std::string& levelName);
   void BuildControls();
   void ShowLoadFailure(const std::string& reason);
-  // A label at the top of the display, centred.
-  TTexLabelEx* TopLabel(const std::string& text);
   void StartDemo();
   // One step of the rewind while it runs: back by its pace, or the end.
   void StepRewind();

@@ -376,7 +376,7 @@ TEST_F(GameScreenTest, HeldBackspaceRunsTheAttemptBackAndPlayGoesOnFromThere) {
   EXPECT_FALSE(game->RewindLatched);
   EXPECT_EQ(game->MapFrozen, 1);
   ASSERT_NE(game->RewindLabel, nullptr);
-  EXPECT_NE(game->RewindLabel->Text.find("REWIND"), std::string::npos);
+  EXPECT_NE(game->RewindLabel->Label->Text.find("REWIND"), std::string::npos);
   // Pause, the menu and Help wait for the rewind's end.
   for (uint16_t key : {VK_P, VK_ESCAPE, VK_F1}) EXPECT_TRUE(game->KeyEvent(key));
   EXPECT_EQ(game->PauseOverlay, nullptr);
@@ -568,7 +568,7 @@ TEST_F(GameScreenTest, ADemoPlaysTheProofAndRecordsNothing) {
   EXPECT_TRUE(game->Demo);
   EXPECT_FALSE(game->Records);
   ASSERT_NE(game->DemoLabel, nullptr);
-  EXPECT_EQ(game->DemoLabel->Text.rfind("DEMO", 0), 0u);
+  EXPECT_EQ(game->DemoLabel->Label->Text.rfind("DEMO", 0), 0u);
   EXPECT_TRUE(DemoWatched("Tester", "Tutorial.cln", 0));
   // The real keys do not steer it; Backspace does not rewind it; the pace
   // may change.
