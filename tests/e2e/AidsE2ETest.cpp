@@ -4,7 +4,8 @@
 // win is rated as aided. A loss on a stand-alone level taken back by the
 // reduced menu's "Rewind". The Demo of the first tutorial level from the
 // level selection, won on the game screen, leaving the store byte for byte
-// as it was. The level selection with its ratings at four display sizes.
+// as it was. The level selection with its ratings at four display sizes,
+// and Help's entries on the aids.
 // Screenshots stay in build/e2e/aids-*/.
 #include <gtest/gtest.h>
 
@@ -217,6 +218,34 @@ TEST(AidsE2E, TheLevelSelectionShowsTheRatingsAtEverySize) {
         << ReadFile(dir / "stderr.txt");
     TImage shot;
     ASSERT_TRUE(LoadPng(dir / "ratings.png", shot));
+    EXPECT_EQ(shot.Width, w);
+  }
+}
+
+TEST(AidsE2E, HelpTellsOfRewindDemoAndTheRating) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  for (const auto& [w, h] : std::vector<std::pair<int, int>>{{800, 600}, {1024, 768}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(size);
+    const fs::path dir = MakeGameFolder("aids-help-" + size);
+    WriteFile(dir / "Options.txt", "Windowed             1\r\nWidth                " +
+                                       std::to_string(w) + "\r\nHeight               " +
+                                       std::to_string(h) + "\r\n");
+    // A first start: Help is the button under "New player"; seventeen
+    // entries down, the three aids fill the page.
+    std::string script =
+        "40 key Space press\n"
+        "110 key Space press\n"
+        "260 key Space press\n"
+        "300 key Down press\n"
+        "310 key Enter press\n";
+    int frame = 370;
+    for (int i = 0; i < 17; ++i, frame += 25) script += std::to_string(frame) + " key Down press\n";
+    script += std::to_string(frame + 30) + " screenshot aids.png\n";
+    script += std::to_string(frame + 40) + " quit\n";
+    ASSERT_EQ(RunGame(dir, script), 0) << ReadFile(dir / "stderr.txt");
+    TImage shot;
+    ASSERT_TRUE(LoadPng(dir / "aids.png", shot));
     EXPECT_EQ(shot.Width, w);
   }
 }
