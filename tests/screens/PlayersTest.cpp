@@ -16,11 +16,13 @@
 #include "render/uITF.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
+#include "screens/uW_Game.h"
 #include "screens/uW_Menu0.h"
 #include "screens/uW_Menu1.h"
 #include "screens/uW_Menu2.h"
 #include "screens/uW_Menu3.h"
 #include "store/uGameDat.h"
+#include "store/uRating.h"
 #include "toolkit/uMyList.h"
 #include "toolkit/uTextInput.h"
 #include "toolkit/uW_Dialog.h"
@@ -342,10 +344,45 @@ TEST_F(PlayersTest, ACollectionThatCannotBeReadGivesAnEmptyListAndChangesNothing
   EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 3);
 }
 
+TEST_F(PlayersTest, DemoPlaysTheSelectedLevelsProofAndNeedsOne) {
+  AddPlayers({"Ann"});
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->HasProof(0));
+  EXPECT_FALSE(screen->HasProof(screen->LevelList->Count())) << "past the collection";
+  screen->Buttons->SetButtonPressed(TButtonMaster2::Demo);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenGame);
+  Step(2);
+  auto* game = dynamic_cast<TW_Game*>(Screen());
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->Demo);
+  EXPECT_EQ(game->LevelIndex, 0);
+
+  // A collection without proofs offers no Demo; a damaged proofs file is
+  // reported and offers none either.
+  const fs::path proofs = Temp->Path() / "Collections" / "Tutorial.proofs";
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "none");
+    fs::remove(proofs);
+    if (damaged) std::ofstream(proofs, std::ios::binary) << "WDPROOFS but no more";
+    testing::internal::CaptureStderr();
+    screen = OpenScreen<TW_Menu2>(ScreenLevels);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->HasProof(0));
+    EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Demo), bsDisabled);
+    EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Play), bsActive);
+    EXPECT_EQ(said.find("Tutorial.proofs") != std::string::npos, damaged) << said;
+  }
+}
+
 // [SECTION] Choosing and deleting players
 
 TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
   AddPlayers({"Ann", "Bob", "Cid"});
+  ASSERT_TRUE(MarkDemoWatched("Ann", "Tutorial.cln", 0));
+  ASSERT_TRUE(MarkDemoWatched("Bob", "Tutorial.cln", 0));
   GameDat.CurrentPlayer = 1;
   auto* screen = OpenScreen<TW_Menu1>(ScreenChoosePlayer);
   ASSERT_NE(screen, nullptr);
@@ -389,9 +426,11 @@ TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
   EXPECT_EQ(screen->PlayerList->Count(), 2);
   EXPECT_EQ(screen->PlayerList->Selected, 1);
   EXPECT_EQ(screen->PlayerList->Lines[1].Texts[0], "Cid");
-  // The store on disk already knows.
+  // The store on disk already knows; the demos Bob watched went with him.
   LoadStore();
   EXPECT_EQ(GameDat.Players.Count, 2);
+  EXPECT_FALSE(DemoWatched("Bob", "Tutorial.cln", 0));
+  EXPECT_TRUE(DemoWatched("Ann", "Tutorial.cln", 0));
 
   // The last player gone: the main menu.
   for (int left = 2; left > 0; --left) {
@@ -411,6 +450,8 @@ TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
 // [SECTION] A new player
 
 TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
+  // An earlier Ann's demo, left behind: the new Ann has watched none.
+  ASSERT_TRUE(MarkDemoWatched("Ann", "Tutorial.cln", 0));
   auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
   ASSERT_NE(screen, nullptr);
   ASSERT_GE(screen->CollectionList->Count(), 1);
@@ -426,6 +467,7 @@ TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
   EXPECT_EQ(CurrentPlayerRec().Skill, 2);
   EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
   EXPECT_NE(dynamic_cast<TW_Menu2*>(Screen()), nullptr);
+  EXPECT_FALSE(DemoWatched("Ann", "Tutorial.cln", 0));
 
   // The same name again: the message, nothing created, the text kept.
   screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
