@@ -943,6 +943,7 @@ void TW_Game::Finish(int32_t outcome) {
   SetMapFrozen(1);
   Menu = Add(new TMenu(false));
   GameOver = 0;
+  LossFinished = true;
 }
 
 void TW_Game::SaveResult(int32_t outcome) {
@@ -1140,7 +1141,9 @@ void TW_Game::StepRewind() {
 
 void TW_Game::EndRewind() {
   if (!Rewinding) return;
-  if (RewindTarget != MapSteps) RewindTo(RewindTarget);
+  // After a loss's menu even a rewind of no step replays, so that the
+  // screen knows the lost attempt again (and its menu comes back).
+  if (RewindTarget != MapSteps || LossFinished) RewindTo(RewindTarget);
   Rewinding = false;
   RewindLatched = false;
   if (RewindLabel) {
@@ -1176,6 +1179,7 @@ void TW_Game::RewindTo(int64_t step) {
   });
   Replaying = false;
   MapSteps = step;
+  LossFinished = false;
   if (step < from) RewindUsed = true;
   ShowReplayedState();
 }

@@ -317,6 +317,9 @@ class TW_Game : public TW_Win, public TGameHost {
   bool ResultSaved = false;
   bool AttemptRecorded = false;
   double RecordedElapsed = 0;
+  // A loss ran its course and its menu was shown; the rules' attempt is
+  // over until a rewind replays it.
+  bool LossFinished = false;
 
   // Steps the map took in the attempt's kept timeline, and the clock
   // (days since StartTime) after each: StepClock[0] is the start.

@@ -486,6 +486,55 @@ TEST_F(GameScreenTest, AfterALossTheMenusRewindRunsUntilAKeyAndTheAttemptGoesOn)
   EXPECT_EQ(p.Collection.Levels[0].Rating, RatingBad);
 }
 
+TEST_F(GameScreenTest, AfterARealLossEvenARewindOfNoStepKeepsTheLossAndItsMenu) {
+  // A stand-alone level: two Jawz in a small room, Nibbit walks into them.
+  StartGame();
+  TLevelEntry jaws;
+  ASSERT_EQ(ParseLevelSource("size 10 x 5\ndiamonds 1\nmap\n0000000000\n0@     J 0\n"
+                             "0      $X0\n0  J     0\n0000000000\nend\n",
+                             jaws),
+            "");
+  std::filesystem::create_directories(Temp->Path() / "Levels");
+  const auto bytes = EncodeLevelRecord(jaws.Level, jaws.Cells);
+  std::ofstream(Temp->Path() / "Levels" / "Jaws.lev", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(Temp->Path() / "Levels" / "Last.txt")
+      << (Temp->Path() / "Levels" / "Jaws.lev").string() << "\r\n";
+  Options.SeparateLevel = 1;
+  Keyboard->StateSource = [this](uint8_t state[256]) { std::memcpy(state, Held, 256); };
+  Open(ScreenGame);
+  TW_Game* game = Game();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->Map->Loaded);
+  HoldScan({DIK_RIGHT});
+  for (int i = 0; i < 600 && !game->Menu; ++i) Step();
+  HoldScan({});
+  ASSERT_NE(game->Menu, nullptr) << "lost";
+  const int64_t lost = game->MapSteps;
+  // Backspace pressed and let go at once in the menu: the attempt is as
+  // lost as before, and its menu comes back.
+  KeyDown(VK_BACK);
+  EXPECT_TRUE(game->Rewinding);
+  EXPECT_EQ(game->Menu, nullptr);
+  KeyUp(VK_BACK);
+  Step();
+  EXPECT_FALSE(game->Rewinding);
+  EXPECT_EQ(game->GameOver, 1);
+  Step(3);
+  ASSERT_NE(game->Menu, nullptr);
+  EXPECT_EQ(game->MapSteps, lost);
+  // Held a while, it goes back to before the loss: Nibbit lives again.
+  KeyDown(VK_BACK);
+  Step(60);
+  game->Render();
+  KeyUp(VK_BACK);
+  Step();
+  EXPECT_EQ(game->GameOver, 0);
+  EXPECT_GT(game->Map->Player()->Health, 0);
+  EXPECT_EQ(game->Menu, nullptr);
+  EXPECT_EQ(game->Heart->Visible, 1);
+}
+
 TEST_F(GameScreenTest, RewindIsRefusedAfterAWinInADemoAndPastAFullLog) {
   TW_Game* game = OpenLevel();
   ASSERT_NE(game, nullptr);
