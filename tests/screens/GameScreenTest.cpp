@@ -579,8 +579,12 @@ TEST_F(GameScreenTest, AWinIsRatedAgainstTheProof) {
       ASSERT_TRUE(MarkDemoWatched("Tester", "Tutorial.cln", 0));
     }
     EXPECT_EQ(game->ProofSteps, proof.WinStep);
-    PlayTo(proof.WinStep + c.Wait + EndCountdownSteps + 2);
+    PlayTo(proof.WinStep + c.Wait);
+    ASSERT_EQ(Game(), game);
     EXPECT_EQ(game->EndStep, proof.WinStep + c.Wait);
+    // The screen goes with the win's end; the record stays.
+    Step(EndCountdownSteps + 2);
+    EXPECT_EQ(Game(), nullptr);
     const TGameDat_LevelRec& level = CurrentPlayerRec().Collection.Levels[0];
     EXPECT_EQ(level.Status, LevelPassed);
     EXPECT_EQ(level.Rating, c.Rating);
