@@ -22,6 +22,16 @@ if(WD_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
+# Hardening, as Debian builds its packages: the checked string and memory
+# functions wherever the optimiser knows a buffer's size (not under the
+# sanitizers, which check those calls themselves), the stack guarded, and
+# the relocations bound at start and then read-only.
+if(NOT WD_SANITIZE)
+  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+endif()
+add_compile_options(-fstack-protector-strong)
+add_link_options(LINKER:-z,relro LINKER:-z,now)
+
 # The game's libraries, bottom to top, one folder each: the tree is the
 # architecture. Each links only what it uses, and only downward, with no
 # loop at all; a ctest check (layers) fails when a library includes a

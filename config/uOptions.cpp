@@ -106,7 +106,7 @@ std::string ValueText(const TKeyInfo& k, const TOptionsRec& rec) {
 
 [[noreturn]] void ThrowOptionsError(const char* operation, const std::string& path, int error) {
   std::string text = std::string("uOptions.") + operation + ": cannot " +
-                     (operation[0] == 'R' ? "read" : "write") + " \"" + path + "\"";
+                     (operation[0] == 'R' ? "read" : "write") + " \"" + ShownPath(path) + "\"";
   if (error) text += ": " + std::string(std::strerror(error));
   throw TFileError{text};
 }
@@ -135,7 +135,7 @@ namespace {
 std::string ReadOptionsText(const std::string& path) {
   const std::string real = ResolvePath(path);
   errno = 0;
-  std::FILE* f = std::fopen(real.c_str(), "rb");
+  std::FILE* f = OpenFileStreamToRead(path);
   if (!f) ThrowOptionsError("ReadOptions", path, errno);
   std::string text;
   char buffer[4096];
@@ -149,7 +149,8 @@ std::string ReadOptionsText(const std::string& path) {
   if (failed) ThrowOptionsError("ReadOptions", path, error);
   if (text.size() > size_t(OptionsMaxBytes))
     throw TFileError{
-        "uOptions.ReadOptions: \"" + path + "\" is larger than " + std::to_string(OptionsMaxBytes) +
+        "uOptions.ReadOptions: \"" + ShownPath(path) + "\" is larger than " +
+        std::to_string(OptionsMaxBytes) +
         " bytes; a settings file has fifteen short lines. Run Options to write a new one."};
   return text;
 }
@@ -180,8 +181,8 @@ void CheckSide(const std::string& path, const std::string& text, const char* key
   const auto [number, line] = LastLineOf(text, key);
   const std::string where = number > 0 ? " line " + std::to_string(number) + " \"" + line + "\""
                                        : " (no " + std::string(key) + " line)";
-  throw TFileError{"uOptions.ReadOptions: \"" + path + "\"" + where + ": " + key + " must be " +
-                   std::to_string(least) + " to " + std::to_string(OptionsMaxSide) +
+  throw TFileError{"uOptions.ReadOptions: \"" + ShownPath(path) + "\"" + where + ": " + key +
+                   " must be " + std::to_string(least) + " to " + std::to_string(OptionsMaxSide) +
                    ". Run Options to choose a size."};
 }
 
@@ -266,16 +267,17 @@ int32_t PresetResolutionIndex(const std::vector<std::pair<int32_t, int32_t>>& si
 
 bool RunOptionsTool() { return StartSiblingProgram(OptionsStartDir, "Options") >= 32; }
 
-bool LoadGameSettings() {
+TSettingsStart LoadGameSettings() {
   if (OptionsFileExists()) {
     try {
       ReadOptions();
-      return true;
+      return TSettingsStart::Loaded;
     } catch (const TFileError& e) {
       ShowMessageBox(e.Message);
-      return false;
+      return TSettingsStart::Failed;
     }
   }
-  if (!RunOptionsTool()) ReportError("Program not found: \"" + OptionsToolName + "\"");
-  return false;
+  if (RunOptionsTool()) return TSettingsStart::OptionsStarted;
+  ReportError("Program not found: \"" + OptionsToolName + "\"");
+  return TSettingsStart::Failed;
 }

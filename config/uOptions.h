@@ -126,9 +126,15 @@ int32_t PresetResolutionIndex(const std::vector<std::pair<int32_t, int32_t>>& si
 // could be started.
 bool RunOptionsTool();
 
-// The game's first step: true with Options read when the settings file
-// exists. Otherwise the options tool is started ("Program not found: ..."
-// reported when it cannot be) and false tells the game to end at once. A
-// settings file that exists but cannot be read is shown in a message box
-// and also gives false. ProgramDir must be set (the report writes the log).
-bool LoadGameSettings();
+// What the game's first step found.
+enum class TSettingsStart {
+  Loaded,          // Options read: the game starts
+  OptionsStarted,  // no settings yet: the options tool runs, the game ends
+  Failed,          // unreadable settings, or no tool to start: the game ends failing
+};
+// The game's first step: Loaded with Options read when the settings file
+// exists. Otherwise the options tool is started (OptionsStarted;
+// "Program not found: ..." reported and Failed when it cannot be). A
+// settings file that exists but cannot be read is shown in a message box:
+// Failed. ProgramDir must be set (the report writes the log).
+TSettingsStart LoadGameSettings();

@@ -67,7 +67,7 @@ bool TMyKB::WriteLog() const {
 
 std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) {
   recording = TKeyRecording{};
-  std::FILE* file = std::fopen(ResolvePath(path).c_str(), "rb");
+  std::FILE* file = OpenFileStreamToRead(path);
   if (!file) return "cannot open the file";
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];
@@ -187,6 +187,8 @@ int32_t TMyMouse::IdleSteps() const {
 }
 
 int32_t CreateInput(TPlatformWindow* window, const std::string& fileName) {
+  // What a write of an earlier run left when it died there.
+  RemoveStaleReplacements(fileName);
   int32_t result = 0;
   Keyboard = new TMyKB(window, result, fileName);
   if (result < 0) {

@@ -146,6 +146,8 @@ extern TMyKB* Keyboard;
 extern TMyMouse* Mouse;
 extern uint8_t CursorShown;
 
+// The keyboard (logging into fileName, whose temporaries of a write that
+// died are deleted) and the mouse.
 int32_t CreateInput(TPlatformWindow* window, const std::string& fileName);
 void FreeInput();
 void PollKeyboard();

@@ -3,11 +3,13 @@
 // line even when the program stops abruptly.
 #include "core/uT.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "core/uUtil.h"
@@ -15,7 +17,10 @@
 #include "platform/Messages.h"
 #include "platform/System.h"
 
-std::string ProgramDir;
+// Until InitProgramDir runs (in tests and tools that never call it) the
+// folder is the current one, never the empty text, whose paths ("\Error.log")
+// would name the file system's root.
+std::string ProgramDir = ".";
 const char* const ErrorLogName = "Error.log";
 
 void InitProgramDir() { ProgramDir = CurrentDirectory(); }
@@ -49,29 +54,33 @@ static_assert(std::char_traits<char>::length(
   throw TFileError{what + " \"" + path + "\": " + std::strerror(error)};
 }
 
-// Appends the lines, each ended by CR LF, in one open-write-close.
+// Appends the lines, each ended by CR LF, in one open-write-close. Only a
+// regular file is written, never through a link placed under its name (nor
+// a pipe, which would hold the game until someone read it).
 static void AppendLines(const std::vector<std::string>& lines) {
   const std::string path = ResolvePath(ErrorLogPath());
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (!file) ThrowFileError("Cannot open the error log", path, errno);
-  errno = 0;
-  bool ok = true;
-  for (const std::string& line : lines) {
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
-        std::fwrite("\r\n", 1, 2, file) != 2) {
-      ok = false;
+  const int fd = OpenFileToAppend(ErrorLogPath());
+  if (fd < 0)
+    ThrowFileError(errno == ELOOP || errno == EINVAL ? "The error log is not a file of its own"
+                                                     : "Cannot open the error log",
+                   path, errno);
+  // One event a line: control bytes a text brings (a name from a store, a
+  // line break of its own) are written as "\xHH".
+  std::string text;
+  for (const std::string& line : lines) text += EscapeControls(line) + "\r\n";
+  size_t done = 0;
+  int error = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
       break;
     }
+    done += size_t(n);
   }
-  const int writeError = errno;
-  if (std::fflush(file) != 0) ok = false;
-  const int flushError = errno;
-  if (std::fclose(file) != 0) ok = false;
-  if (!ok)
-    ThrowFileError("Cannot write the error log", path,
-                   writeError   ? writeError
-                   : flushError ? flushError
-                                : EIO);
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error) ThrowFileError("Cannot write the error log", path, error);
 }
 
 namespace {
@@ -90,16 +99,14 @@ void LogLine(const std::string& text) {
 // Lines end at LF (a CR before it belongs to the ending); the last line
 // needs no ending.
 static std::vector<std::string> ReadTextLines(const std::string& systemPath) {
-  const std::string path = ResolvePath(systemPath);
-  std::ifstream file(path, std::ios::binary);
-  if (!file) ThrowFileError("Cannot read the settings file", path, errno);
+  const std::vector<uint8_t> bytes = ReadWholeFile(systemPath, "StartErrorLog");
   std::vector<std::string> lines;
+  std::istringstream file(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(file, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
   }
-  if (file.bad()) ThrowFileError("Cannot read the settings file", path, errno ? errno : EIO);
   return lines;
 }
 
@@ -136,13 +143,17 @@ namespace {
 
 // The hand-over of ReportMessage. When the text cannot be shown it went to
 // standard error; the log keeps it (unless it is there already) with the
-// reason.
+// reason. Never throws: a report made while the disk is full, in a
+// destructor say, must not end the program.
 void HandOver(const std::string& text, bool logged) {
   const std::string handed = "!" + IntToText(Random(2147483647u)) + "#" + text;
   if (QuietDepth > 0) return;
   TMessageFault fault;
   if (HandOverMessage(ProgramDir, handed, &fault)) return;
+  // Never unseen: without the display program the text shows in a box of
+  // the game's own (a failed save must be seen, say).
   if (fault.ProgramMissing) ShowMessageBox("Program not found: \"Vantrel.exe\"");
+  ShowMessageBox(text);
   try {
     LogLine(logged ? "ReportMessage: the line above was not shown, " + fault.Why
                    : "ReportMessage: not shown, " + fault.Why + ": " + text);
@@ -155,8 +166,16 @@ void HandOver(const std::string& text, bool logged) {
 void ReportMessage(const std::string& text) { HandOver(text, false); }
 
 void ReportError(const std::string& text) {
-  LogLine(text);
-  HandOver(text, true);
+  // A log that cannot be written is said with the text, which is shown all
+  // the same.
+  std::string unlogged;
+  try {
+    LogLine(text);
+  } catch (const TFileError& e) {
+    unlogged = e.Message;
+  }
+  HandOver(unlogged.empty() ? text : text + "\r\n(not in the error log: " + unlogged + ")",
+           unlogged.empty());
 }
 
 void CheckD3D(int32_t code) {

@@ -11,7 +11,8 @@
 // The folder of the game's files without a trailing separator: the current
 // directory at start, never changed afterwards. Data paths are ProgramDir +
 // a backslash-prefixed relative path such as "\Textures\Menu0Back.tga"; the
-// platform's resolver turns them into real paths.
+// platform's resolver turns them into real paths. Before InitProgramDir it
+// is ".", the current directory.
 extern std::string ProgramDir;
 extern const char* const ErrorLogName;  // "Error.log"
 
@@ -32,13 +33,15 @@ void LogLine(const std::string& text);
 
 // Hands "!" + Random(2147483647) + "#" + text to the message display program
 // and returns once it has been taken, or within a moment when it cannot be:
-// then the text is logged with the reason (it is on standard error too),
-// and only a display program that cannot be started at all shows "Program
-// not found: \"Vantrel.exe\"".
+// then the text is logged with the reason (it is on standard error too) and
+// shown in a message box of the game's own, after "Program not found:
+// \"Vantrel.exe\"" when the display program cannot be started at all.
+// Never throws.
 void ReportMessage(const std::string& text);
 
 // LogLine, then ReportMessage: the standard report of a fault the program
-// survives. Never stops the program.
+// survives. Never stops the program and never throws: when the log cannot
+// be written, the text is shown with the reason it is not logged.
 void ReportError(const std::string& text);
 
 // While one lives, reports repeat nothing: LogLine writes no line and

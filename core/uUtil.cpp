@@ -176,6 +176,13 @@ std::string DeleteText(const std::string& text, int32_t position, int32_t count)
 
 // Durations that are not finite or beyond any playing time give "00:00:00"
 // or are clamped, never undefined conversions.
+std::string FixedDigits(int64_t value, int32_t digits) {
+  digits = std::clamp(digits, 1, 18);
+  int64_t largest = 9;
+  for (int32_t i = 1; i < digits; ++i) largest = largest * 10 + 9;
+  return PadLeft(digits, '0', IntToText(std::clamp<int64_t>(value, 0, largest)));
+}
+
 std::string FormatDuration(double days) {
   double seconds = std::trunc(days * 24.0 * 3600.0);
   if (!std::isfinite(seconds)) seconds = 0.0;

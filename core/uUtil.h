@@ -84,6 +84,10 @@ inline std::string EscapeControls(const std::string& text) {
 }
 
 std::string PadLeft(int32_t width, char fill, const std::string& text);
+// value as exactly digits decimal digits, padded with "0": a label made for
+// that many shows a larger value as all nines and a negative one as zeros,
+// never wider than it was laid out for. digits 1..18.
+std::string FixedDigits(int64_t value, int32_t digits);
 std::string PadRight(int32_t width, char fill, const std::string& text);
 bool IsCommentLine(const std::string& text);
 std::string TrimSpaces(const std::string& text);

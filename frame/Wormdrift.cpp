@@ -26,8 +26,13 @@ int RunGame() {
     }
   }
   InitProgramDir();
-  // Without a settings file the options tool is started and the game ends.
-  if (!LoadGameSettings()) return 0;
+  // Without a settings file the options tool is started and the game ends;
+  // settings it cannot read end it with a failing status.
+  switch (LoadGameSettings()) {
+    case TSettingsStart::Loaded: break;
+    case TSettingsStart::OptionsStarted: return 0;
+    case TSettingsStart::Failed: return 1;
+  }
   InitPixelTables(Options.Width, Options.Height);
   // Its faults are reported once the log has started.
   const std::string publisherFault = ReadPublisherSettings();

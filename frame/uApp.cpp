@@ -21,7 +21,8 @@ void TMyApp::ReadDeviceCaps() {
 }
 
 int32_t TMyApp::OneTimeSceneInit() {
-  const int32_t hr = CreateInput(Window, "KeyArray.dat");
+  // In the program folder, as every file the game writes.
+  const int32_t hr = CreateInput(Window, ProgramDir + "\\KeyArray.dat");
   if (hr < 0) return hr;
   // Whoever changes the step rate (the game screen) moves the step timer.
   StepRateFollower = [](int32_t stepsPerSecond) {

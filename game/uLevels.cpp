@@ -23,16 +23,13 @@ constexpr uint64_t RecordFixedSize = sizeof(TLevelHeader) + 4;
 // One hint per cell is already more than any level can use.
 constexpr int64_t MaxHints = int64_t(MaxLevelSize) * MaxLevelSize;
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path) { return "\"" + ShownPath(path) + "\""; }
 
 // A regular file opened read-only; Size is taken once at open.
 class TFileInput : public TByteInput {
  public:
   explicit TFileInput(const std::string& systemPath) {
-    std::string real = ResolvePath(systemPath);
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(real, ec)) return;
-    File = std::fopen(real.c_str(), "rb");
+    File = OpenFileStreamToRead(systemPath);
     if (!File) return;
     off_t size = fseeko(File, 0, SEEK_END) == 0 ? ftello(File) : -1;
     if (size < 0) {
@@ -267,9 +264,14 @@ bool GetLevelFromFile(const std::string& path, TNewLevelTag& level, TCellWords& 
 }
 
 std::string ReadLastLevelName(const std::string& folder) {
-  std::ifstream file(ResolvePath(folder + "\\Levels\\Last.txt"), std::ios::binary);
-  std::string line;
-  if (!file || !std::getline(file, line)) return "";
+  std::FILE* file = OpenFileStreamToRead(folder + "\\Levels\\Last.txt");
+  if (!file) return "";
+  char buffer[1024];
+  const bool read = std::fgets(buffer, sizeof buffer, file) != nullptr;
+  std::fclose(file);
+  if (!read) return "";
+  std::string line = buffer;
+  if (const size_t end = line.find('\n'); end != std::string::npos) line.erase(end + 1);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
   return line;
 }

@@ -176,6 +176,9 @@ bool TOptionsForm::TestSound(std::string& error) const {
 bool TOptionsForm::Create(IDirect3D8* d3d) {
   StartDir = CurrentDirectory();
   OptionsPath = OptionsFileName;
+  // The tool is the one program that writes the settings: what a save of an
+  // earlier run left when it died goes.
+  RemoveStaleReplacements(OptionsPath);
   Display.ShowMessage = [this](const std::string& text) { Show(text); };
   if (!Display.Gather(d3d)) return false;
   bool loaded = false;

@@ -17,6 +17,8 @@
 #include "platform/Window.h"
 
 int main(int argc, char** argv) {
+  // Qt's loop reads no SDL events: a SIGTERM must end the tool itself.
+  LeaveSignalsToTheSystem();
   // Qt would only print that it cannot connect and abort; with a platform
   // of its own choosing (offscreen for tests) it needs no display.
   const char* platform = std::getenv("QT_QPA_PLATFORM");

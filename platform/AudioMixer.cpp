@@ -17,7 +17,6 @@
 #include <array>
 #include <atomic>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <libopenmpt/libopenmpt_ext.hpp>
@@ -26,6 +25,7 @@
 
 #include "platform/Audio.h"
 #include "platform/AudioBackEnd.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -639,17 +639,14 @@ TAudioHandle TAudioMixer::MusicLoad(const std::string& path, uint32_t) {
     if (!State->Musics[i].Module) slot = i;
   if (slot < 0) return Fail(AudioErrorMemory), 0;
 
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Fail(AudioErrorFileOpen), 0;
-  std::vector<char> bytes;
+  std::vector<uint8_t> bytes;
   try {
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    bytes = ReadWholeFile(path, "LoadMusic");
   } catch (const std::bad_alloc&) {
     return Fail(AudioErrorMemory), 0;
   } catch (...) {
-    return Fail(AudioErrorFileOpen), 0;  // a folder, a read error
+    return Fail(AudioErrorFileOpen), 0;  // missing, a folder, a pipe, a read error
   }
-  if (file.bad()) return Fail(AudioErrorFileOpen), 0;
 
   static TNullBuffer quietBuffer;
   static std::ostream quiet(&quietBuffer);

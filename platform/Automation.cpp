@@ -5,11 +5,11 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "platform/Events.h"
+#include "platform/Files.h"
 #include "platform/KeyMap.h"
 #include "platform/System.h"
 
@@ -152,16 +152,17 @@ TAutomation* TAutomation::Instance() {
   checked = true;
   const char* path = std::getenv("WORMDRIFT_SCRIPT");
   if (!path || !*path) return nullptr;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+  std::string script;
+  try {
+    const std::vector<uint8_t> bytes = ReadWholeFile(path, "Automation");
+    script.assign(bytes.begin(), bytes.end());
+  } catch (const TFileError&) {
     std::fprintf(stderr, "Automation: cannot read the script \"%s\"\n", path);
     std::exit(2);
   }
-  std::stringstream text;
-  text << file.rdbuf();
   std::vector<TAutomationEvent> events;
   std::string error;
-  if (!ParseAutomationScript(text.str(), events, error)) {
+  if (!ParseAutomationScript(script, events, error)) {
     std::fprintf(stderr, "Automation: %s: %s\n", path, error.c_str());
     std::exit(2);
   }

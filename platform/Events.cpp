@@ -296,7 +296,23 @@ void Translate(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const TKeyMapRow* row = KeyRowFromScancode(e.key.keysym.scancode);
-      if (row) QueueKey(row->VirtualKey, row->Dik, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      if (!row) break;
+      // With Num Lock off the keypad is the arrows, Home, End, ... (the scan
+      // code stays the keypad's). A key goes up as the key it went down as,
+      // whatever Num Lock did meanwhile.
+      static int32_t sentDown[256] = {};
+      const bool down = e.type == SDL_KEYDOWN;
+      int32_t key = row->VirtualKey;
+      if (down) {
+        if ((e.key.keysym.mod & KMOD_NUM) == 0) key = KeyWithNumLockOff(key);
+        sentDown[row->VirtualKey & 0xFF] = key;
+      } else if (sentDown[row->VirtualKey & 0xFF] != 0) {
+        key = sentDown[row->VirtualKey & 0xFF];
+        sentDown[row->VirtualKey & 0xFF] = 0;
+      } else if ((e.key.keysym.mod & KMOD_NUM) == 0) {
+        key = KeyWithNumLockOff(key);
+      }
+      QueueKey(key, row->Dik, down, e.key.repeat != 0);
       break;
     }
     case SDL_TEXTINPUT: QueueText(e.text.text); break;

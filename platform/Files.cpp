@@ -91,6 +91,8 @@ std::string ResolvePath(const std::string& systemPath) {
   return result;
 }
 
+std::string ShownPath(const std::string& systemPath) { return ResolvePath(systemPath); }
+
 bool FileExists(const std::string& systemPath) {
   struct stat st;
   return StatPath(systemPath, st) && S_ISREG(st.st_mode);
@@ -115,17 +117,56 @@ std::string CurrentDirectory() {
 // ---------------------------------------------------------------------------
 // [SECTION] Whole files
 
-std::vector<uint8_t> ReadWholeFile(const std::string& systemPath, const char* who) {
-  auto fail = [&](const char* why) {
-    throw TFileError{std::string(who) + ": \"" + systemPath + "\" " + why};
-  };
-  // O_NONBLOCK: a pipe put in a file's place is refused, not waited on.
-  const int fd = ::open(ResolvePath(systemPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) fail("cannot be opened");
+namespace {
+
+// fd when it is a regular file, now blocking as files are; else closed, -1
+// with errno EINVAL.
+int KeepRegular(int fd) {
+  if (fd < 0) return -1;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    fail("is not a file");
+    errno = EINVAL;
+    return -1;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+// O_NONBLOCK: opening a pipe put in a file's place returns at once (a pipe
+// without a writer would hold the open), and fstat then refuses it.
+int OpenFileToRead(const std::string& systemPath) {
+  return KeepRegular(
+      ::open(ResolvePath(systemPath).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+}
+
+std::FILE* OpenFileStreamToRead(const std::string& systemPath) {
+  const int fd = OpenFileToRead(systemPath);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) ::close(fd);
+  return file;
+}
+
+int OpenFileToAppend(const std::string& systemPath) {
+  return KeepRegular(
+      ::open(ResolvePath(systemPath).c_str(),
+             O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666));
+}
+
+std::vector<uint8_t> ReadWholeFile(const std::string& systemPath, const char* who) {
+  auto fail = [&](const char* why) {
+    throw TFileError{std::string(who) + ": \"" + ShownPath(systemPath) + "\" " + why};
+  };
+  const int fd = OpenFileToRead(systemPath);
+  if (fd < 0) fail(errno == EINVAL ? "is not a file" : "cannot be opened");
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    fail("cannot be read");
   }
   std::vector<uint8_t> bytes;
   bytes.reserve(size_t(st.st_size));
@@ -198,7 +239,7 @@ void WriteFileReplacing(const std::string& systemPath, std::span<const uint8_t> 
                         const char* who) {
   const std::string real = ResolvePath(systemPath);
   auto fail = [&](const std::string& why) {
-    throw TFileError{std::string(who) + ": cannot write \"" + systemPath + "\": " + why};
+    throw TFileError{std::string(who) + ": cannot write \"" + real + "\": " + why};
   };
   const size_t slash = real.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "."

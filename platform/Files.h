@@ -4,14 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A failure of the game's own file input or output that no caller handles; it
 // travels up to the program body, which shows its text and ends. The text
-// names who failed, the file and why.
-struct TFileError {
+// names who failed, the file and why; what() gives it too, so a caller that
+// only knows std::exception (a test framework, say) still sees it.
+struct TFileError : std::exception {
+  explicit TFileError(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
   std::string Message;
 };
 
@@ -21,11 +27,31 @@ struct TFileError {
 // spelling, so a path to a file about to be created resolves too.
 std::string ResolvePath(const std::string& systemPath);
 
+// A system path as a message shows it: in this platform's own form, as the
+// resolver finds it (slashes, and the spelling of what exists), so that a
+// path is never shown half in each form.
+std::string ShownPath(const std::string& systemPath);
+
 bool FileExists(const std::string& systemPath);
 bool DirectoryExists(const std::string& systemPath);
 
 // The current directory as a real path without a trailing separator.
 std::string CurrentDirectory();
+
+// The one opening rule of every reader and of the log:
+// - a file is read only when it is a regular file; a pipe, a device or a
+//   folder in its place is refused at once, never waited on (links are
+//   followed: the installed game's folder is made of them);
+// - where the game writes, no link is followed: a link someone placed under
+//   the name is refused, never written through.
+// The real path's file opened to read, or -1 with errno (EINVAL for a name
+// that is not a regular file).
+int OpenFileToRead(const std::string& systemPath);
+// The same as a stdio stream ("rb"), or nullptr.
+std::FILE* OpenFileStreamToRead(const std::string& systemPath);
+// The file opened to append to, created (mode 0666 less the umask) when
+// missing; -1 with errno when it is a link (ELOOP) or not a regular file.
+int OpenFileToAppend(const std::string& systemPath);
 
 // The file's bytes at a system path. Throws TFileError
 // "<who>: \"<path>\" cannot be opened" (or "is not a file", "cannot be

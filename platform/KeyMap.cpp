@@ -178,9 +178,11 @@ constexpr TNamedVirtualKey NamedVirtualKeys[] = {
     {VK_DELETE, "Delete"},    {VK_F1, "F1"},            {VK_F2, "F2"},
     {VK_F10, "F10"},          {VK_F12, "F12"},          {VK_OEM_PLUS, "Equals"},
     {VK_OEM_MINUS, "Minus"},  {VK_OEM_PERIOD, "Period"}, {VK_OEM_3, "Grave"},
-    {VK_NUMPAD0, "Num0"},     {VK_NUMPAD2, "Num2"},     {VK_NUMPAD4, "Num4"},
-    {VK_NUMPAD5, "Num5"},     {VK_NUMPAD6, "Num6"},     {VK_NUMPAD8, "Num8"},
-    {VK_NUMPAD9, "Num9"},     {VK_0, "0"},              {VK_1, "1"},
+    {VK_NUMPAD0, "Num0"},     {VK_NUMPAD1, "Num1"},     {VK_NUMPAD2, "Num2"},
+    {VK_NUMPAD3, "Num3"},     {VK_NUMPAD4, "Num4"},     {VK_NUMPAD5, "Num5"},
+    {VK_NUMPAD6, "Num6"},     {VK_NUMPAD7, "Num7"},     {VK_NUMPAD8, "Num8"},
+    {VK_NUMPAD9, "Num9"},     {VK_DECIMAL, "NumDecimal"}, {VK_0, "0"},
+    {VK_1, "1"},
     {VK_2, "2"},              {VK_3, "3"},              {VK_9, "9"},
     {VK_A, "A"},              {VK_M, "M"},              {VK_N, "N"},
     {VK_P, "P"},              {VK_Q, "Q"},              {VK_X, "X"},
@@ -233,6 +235,26 @@ const TKeyMapRow* KeyRowFromScancode(int32_t sdlScancode) { return Find(ByScanco
 const TKeyMapRow* KeyRowFromDik(int32_t dik) { return Find(ByDik, dik); }
 const TKeyMapRow* KeyRowFromVirtualKey(int32_t virtualKey) {
   return Find(ByVirtualKey, virtualKey);
+}
+
+namespace {
+
+// A keypad key and the key it is with Num Lock off.
+struct TNumLockOffRow {
+  int32_t Keypad, Off;
+};
+constexpr TNumLockOffRow NumLockOffKeys[] = {
+    {VK_NUMPAD0, VK_INSERT}, {VK_NUMPAD1, VK_END},    {VK_NUMPAD2, VK_DOWN}, {VK_NUMPAD3, VK_NEXT},
+    {VK_NUMPAD4, VK_LEFT},   {VK_NUMPAD6, VK_RIGHT},  {VK_NUMPAD7, VK_HOME}, {VK_NUMPAD8, VK_UP},
+    {VK_NUMPAD9, VK_PRIOR},  {VK_DECIMAL, VK_DELETE},
+};
+
+}  // namespace
+
+int32_t KeyWithNumLockOff(int32_t virtualKey) {
+  for (const TNumLockOffRow& row : NumLockOffKeys)
+    if (row.Keypad == virtualKey) return row.Off;
+  return virtualKey;
 }
 
 int32_t VirtualKeyFromScancode(int32_t sdlScancode) {

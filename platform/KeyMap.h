@@ -17,9 +17,10 @@ constexpr int32_t VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CON
                   VK_F10 = 121, VK_F12 = 123;
 // Punctuation keys: = (with + above it), -, . and VK_OEM_3, the key left of 1.
 constexpr int32_t VK_OEM_PLUS = 187, VK_OEM_MINUS = 189, VK_OEM_PERIOD = 190, VK_OEM_3 = 192;
-// The numeric keypad's digits, with Num Lock on.
-constexpr int32_t VK_NUMPAD0 = 96, VK_NUMPAD2 = 98, VK_NUMPAD4 = 100, VK_NUMPAD5 = 101,
-                  VK_NUMPAD6 = 102, VK_NUMPAD8 = 104, VK_NUMPAD9 = 105;
+// The numeric keypad's digits and point, with Num Lock on.
+constexpr int32_t VK_NUMPAD0 = 96, VK_NUMPAD1 = 97, VK_NUMPAD2 = 98, VK_NUMPAD3 = 99,
+                  VK_NUMPAD4 = 100, VK_NUMPAD5 = 101, VK_NUMPAD6 = 102, VK_NUMPAD7 = 103,
+                  VK_NUMPAD8 = 104, VK_NUMPAD9 = 105, VK_DECIMAL = 110;
 // Digit and letter keys are the ASCII codes of their digits and capitals;
 // VK_0..VK_9 and VK_A..VK_Z run without a gap.
 constexpr int32_t VK_0 = '0', VK_1 = '1', VK_2 = '2', VK_3 = '3', VK_9 = '9';
@@ -43,6 +44,10 @@ std::span<const TKeyMapRow> KeyMapRows();
 
 // The row of an SDL scancode, or nullptr for a key the table does not know.
 const TKeyMapRow* KeyRowFromScancode(int32_t sdlScancode);
+// The key a keypad key is with Num Lock off, as Windows sends it (Num4 is
+// Left, Num7 Home, NumDecimal Delete, ...); virtualKey itself for any other
+// key, and for Num5, which then is no key the game names.
+int32_t KeyWithNumLockOff(int32_t virtualKey);
 // The row of a DirectInput scan code, or nullptr.
 const TKeyMapRow* KeyRowFromDik(int32_t dik);
 // The first row of a virtual key (for a shared one, the left key), or nullptr.

@@ -42,7 +42,11 @@ bool ShowSdlMessageBox(const std::string& caption, const std::string& text, TMes
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   if (kind == TMessageBoxKind::Warning) flags = SDL_MESSAGEBOX_WARNING;
   if (kind == TMessageBoxKind::Error) flags = SDL_MESSAGEBOX_ERROR;
-  return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), nullptr) == 0;
+  // Over the game's own window when there is one.
+  SDL_Window* parent = nullptr;
+  for (const auto& [id, window] : Windows())
+    if (Valid(window)) parent = window->Sdl;
+  return SDL_ShowSimpleMessageBox(flags, caption.c_str(), text.c_str(), parent) == 0;
 }
 
 }  // namespace
@@ -74,6 +78,8 @@ void UseWindowSystem() {
   Desktop.CursorVisible = &SetPlatformCursorVisible;
   Desktop.MessageBox = &ShowSdlMessageBox;
 }
+
+void LeaveSignalsToTheSystem() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
 std::string MissingDisplay() {
   const auto set = [](const char* name) {

@@ -34,6 +34,13 @@ bool StartVideo();
 // invisible offscreen driver).
 std::string MissingDisplay();
 
+// For a program whose loop is not SDL's (the options tool, in Qt's loop):
+// SDL leaves SIGINT and SIGTERM alone, so they end the program as they end
+// any other (SDL would turn them into quit events nobody reads). Called
+// before anything starts SDL; the game, whose loop reads those events,
+// keeps SDL's handlers.
+void LeaveSignalsToTheSystem();
+
 // A window whose client area is clientWidth x clientHeight at (x, y) of the
 // desktop, ready for OpenGL. Returns nullptr (and logs nothing) on failure;
 // PlatformWindowError() then tells why.

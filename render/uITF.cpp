@@ -29,12 +29,14 @@ int32_t TIndexedTextureFont::RestoreDeviceObjects() {
   TITFFile file;
   std::string why;
   if (!DecodeITF(bytes.data(), bytes.size(), file, why))
-    throw TFileError{"TIndexedTextureFont.RestoreDeviceObjects: \"" + FileName + "\" " + why};
+    throw TFileError{"TIndexedTextureFont.RestoreDeviceObjects: \"" + ShownPath(FileName) + "\" " +
+                     why};
   TTexRec rec;
   LoadTextureFile(rec, PicturePath(FileName));
   if (!CheckITFGlyphs(file, rec.Width, rec.Height, why)) {
     ReleaseInterface(rec.Texture);
-    throw TFileError{"TIndexedTextureFont.RestoreDeviceObjects: \"" + FileName + "\" " + why};
+    throw TFileError{"TIndexedTextureFont.RestoreDeviceObjects: \"" + ShownPath(FileName) + "\" " +
+                     why};
   }
   ReleaseInterface(FontTexture);
   FontTexture = rec.Texture;

@@ -18,7 +18,7 @@ namespace {
 uint16_t Word(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 [[noreturn]] void Refuse(const char* who, const std::string& path, const std::string& why) {
-  throw TFileError{std::string(who) + ": \"" + path + "\" " + why};
+  throw TFileError{std::string(who) + ": \"" + ShownPath(path) + "\" " + why};
 }
 
 // The footer of every file written: eight zero bytes, the signature and a
@@ -84,15 +84,17 @@ bool DecodeTGA(const uint8_t* data, size_t size, bool flip, bool only32, TTGAIma
 }
 
 void ReadTGAHeader(const std::string& path, TTGAHeader& header) {
-  const std::string real = ResolvePath(path);
-  std::ifstream file(real, std::ios::binary | std::ios::ate);
-  if (!file) Refuse("uTGA.ReadTGAHeader", path, "cannot be opened");
-  const auto size = static_cast<uint64_t>(file.tellg());
-  file.seekg(0);
+  std::FILE* file = OpenFileStreamToRead(path);
+  if (!file)
+    Refuse("uTGA.ReadTGAHeader", path, errno == EINVAL ? "is not a file" : "cannot be opened");
+  const uint64_t size =
+      std::fseek(file, 0, SEEK_END) == 0 ? static_cast<uint64_t>(std::ftell(file)) : 0;
+  std::rewind(file);
   uint8_t bytes[TGAHeaderSize] = {};
-  file.read(reinterpret_cast<char*>(bytes), TGAHeaderSize);
+  const bool got = std::fread(bytes, 1, TGAHeaderSize, file) == TGAHeaderSize;
+  std::fclose(file);
   TTGAHeader read;
-  if (!file || !DecodeTGAHeader(bytes, TGAHeaderSize, read))
+  if (!got || !DecodeTGAHeader(bytes, TGAHeaderSize, read))
     Refuse("uTGA.ReadTGAHeader", path, "is shorter than a TGA header");
   const std::string why = CheckTGAHeader(read, size, false);
   if (!why.empty()) Refuse("uTGA.ReadTGAHeader", path, why);
@@ -244,7 +246,7 @@ bool DecodeJpeg(TJpegJob* job, const std::vector<uint8_t>* bytes) {
 
 void DecodeJpegFile(const std::string& jpegPath, TTGAImage& image) {
   if (!FileExists(jpegPath)) {
-    ShowMessageBox("Convert_JPEG_to_TGA error: \"" + jpegPath + "\" not exists");
+    ShowMessageBox("Convert_JPEG_to_TGA error: \"" + ShownPath(jpegPath) + "\" not exists");
     Refuse("Convert_JPEG_to_TGA", jpegPath, "cannot be opened");
   }
   const std::vector<uint8_t> bytes = ReadWholeFile(jpegPath, "Convert_JPEG_to_TGA");
@@ -273,8 +275,9 @@ void TakeAlpha(TTGAImage& color, const TTGAImage& alpha, const std::string& colo
                const std::string& alphaPath) {
   if (color.Header.Bits != 32 || alpha.Header.Bits != 32 ||
       color.Header.Width != alpha.Header.Width || color.Header.Height != alpha.Header.Height)
-    Refuse("CombineAlpha", alphaPath,
-           "does not fit \"" + colorName + "\": both must be 32-bit pictures of one size");
+    Refuse(
+        "CombineAlpha", alphaPath,
+        "does not fit \"" + ShownPath(colorName) + "\": both must be 32-bit pictures of one size");
   for (size_t i = 3; i < color.Pixels.size(); i += 4) color.Pixels[i] = alpha.Pixels[i];
 }
 

@@ -76,12 +76,14 @@ void ReFormat32BitImage(const uint32_t* pixels, void* out, int64_t count, D3DFOR
 }
 
 std::vector<uint8_t> ReadTGA32(const std::string& path, int32_t& width, int32_t& height) {
-  const std::string file = FileExists(path) ? path : ProgramDir + path;
+  // "\Textures\..." lies in the program folder; a path that names its folder
+  // already is taken as it is, found or not.
+  const std::string file = path.starts_with("\\") ? ProgramDir + path : path;
   const std::vector<uint8_t> bytes = ReadWholeFile(file, "uTex.ReadTGA32");
   TTGAImage image;
   std::string why;
   if (!DecodeTGA(bytes.data(), bytes.size(), true, true, image, why))
-    throw TFileError{"uTex.ReadTGA32: \"" + file + "\" " + why};
+    throw TFileError{"uTex.ReadTGA32: \"" + ShownPath(file) + "\" " + why};
   width = image.Header.Width;
   height = image.Header.Height;
   const D3DFORMAT format = static_cast<D3DFORMAT>(TextureFormat);

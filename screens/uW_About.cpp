@@ -87,12 +87,14 @@ TW_About::TW_About() {
   const std::string path = ProgramDir + "\\Credits.txt";
   std::string text;
   if (FileExists(path)) {
-    std::ifstream in(ResolvePath(path), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
+    try {
+      const std::vector<uint8_t> bytes = ReadWholeFile(path, "TW_About.Create");
+      text.assign(bytes.begin(), bytes.end());
+    } catch (const TFileError& e) {
+      ReportError(e.Message);
+    }
   } else {
-    ReportError("TW_About.Create: can't read file \"" + path + "\"");
+    ReportError("TW_About.Create: can't read file \"" + ShownPath(path) + "\"");
   }
   const TCredits credits = ParseCredits(text);
   if (!credits.Roles.empty()) {

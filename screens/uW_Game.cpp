@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -70,11 +71,7 @@ TTexLabelEx* HudLabel(const std::string& text, int32_t spacing, int32_t x, int32
   return label;
 }
 
-std::string ThreeDigits(int32_t n) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.3d", n);
-  return text;
-}
+std::string ThreeDigits(int32_t n) { return FixedDigits(n, 3); }
 
 // The file name of a stand-alone level without folder and extension.
 std::string StandAloneName(const std::string& path) {
@@ -99,19 +96,24 @@ void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, do
                   const TResultExtras& extras) {
   auto& levels = player.Collection.Levels;
   const int32_t count = std::min<int32_t>(player.Collection.LevelCount, int32_t(levels.size()));
+  // Counts and sums stop at their largest value; a store's numbers are
+  // outside data.
+  const auto saturated = [](int64_t value) {
+    return int32_t(std::clamp<int64_t>(value, 0, INT32_MAX));
+  };
   player.TotalTime = std::max(0.0, player.TotalTime + elapsed);
-  if (extras.NewAttempt) player.GamesPlayed += 1;
+  if (extras.NewAttempt) player.GamesPlayed = saturated(int64_t(player.GamesPlayed) + 1);
   if (player.CurrentLevel < 0 || player.CurrentLevel >= count) return;
   TGameDat_LevelRec& level = levels[size_t(player.CurrentLevel)];
   level.Time = std::max(0.0, level.Time + elapsed);
-  if (extras.NewAttempt) level.Attempts += 1;
+  if (extras.NewAttempt) level.Attempts = saturated(int64_t(level.Attempts) + 1);
   if (outcome != OutcomeWon) return;
   KeepBestRating(level, extras.Rating);
   if (level.Status != LevelPassed || score > level.BestScore) {
     level.Status = LevelPassed;
-    player.TotalScore += score - level.BestScore;
+    player.TotalScore =
+        saturated(int64_t(player.TotalScore) + int64_t(score) - int64_t(level.BestScore));
     level.BestScore = score;
-    if (player.TotalScore < 0) player.TotalScore = 0;
   }
   if (player.CurrentLevel + 1 < count) {
     player.CurrentLevel += 1;
@@ -120,25 +122,27 @@ void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, do
   }
 }
 
-bool FitCollectionRecord(TGameDat_PlayerRec& player, int32_t levelCount) {
-  TGameDat_CollectionRec& c = player.Collection;
-  bool changed = false;
-  if (c.LevelCount < 0 || size_t(c.LevelCount) != c.Levels.size()) {
-    c.LevelCount = int32_t(c.Levels.size());
-    changed = true;
+std::string FitPanelText(const TIndexedTextureFont* font, const std::string& text, float spacing,
+                         int32_t lineSpacing, float maxWidth, float maxHeight) {
+  // Past this many characters no display shows more of a text.
+  constexpr size_t MaxShown = 4096;
+  const bool cut = text.size() > MaxShown;
+  std::string lines = WrapText(font, cut ? text.substr(0, MaxShown) : text, spacing, maxWidth);
+  float w = 0, lineHeight = 0;
+  if (font) font->MeasureText("Ag", w, lineHeight, spacing);
+  lineHeight += PixelsToWorld(float(lineSpacing));
+  const size_t fit =
+      lineHeight > 0 ? size_t(std::max(1.0f, std::floor(maxHeight / lineHeight))) : SIZE_MAX;
+  // The end of the last line that fits, npos when all of them do.
+  size_t end = std::string::npos, from = 0;
+  for (size_t kept = 0; kept < fit; ++kept) {
+    end = lines.find('\n', from);
+    if (end == std::string::npos) break;
+    from = end + 1;
   }
-  if (levelCount > c.LevelCount) {
-    c.Levels.resize(size_t(levelCount));
-    c.LevelCount = levelCount;
-    changed = true;
-  }
-  const int32_t last =
-      std::max(0, std::min(c.LevelCount, levelCount > 0 ? levelCount : c.LevelCount) - 1);
-  if (player.CurrentLevel < 0 || player.CurrentLevel > last) {
-    player.CurrentLevel = std::clamp(player.CurrentLevel, 0, last);
-    changed = true;
-  }
-  return changed;
+  if (end == std::string::npos && !cut) return lines;
+  if (end != std::string::npos) lines.erase(end);
+  return lines + "...";
 }
 
 std::string WrapText(const TIndexedTextureFont* font, const std::string& text, float spacing,
@@ -556,8 +560,12 @@ TFadeTextPanel::TFadeTextPanel(const std::string& text, int32_t duration) : Dura
   p.LetterSpacing = -2;
   p.LineSpacing = -8;
   // Wider than the display it would be cut: it breaks into lines instead.
-  p.Text = WrapText(FontYellowMyriad21, text, PixelsToWorld(-2),
-                    PixelsToWorld(float(std::max(64, Options.Width - PanelMargin - 16))));
+  // A text longer than the display can show (a level's own hint may be
+  // megabytes) is cut to the lines that fit, ending in "...", before any
+  // glyph is laid out.
+  p.Text = FitPanelText(FontYellowMyriad21, text, PixelsToWorld(-2), p.LineSpacing,
+                        PixelsToWorld(float(std::max(64, Options.Width - PanelMargin - 16))),
+                        PixelsToWorld(float(std::max(64, Options.Height - PanelMargin - 16))));
   Outer = Add(new TColorRect());
   Inner = Add(new TColorRect());
   Label = Add(new TTexLabelEx(p));
@@ -1054,9 +1062,7 @@ void TW_Game::AddScore(int32_t points) {
     Score += p;
     return;
   }
-  char text[16];
-  std::snprintf(text, sizeof text, "%.7d", Score + p);
-  ScoreLabel->SetText(text);
+  ScoreLabel->SetText(FixedDigits(int64_t(Score) + p, 7));
   PendingPoints += p;
   Score += p;
 }
@@ -1185,9 +1191,7 @@ void TW_Game::RewindTo(int64_t step) {
 }
 
 void TW_Game::ShowReplayedState() {
-  char text[16];
-  std::snprintf(text, sizeof text, "%.7d", Score);
-  ScoreLabel->SetText(text);
+  ScoreLabel->SetText(FixedDigits(Score, 7));
   BombsLabel->SetText(ThreeDigits(std::max(Bombs, 0)));
   DiamondsLabel->SetText(ThreeDigits(std::max(DiamondsLeft, 0)));
   // What showed the attempt's later moments goes; the open Exit's marker

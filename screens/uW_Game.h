@@ -88,10 +88,11 @@ struct TResultExtras {
 // never drop below zero).
 void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, double elapsed,
                   const TResultExtras& extras = {});
-// Makes the record cover a collection that now has levelCount levels (new
-// levels unknown) and keeps CurrentLevel inside it; false when the record
-// had to change.
-bool FitCollectionRecord(TGameDat_PlayerRec& player, int32_t levelCount);
+// WrapText's lines, as many as fit maxHeight world units (lines lineSpacing
+// pixels apart beyond the font's height), ending in "..." when text was
+// longer; at most a few thousand characters of text are looked at.
+std::string FitPanelText(const TIndexedTextureFont* font, const std::string& text, float spacing,
+                         int32_t lineSpacing, float maxWidth, float maxHeight);
 // Lines of text no wider than maxWidth world units in font (broken at
 // spaces; a word longer than a line stays whole).
 std::string WrapText(const TIndexedTextureFont* font, const std::string& text, float spacing,

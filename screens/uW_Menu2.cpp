@@ -155,7 +155,11 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
   if (hasPlayer) {
     const std::string path = CurrentCollectionPath();
     if (!path.empty()) {
-      ReadCollectionHeader(path, *Header);  // reports a missing file
+      // A missing file is reported; a readable one fits the record to it (a
+      // player made while it could not be read can play it once it can).
+      if (ReadCollectionHeader(path, *Header) &&
+          FitCollectionRecord(CurrentPlayerRec(), Header->LevelCount))
+        SaveStore();
       // A collection without proofs offers no Demo; a damaged file says so.
       TProofs proofs;
       const std::string fault = ReadCollectionProofs(path, proofs);
@@ -182,7 +186,7 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
       LabelAt(*this, FitText(FontComic16, collection, spacing, cut), LeftLabelX, BottomLabelY);
   ScoreCaption = LabelAt(*this, "Total score:", CaptionX, TopLabelY);
   TimeCaption = LabelAt(*this, "Total time:", CaptionX, BottomLabelY);
-  ScoreValue = LabelAt(*this, Format("%.8d", player.TotalScore), ValueX, TopLabelY);
+  ScoreValue = LabelAt(*this, FixedDigits(player.TotalScore, 8), ValueX, TopLabelY);
   TimeValue = LabelAt(*this, FormatDuration(player.TotalTime), ValueX, BottomLabelY, -1);
   // Right-aligned under the score: a longer time grows to the left.
   const int32_t right = Panel->PixelX + ValueX + WorldToPixels(ScoreValue->Width);
@@ -223,7 +227,7 @@ TLevelDescr TW_Menu2::GetLevelDescr(int32_t i) {
     ReportedRating = 1;
     ShowMessageBox("TW_Menu2.GetLevelDescr: unknown Level rating!");
   }
-  d.Score = Format("%.6d", level ? level->BestScore : 0);
+  d.Score = FixedDigits(level ? level->BestScore : 0, 6);
   return d;
 }
 

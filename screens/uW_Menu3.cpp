@@ -11,6 +11,7 @@
 #include "core/uScreenHost.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "game/uLevels.h"
 #include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
@@ -68,7 +69,9 @@ std::vector<std::string> CollectionNames() {
   std::vector<std::string> names;
   const size_t ext = std::string(CollectionExtension).size();
   for (const std::string& file : ListFiles(ProgramDir + "\\Collections", "*.cln", false))
-    if (file.size() > ext) names.push_back(file.substr(0, file.size() - ext));
+    // Only names a player can be made for (AddPlayer's rule).
+    if (file.size() > ext && IsPlainFileName(file))
+      names.push_back(file.substr(0, file.size() - ext));
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const bool ta = Lower(a) == Lower(TutorialCollection),
                tb = Lower(b) == Lower(TutorialCollection);

@@ -110,10 +110,14 @@ std::vector<std::string> ApplyPublisherSettings(const std::string& text) {
 std::string ReadPublisherSettings() {
   const std::string path = ProgramDir + "\\Wormdrift.ini";
   if (!FileExists(path)) return "";
-  std::ifstream in(ResolvePath(path), std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::vector<std::string> bad = ApplyPublisherSettings(text.str());
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(path, "uW_Tarvik.ReadPublisherSettings");
+  } catch (const TFileError& e) {
+    return e.Message;
+  }
+  const std::vector<std::string> bad =
+      ApplyPublisherSettings(std::string(bytes.begin(), bytes.end()));
   if (bad.empty()) return "";
   std::string list;
   for (const std::string& b : bad)
@@ -140,7 +144,7 @@ TW_Tarvik::TW_Tarvik() {
   const std::string second = "\\Textures\\Tarvik\\Publisher2_logo.tga";
   if (PublisherCount > 1 && !FileExists(ProgramDir + second))
     ReportError("TW_Tarvik.Create: PublisherCount is " + std::to_string(PublisherCount) +
-                " but there is no \"" + ProgramDir + second + "\"");
+                " but there is no \"" + ShownPath(ProgramDir + second) + "\"");
   else if (PublisherCount > 1) {
     Publisher2Logo = Add(new TTexRect256(0, 0, second, true));
     Publisher2Logo->StateBlock = BlockLogo;

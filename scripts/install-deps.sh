@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package Wormdrift needs to build, run and test.
-# Idempotent: asks apt only for what is missing; runs as root or through sudo.
+# Installs every Debian 12 package Wormdrift needs to build, run and test,
+# and, run as root, makes the unprivileged user the tests run as when they
+# run as root (scripts/unprivileged.sh). Idempotent: asks apt only for what
+# is missing; runs as root or through sudo.
 set -euo pipefail
 
 PACKAGES=(
@@ -8,8 +10,9 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # fuzz targets: clang with libFuzzer and the sanitizers; the format check
-  clang libclang-rt-14-dev clang-format
+  # fuzz targets: clang with libFuzzer and the sanitizers; the format check;
+  # llvm-symbolizer, so that a sanitizer's report names its functions
+  clang libclang-rt-14-dev clang-format llvm
   # platform layer: window, input, OpenGL, audio, tracker music
   libsdl2-dev libgl-dev libgl1-mesa-dri libglx-mesa0 libopenmpt-dev
   # Qt 6 widgets for the options tool and the message display program
@@ -20,8 +23,9 @@ PACKAGES=(
   fonts-comic-neue fonts-bebas-neue fonts-open-sans
   # headless runs: virtual display, sound checks
   xvfb xauth x11-xserver-utils sox
-  # the install checks: the desktop entry and the Debian package
-  desktop-file-utils dpkg-dev file
+  # the install checks: the desktop entry, the Debian package and its lint;
+  # setpriv, which runs the permission cases as the unprivileged user
+  desktop-file-utils dpkg-dev file lintian util-linux
 )
 
 missing=()
@@ -30,6 +34,10 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+# As root (CI), the user the permission cases run as; a normal user runs
+# them as himself.
+if [ "$(id -u)" -eq 0 ]; then bash "$(dirname "$0")/unprivileged.sh" create; fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: everything is installed"

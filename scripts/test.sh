@@ -27,6 +27,8 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
   # and then and its leak checker crashes at exit (after the test passed);
   # static TLS, stacks and the heap are still scanned.
   export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0"
+  # A report names its functions and lines (Debian's llvm has the tool).
+  if symbolizer=$(command -v llvm-symbolizer); then export ASAN_SYMBOLIZER_PATH=$symbolizer; fi
   # The fuzz targets replay their seeds and mutations here; libFuzzer
   # itself runs in the normal build.
   CC=clang CXX=clang++ WD_WERROR=ON WD_BUILD_DIR="$SANITIZE_DIR" \
@@ -34,6 +36,16 @@ if [ "${WD_SANITIZE_SUITE:-1}" != 0 ]; then
 fi
 export LIBGL_ALWAYS_SOFTWARE=1
 export WORMDRIFT_MESSAGES=stderr
+# Nothing of the run lands outside the clone and the run's own temporary
+# folder: the runtime folder (Qt and the sound libraries make one in /tmp
+# without it), the caches and settings the libraries keep under HOME (Mesa's
+# shader cache, fontconfig's) all live in a folder removed at the end.
+run_dir=$(mktemp -d "${TMPDIR:-/tmp}/wormdrift-test-XXXXXX")
+trap 'rm -rf "$run_dir"' EXIT
+mkdir -m 700 "$run_dir/runtime"
+export XDG_RUNTIME_DIR=$run_dir/runtime XDG_CACHE_HOME=$run_dir/cache
+export XDG_CONFIG_HOME=$run_dir/config XDG_DATA_HOME=$run_dir/data
+export MESA_SHADER_CACHE_DISABLE=true
 # The virtual display's server. -noreset: it stays up when its last client
 # leaves; a reset then would refuse the connection of a program starting at
 # that moment.

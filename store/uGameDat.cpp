@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "platform/Files.h"
 
 TGameDat_MainRec GameDat;
+size_t GameDatSizeLimit = GameDatMaxFileSize;
 
 namespace {
 
@@ -38,7 +40,8 @@ std::string KeptName(const std::string& aside) {
 void ReportDamaged(const std::string& realPath, const std::string& fault) {
   const std::string aside = KeepStoreFileAside(realPath, true);
   StoreMustStay = aside.empty();
-  ReportError("uGameDat.LoadStore: damaged player store \"" + GameDatPath() + "\": " + fault +
+  ReportError("uGameDat.LoadStore: damaged player store \"" + ShownPath(GameDatPath()) +
+              "\": " + fault +
               (aside.empty() ? "; it could not be kept aside, so nothing is saved over it"
                              : "; kept as \"" + KeptName(aside) + "\"") +
               "; starting with no players");
@@ -111,13 +114,16 @@ void LoadStore() {
   uintmax_t size = std::filesystem::file_size(real, ec);
   if (ec || !std::filesystem::is_regular_file(real, ec)) {
     fault = "it is not a readable file";
-  } else if (size > GameDatMaxFileSize) {
+  } else if (size > GameDatSizeLimit) {
     fault = "the file has " + std::to_string(size) + " bytes, more than any store";
   } else {
-    std::ifstream file(real, std::ios::binary);
-    image.resize(size_t(size));
-    if (!file || !file.read(reinterpret_cast<char*>(image.data()), std::streamsize(size)))
+    try {
+      image = ReadWholeFile(GameDatPath(), "uGameDat.LoadStore");
+    } catch (const TFileError&) {
       fault = "it cannot be read";
+    }
+    if (fault.empty() && image.size() > GameDatSizeLimit)
+      fault = "the file has " + std::to_string(image.size()) + " bytes, more than any store";
   }
   std::vector<std::string> notes;
   if (fault.empty()) fault = DecodeGameDat(image, GameDat, &notes);
@@ -139,8 +145,14 @@ void LoadStore() {
 
 bool SaveStore() {
   if (StoreMustStay) {
-    ReportError("uGameDat.SaveStore: not saved: the player store \"" + GameDatPath() +
+    ReportError("uGameDat.SaveStore: not saved: the player store \"" + ShownPath(GameDatPath()) +
                 "\" could not be kept aside and is not written over");
+    return false;
+  }
+  if (const size_t size = EncodedGameDatSize(GameDat); size > GameDatSizeLimit) {
+    ReportError("uGameDat.SaveStore: not saved: the player store would have " +
+                std::to_string(size) + " bytes, more than the " + std::to_string(GameDatSizeLimit) +
+                " a store may have");
     return false;
   }
   GameDat.Version = GameDatVersion;
@@ -168,6 +180,7 @@ void FreeStore() {
 void ResetStore() {
   GameDat = TGameDat_MainRec{};
   StoreMustStay = false;
+  GameDatSizeLimit = GameDatMaxFileSize;
 }
 
 bool NameIsFree(const std::string& name) {
@@ -184,14 +197,22 @@ bool AddPlayer(const std::string& name, const std::string& collection) {
                 "\" is not a collection name inside \"Collections\"");
     return false;
   }
+  auto header = std::make_unique<TCollectionHeader>();
+  ReadCollectionHeader(CollectionPath(fileName), *header);  // reports a missing file
+  // Never a store the next start would refuse as damaged.
+  const size_t size = EncodedGameDatSize(GameDat) + GameDatPlayerBlockSize(header->LevelCount);
+  if (size > GameDatSizeLimit) {
+    ReportError("uGameDat.AddPlayer: no room for another player: the player store would have " +
+                std::to_string(size) + " bytes, more than the " + std::to_string(GameDatSizeLimit) +
+                " a store may have; delete a player first");
+    return false;
+  }
   TGameDat_PlayersRec& players = GameDat.Players;
   players.Items.resize(size_t(players.Count));
   players.Count += 1;
   TGameDat_PlayerRec& p = players.Items.emplace_back();
   p.Name.Set(CutName(name));
   p.Collection.FileName.Set(fileName);  // cut to 36
-  auto header = std::make_unique<TCollectionHeader>();
-  ReadCollectionHeader(CollectionPath(fileName), *header);  // reports a missing file
   p.Collection.LevelCount = header->LevelCount;
   p.Collection.Marker = 1;
   p.Collection.Levels.assign(size_t(p.Collection.LevelCount), TGameDat_LevelRec{});
@@ -229,6 +250,35 @@ std::string CurrentCollectionName() {
 std::string CurrentCollectionPath() {
   std::string name = CurrentCollectionName();
   return name.empty() ? "" : CollectionPath(name);
+}
+
+bool FitCollectionRecord(TGameDat_PlayerRec& player, int32_t levelCount) {
+  TGameDat_CollectionRec& c = player.Collection;
+  bool changed = false;
+  if (c.LevelCount < 0 || size_t(c.LevelCount) != c.Levels.size()) {
+    c.LevelCount = int32_t(c.Levels.size());
+    changed = true;
+  }
+  if (levelCount > c.LevelCount) {
+    c.Levels.resize(size_t(levelCount));
+    c.LevelCount = levelCount;
+    changed = true;
+  }
+  const int32_t last =
+      std::max(0, std::min(c.LevelCount, levelCount > 0 ? levelCount : c.LevelCount) - 1);
+  if (player.CurrentLevel < 0 || player.CurrentLevel > last) {
+    player.CurrentLevel = std::clamp(player.CurrentLevel, 0, last);
+    changed = true;
+  }
+  // Nothing to play: the record began as an empty one.
+  if (levelCount > 0 && std::all_of(c.Levels.begin(), c.Levels.end(), [](const auto& level) {
+        return level.Status == LevelUnknown;
+      })) {
+    c.Levels[0].Status = LevelCurrent;
+    player.CurrentLevel = 0;
+    changed = true;
+  }
+  return changed;
 }
 
 int32_t CountLevelsWithStatus(uint8_t status) {

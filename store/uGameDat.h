@@ -29,12 +29,17 @@ void LoadStore();
 // Version := 1, then writes the file (creating "SavedData"); the old file is
 // replaced only once the new one is complete. False when the write failed,
 // which is reported to the player (and logged); the next save tries again.
+// A store larger than GameDatSizeLimit, which the loader would refuse, is
+// not written (reported).
 bool SaveStore();
 // Gives a file of the store's folder the first free name
 // "<name>.damaged-<n>" (never one that exists); with move its own name
 // goes. The new name, "" when it failed. The damage rule of every file
 // the store keeps.
 std::string KeepStoreFileAside(const std::string& realPath, bool move);
+// The largest store file the game writes and reads: GameDatMaxFileSize;
+// tests lower it to reach the limit with a small store.
+extern size_t GameDatSizeLimit;
 // Releases all players and their level arrays.
 void FreeStore();
 // The store at its start: the defaults, no players, saving allowed again.
@@ -44,8 +49,9 @@ void ResetStore();
 // name (letter case matters).
 bool NameIsFree(const std::string& name);
 // Appends a player for the collection "<collection>.cln" (level 0 current)
-// and saves. A collection name that is not a plain file name is refused
-// with a report and no player is added (false).
+// and saves. A collection name that is not a plain file name, and a player
+// who would make the store larger than GameDatSizeLimit, are refused with a
+// report and no player is added (false).
 bool AddPlayer(const std::string& name, const std::string& collection);
 // Removes player index and saves; CurrentPlayer stays on index when a player
 // is there now, else on the last one (0 without players).
@@ -60,5 +66,10 @@ TGameDat_CollectionRec& CurrentCollection();
 std::string CurrentCollectionName();
 // CollectionPath(CurrentCollectionName()), or "" when the name is refused.
 std::string CurrentCollectionPath();
+// Makes the record cover a collection that now has levelCount levels (new
+// levels unknown) and keeps CurrentLevel inside it; a record none of whose
+// levels can be played (made while its collection could not be read) gets
+// its first level as the current one. False when nothing had to change.
+bool FitCollectionRecord(TGameDat_PlayerRec& player, int32_t levelCount);
 // Levels of the current collection whose Status equals status.
 int32_t CountLevelsWithStatus(uint8_t status);

@@ -2,9 +2,11 @@
 #include "store/uGameDat_v1.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -52,6 +54,41 @@ void MendSetting(float& value, float fallback, const char* name, std::vector<std
   }
 }
 
+// The players' numbers a store cannot hold: negative counts, scores and
+// times, times that are not finite. Each kind is mended and counted; one
+// note a kind, however many players have it.
+class TNumberMender {
+ public:
+  void Count(double& value, const char* name) {
+    if (std::isfinite(value) && value >= 0) return;
+    value = 0;
+    ++Mended[name];
+  }
+  void Count(int32_t& value, const char* name) {
+    if (value >= 0) return;
+    value = 0;
+    ++Mended[name];
+  }
+  // The player's total: the sum of the best scores of his passed levels.
+  void Total(TGameDat_PlayerRec& p) {
+    if (p.TotalScore >= 0) return;
+    int64_t sum = 0;
+    for (const TGameDat_LevelRec& level : p.Collection.Levels)
+      if (level.Status == LevelPassed) sum += level.BestScore;
+    p.TotalScore = int32_t(std::min<int64_t>(sum, INT32_MAX));
+    ++Mended["TotalScore"];
+  }
+  void Notes(std::vector<std::string>* notes) const {
+    if (!notes) return;
+    for (const auto& [name, players] : Mended)
+      notes->push_back(std::string(name) + " out of range in " + std::to_string(players) +
+                       (players == 1 ? " player" : " players") + "; mended");
+  }
+
+ private:
+  std::map<std::string, int64_t> Mended;
+};
+
 }  // namespace
 
 std::vector<uint8_t> EncodeGameDat(const TGameDat_MainRec& store) {
@@ -86,6 +123,16 @@ std::vector<uint8_t> EncodeGameDat(const TGameDat_MainRec& store) {
   return out;
 }
 
+size_t EncodedGameDatSize(const TGameDat_MainRec& store) {
+  const int32_t count =
+      std::clamp<int32_t>(store.Players.Count, 0, int32_t(store.Players.Items.size()));
+  size_t size = GameDatHeaderSize;
+  for (int32_t i = 0; i < count; ++i)
+    size +=
+        GameDatPlayerBlockSize(int32_t(store.Players.Items[size_t(i)].Collection.Levels.size()));
+  return size;
+}
+
 std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& store,
                           std::vector<std::string>* notes) {
   if (image.size() > GameDatMaxFileSize)
@@ -103,6 +150,7 @@ std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& stor
     return "player count " + Text(count) + " does not fit the file";
   read.Players.Count = count;
   read.Players.Items.resize(size_t(count));
+  TNumberMender mender;
   for (int32_t i = 0; i < count; ++i) {
     TGameDat_PlayerRec& p = read.Players.Items[size_t(i)];
     TGameDat_CollectionRec& c = p.Collection;
@@ -122,7 +170,16 @@ std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& stor
       return who + "level count " + Text(c.LevelCount) + " does not fit the file";
     c.Levels.resize(size_t(c.LevelCount));
     in.Get(c.Levels.data(), c.Levels.size() * GameDatLevelSize);
+    mender.Count(p.TotalTime, "TotalTime");
+    mender.Count(p.GamesPlayed, "GamesPlayed");
+    for (TGameDat_LevelRec& level : c.Levels) {
+      mender.Count(level.Time, "a level's Time");
+      mender.Count(level.Attempts, "a level's Attempts");
+      mender.Count(level.BestScore, "a level's BestScore");
+    }
+    mender.Total(p);
   }
+  mender.Notes(notes);
   // Mended rather than refused: nothing is lost by them (the loader keeps
   // a copy of a file with notes before it is written over).
   if (in.Left() > 0 && notes)

@@ -107,12 +107,16 @@ constexpr size_t GameDatPlayerBlockSize(int32_t levelCount) {
 
 // The file image of the store: the main record, Count, the first Count players.
 std::vector<uint8_t> EncodeGameDat(const TGameDat_MainRec& store);
+// The size of that image, without making it.
+size_t EncodedGameDatSize(const TGameDat_MainRec& store);
 
 // Decodes a whole file image into store. Returns "" on success; otherwise a
 // short description of what is wrong, and store is left as it was. Counts
 // and sizes must fit the image; names and file names must fit their fields.
-// A CurrentPlayer outside the players and settings that are not finite or
-// outside 0..1 are mended (see notes) rather than refused; bytes after the
-// last player and a Version other than 1 are noted too.
+// A CurrentPlayer outside the players, settings that are not finite or
+// outside 0..1, and negative or not finite counts, scores and times of the
+// players and their levels are mended (see notes) rather than refused (a
+// negative total becomes the sum of the passed levels' best scores); bytes
+// after the last player and a Version other than 1 are noted too.
 std::string DecodeGameDat(std::span<const uint8_t> image, TGameDat_MainRec& store,
                           std::vector<std::string>* notes = nullptr);

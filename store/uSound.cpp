@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 #include <new>
+#include <sstream>
 #include <vector>
 
 #include "config/uOptions.h"
@@ -52,6 +53,8 @@ const std::vector<TSampleRow> SampleTable = {
 namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+// A file's path in the platform's own form.
+std::string QuotedPath(const std::string& path) { return Quoted(ShownPath(path)); }
 
 }  // namespace
 
@@ -96,7 +99,7 @@ bool TSoundDepot::SoundOff() const { return Options.SoundEnabled == 0; }
 
 void TSoundDepot::ReportAudioError(const std::string& path) const {
   ReportError("Bass error: " + Quoted(AudioErrorText(Audio->ErrorGetCode())) +
-              (path.empty() ? "" : " for " + Quoted(path)));
+              (path.empty() ? "" : " for " + QuotedPath(path)));
 }
 
 // [SECTION] Samples
@@ -105,11 +108,11 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
                              int32_t voices) {
   if (SoundOff()) return;
   if (number < 0 || number >= SoundSampleCount || voices < 1 || voices > SoundVoiceCount) {
-    ReportError("TSoundDepot.InitSample : bad sample number or voices " + Quoted(path));
+    ReportError("TSoundDepot.InitSample : bad sample number or voices " + QuotedPath(path));
     return;
   }
   if (!FileExists(path)) {
-    ReportError("TSoundDepot.InitSample : file doesn't exists " + Quoted(path));
+    ReportError("TSoundDepot.InitSample : file doesn't exists " + QuotedPath(path));
     return;
   }
   TSoundSample& sample = Samples[number];
@@ -121,16 +124,11 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
   sample.Data.clear();
   sample.DataSize = 0;
   try {
-    std::ifstream file(ResolvePath(path), std::ios::binary | std::ios::ate);
-    const std::streamoff size = file ? std::streamoff(file.tellg()) : -1;
+    const int64_t size = FileSize64(path);
     std::vector<uint8_t> data;
-    if (size >= 0 && size <= INT32_MAX) {
-      data.resize(size_t(size));
-      file.seekg(0);
-      file.read(reinterpret_cast<char*>(data.data()), size);
-    }
-    if (size < 0 || size > INT32_MAX || !file) {
-      ReportError("TSoundDepot.InitSample : can't read file " + Quoted(path));
+    if (size >= 0 && size <= INT32_MAX) data = ReadWholeFile(path, "TSoundDepot.InitSample");
+    if (size < 0 || size > INT32_MAX) {
+      ReportError("TSoundDepot.InitSample : can't read file " + QuotedPath(path));
       return;
     }
     sample.Data = std::move(data);
@@ -138,7 +136,7 @@ void TSoundDepot::InitSample(const std::string& path, int32_t number, int32_t mi
     ReportError("TSoundDepot.InitSample : Out of memory");
     return;
   } catch (...) {
-    ReportError("TSoundDepot.InitSample : can't read file " + Quoted(path));
+    ReportError("TSoundDepot.InitSample : can't read file " + QuotedPath(path));
     return;
   }
   sample.DataSize = int32_t(sample.Data.size());
@@ -302,7 +300,7 @@ void TSoundDepot::InitMusic(const std::string& path, int32_t slot) {
   const TAudioHandle handle = Audio->MusicLoad(ResolvePath(path), 1);
   if (handle == 0) {
     ReportAudioError(path);
-    ReportError("TSoundDepot.InitMusic error: can't load music from " + Quoted(path));
+    ReportError("TSoundDepot.InitMusic error: can't load music from " + QuotedPath(path));
     return;
   }
   Music[slot] = handle;
@@ -314,7 +312,7 @@ void TSoundDepot::LoadMusic() {
   if (!FileExists(iniPath)) return;
   const int64_t size = FileSize64(iniPath);
   if (size > MusicIniMaxBytes) {
-    ReportError("TSoundDepot.LoadMusic : " + Quoted(iniPath) + " has " + std::to_string(size) +
+    ReportError("TSoundDepot.LoadMusic : " + QuotedPath(iniPath) + " has " + std::to_string(size) +
                 " bytes, more than a list of tunes; no music is loaded");
     return;
   }
@@ -322,7 +320,14 @@ void TSoundDepot::LoadMusic() {
   // once, with the last good name it is given; reports keep the order of
   // the lines.
   std::vector<TMusicLine> entries;
-  std::ifstream file(ResolvePath(iniPath), std::ios::binary);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(iniPath, "TSoundDepot.LoadMusic");
+  } catch (const TFileError& e) {
+    ReportError(e.Message);
+    return;
+  }
+  std::istringstream file(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(file, line)) {
     TMusicLine entry = ParseMusicLine(line);

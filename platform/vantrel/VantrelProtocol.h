@@ -8,9 +8,9 @@
 // reads "!<number>#<text>" as the caller makes it; the display shows the
 // part after the first '#' (all of it when there is none).
 //
-// The socket lives in the user's runtime folder ($XDG_RUNTIME_DIR), or, when
-// that is not usable, in a folder of /tmp named with the user id that only
-// the user can enter.
+// The socket lives in the user's runtime folder ($XDG_RUNTIME_DIR, else
+// /run/user/<uid>), or, when neither is usable, in a folder of /tmp named
+// with the user id that only the user can enter.
 #pragma once
 
 #include <sys/stat.h>
@@ -48,19 +48,30 @@ inline bool IsPrivateFolder(const std::string& dir) {
          (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
-// The socket's path, creating the /tmp folder when needed; empty when no
-// safe place can be had.
-inline std::string SocketPath() {
+// The socket's path, in the first private folder of: the runtime folder
+// the environment names, the user's runtime folder where it exists (the
+// environment may lack it, after su for instance), a folder of the
+// temporary folder made for it. Empty when none can be had (another user
+// made that last one first, say).
+inline std::string SocketPathIn(const char* runtime, const std::string& userRuntime,
+                                const std::string& temporary) {
   constexpr size_t maxPath = sizeof(sockaddr_un{}.sun_path) - 1;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string name = "/wormdrift-vantrel.sock";
   if (runtime && runtime[0] == '/') {
-    const std::string path = std::string(runtime) + "/wormdrift-vantrel.sock";
+    const std::string path = std::string(runtime) + name;
     if (path.size() <= maxPath && IsPrivateFolder(runtime)) return path;
   }
-  const std::string dir = "/tmp/wormdrift-" + std::to_string(getuid());
+  if (userRuntime.size() + name.size() <= maxPath && IsPrivateFolder(userRuntime))
+    return userRuntime + name;
+  const std::string dir = temporary + "/wormdrift-" + std::to_string(getuid());
   if (mkdir(dir.c_str(), 0700) != 0 && !IsPrivateFolder(dir)) return {};
   if (!IsPrivateFolder(dir)) return {};
   return dir + "/vantrel.sock";
+}
+
+inline std::string SocketPath() {
+  return SocketPathIn(std::getenv("XDG_RUNTIME_DIR"), "/run/user/" + std::to_string(getuid()),
+                      "/tmp");
 }
 
 }  // namespace vantrel

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "../Permissions.h"
 #include "../TestFolder.h"
 #include "config/uOptions.h"
 #include "core/uT.h"
@@ -207,8 +208,15 @@ TEST_F(OptionsFileTest, ASettingsFileOfMoreThanSixteenKilobytesIsRefusedUnread) 
   Options = TOptionsRec{};
 }
 
-TEST_F(OptionsFileTest, FailedWriteKeepsTheOldFileAndSaysWhere) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+class OptionsFilePermissionsTest : public OptionsFileTest {
+ protected:
+  void SetUp() override {
+    if (!PermissionsBind()) GTEST_SKIP() << PermissionsSkip;
+    OptionsFileTest::SetUp();
+  }
+};
+
+TEST_F(OptionsFilePermissionsTest, FailedWriteKeepsTheOldFileAndSaysWhere) {
   { std::ofstream(Path, std::ios::binary) << "Width 800\r\n"; }
   fs::permissions(Path, fs::perms::owner_read);
   fs::permissions(Dir, fs::perms::owner_read | fs::perms::owner_exec);
@@ -263,16 +271,24 @@ TEST_F(OptionsFileTest, GameWithoutSettingsStartsTheToolAndEnds) {
   OptionsFileName = Path;
   OptionsToolName = (Dir / "Options").string();
   EXPECT_FALSE(OptionsFileExists());
-  EXPECT_FALSE(LoadGameSettings());
+  EXPECT_EQ(LoadGameSettings(), TSettingsStart::Failed);
   std::ifstream log(Dir / "Error.log", std::ios::binary);
   std::string text(std::istreambuf_iterator<char>(log), {});
   EXPECT_NE(text.find("Program not found: \"" + OptionsToolName + "\"\r\n"), std::string::npos)
       << text;
 
+  // A tool there to start: the game ends, not failing.
+  { std::ofstream(OptionsToolName) << "#!/bin/sh\nexit 0\n"; }
+  fs::permissions(OptionsToolName, fs::perms::owner_all);
+  EXPECT_EQ(LoadGameSettings(), TSettingsStart::OptionsStarted);
+
   { std::ofstream(Path, std::ios::binary) << "Windowed 0\r\nWidth 800\r\n"; }
-  EXPECT_TRUE(LoadGameSettings());
+  EXPECT_EQ(LoadGameSettings(), TSettingsStart::Loaded);
   EXPECT_EQ(Options.Width, 800);
   EXPECT_EQ(StartWindowed, 0);
+  // Settings that cannot be read end the game failing, not as a first start.
+  { std::ofstream(Path, std::ios::binary) << "Width 5\r\n"; }
+  EXPECT_EQ(LoadGameSettings(), TSettingsStart::Failed);
   Options = TOptionsRec{};
   StartWindowed = 1;
 }

@@ -53,6 +53,18 @@ class InputTest : public ::testing::Test {
   int32_t PlayerLevel = 0;
 };
 
+// A key log whose write died left its temporary beside it: the next start
+// of the input deletes it, and nothing else.
+TEST_F(InputTest, TheTemporariesOfAWriteThatDiedGoAtTheNextStart) {
+  for (const char* name : {"KeyArray.dat.tmp-abcdefghij12", "KeyArray.dat.tmp-short", "Other.txt"})
+    std::ofstream(Dir / name) << "x";
+  ASSERT_EQ(CreateInput(nullptr, LogPath().string()), 0);
+  FreeInput();
+  EXPECT_FALSE(fs::exists(Dir / "KeyArray.dat.tmp-abcdefghij12"));
+  EXPECT_TRUE(fs::exists(Dir / "KeyArray.dat.tmp-short")) << "not a name the writer draws";
+  EXPECT_TRUE(fs::exists(Dir / "Other.txt"));
+}
+
 TEST_F(InputTest, HeldKeyIsPressedInExactlyOneStep) {
   auto kb = MakeKeyboard();
   int pressedSteps = 0;

@@ -3,17 +3,25 @@
 // Direct3D result texts and what CheckD3D, ReportError and ReportMessage
 // write and draw.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "ScopedEnv.h"
 #include "TempProgramDir.h"
 #include "core/uT.h"
 #include "core/uUtil.h"
+#include "platform/Desktop.h"
 
 namespace {
 
@@ -81,6 +89,13 @@ TEST_F(LogTest, LinesEndInCrLfAndAreOnDiskAtOnce) {
   EXPECT_EQ(ReadLog(), "first\r\n\r\nTGroup.RestoreDeviceObjects: CreateLights failed\r\n");
 }
 
+// One event a line: control bytes a text brings (from a store's name, say)
+// cannot forge lines or reach a terminal that shows the log.
+TEST_F(LogTest, ControlBytesAreWrittenAsEscapes) {
+  LogLine("uGameDat: \"Ann\x1b[2J\r\nforged\"");
+  EXPECT_EQ(ReadLog(), "uGameDat: \"Ann\\x1B[2J\\x0D\\x0Aforged\"\r\n");
+}
+
 TEST_F(LogTest, UnwritableLogThrowsAFileErrorNamingIt) {
   ProgramDir = (Dir / "no such folder").string();
   try {
@@ -90,7 +105,21 @@ TEST_F(LogTest, UnwritableLogThrowsAFileErrorNamingIt) {
     EXPECT_NE(e.Message.find("no such folder"), std::string::npos) << e.Message;
     EXPECT_NE(e.Message.find("Error.log"), std::string::npos) << e.Message;
   }
-  EXPECT_THROW(StartErrorLog(), TFileError);
+  // A caller that knows only the standard exceptions reads the same text.
+  try {
+    StartErrorLog();
+    FAIL() << "no exception";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("no such folder"), std::string::npos) << e.what();
+  }
+}
+
+// A fresh process that never set its program folder (a test program, a
+// tool) logs into the current folder, never at the file system's root.
+TEST(LogStartTest, AnUnsetProgramFolderIsTheCurrentOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process
+  EXPECT_EXIT(std::exit(ResolvePath(ErrorLogPath()) == "./Error.log" ? 0 : 1),
+              ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LogTest, CheckD3DLogsFailuresOnly) {
@@ -157,6 +186,42 @@ TEST_F(LogTest, QuietReportsWriteAndShowNothingButDrawAsLoudOnes) {
   EXPECT_EQ(RandSeed, seed);
   ReportError("heard again");
   EXPECT_EQ(ReadLog(), "heard again\r\n");
+}
+
+// A display program that does not take the text (here: a listener that
+// hangs up, as a squatter's would): the text is shown in a box of the
+// game's own all the same, never only logged.
+TEST_F(LogTest, ATextTheDisplayProgramDoesNotTakeIsShownInABoxOfTheGamesOwn) {
+  const fs::path runtime = Dir / "run";
+  fs::create_directory(runtime);
+  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+  TScopedEnv env("XDG_RUNTIME_DIR", runtime.c_str());
+  TScopedEnv messages("WORMDRIFT_MESSAGES", nullptr);
+  TScopedEnv display("DISPLAY", ":wormdrift-test");
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string socketPath = (runtime / "wormdrift-vantrel.sock").string();
+  std::strcpy(addr.sun_path, socketPath.c_str());
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ASSERT_EQ(listen(server, 4), 0);
+  std::thread listener([&] { close(accept(server, nullptr, nullptr)); });
+  static std::vector<std::string> boxes;
+  boxes.clear();
+  const auto saved = Desktop.MessageBox;
+  Desktop.MessageBox = [](const std::string&, const std::string& text, TMessageBoxKind) {
+    boxes.push_back(text);
+    return true;
+  };
+  testing::internal::CaptureStderr();
+  ReportError("uGameDat.SaveStore: cannot write \"SavedData/Game.dat\": writing failed");
+  testing::internal::GetCapturedStderr();
+  Desktop.MessageBox = saved;
+  listener.join();
+  close(server);
+  EXPECT_EQ(boxes, std::vector<std::string>{
+                       "uGameDat.SaveStore: cannot write \"SavedData/Game.dat\": writing failed"});
+  EXPECT_NE(ReadLog().find("ReportMessage: the line above was not shown"), std::string::npos);
 }
 
 TEST(D3DErrorTextTest, TableSpotChecks) {

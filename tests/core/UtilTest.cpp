@@ -93,6 +93,11 @@ TEST(UtilTest, IsCommentLine) {
 }
 
 TEST(UtilTest, TextEditing) {
+  // A label's digits: never more, never a minus sign.
+  EXPECT_EQ(FixedDigits(42, 6), "000042");
+  EXPECT_EQ(FixedDigits(2147483647, 8), "99999999");
+  EXPECT_EQ(FixedDigits(-5, 3), "000");
+  EXPECT_EQ(FixedDigits(999, 3), "999");
   EXPECT_EQ(PadLeft(2, '0', "7"), "07");
   EXPECT_EQ(PadLeft(2, '0', "123"), "123");
   EXPECT_EQ(PadLeft(-3, '0', "1"), "1");

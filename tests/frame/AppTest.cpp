@@ -3,8 +3,13 @@
 // error texts.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 #include "TempProgramDir.h"
@@ -15,15 +20,28 @@
 #include "frame/FrameFixture.h"
 #include "frame/uApp.h"
 #include "frame/uGroup.h"
+#include "game/uLevels.h"
+#include "platform/Audio.h"
 #include "platform/Events.h"
 #include "platform/Graphics.h"
 #include "platform/KeyMap.h"
 #include "platform/System.h"
+#include "render/uTGA.h"
 #include "render/uV.h"
+#include "store/uGameDat.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+bool Throws(const std::function<void()>& read) {
+  try {
+    read();
+  } catch (const TFileError&) {
+    return true;
+  }
+  return false;
+}
 
 // A counter the test moves by hand, in microseconds.
 int64_t FakeNow = 0;
@@ -183,6 +201,101 @@ TEST_F(AppTest, StatisticsLineText) {
   EXPECT_NE(line.find("mb Mode: Window"), std::string::npos) << line;
   Options.Windowed = 0;
   EXPECT_NE(App->BuildStatisticsLine().find("mb Mode: FullScr"), std::string::npos);
+}
+
+// The disk is full at exit: the key log cannot be written, nor the report
+// of that into the error log. The program still ends in order, and the
+// store's exit save keeps what only it would keep.
+TEST_F(AppTest, AFullDiskAtExitStillRunsTheStoreSave) {
+  ASSERT_TRUE(AddPlayer("Ada", "Tutorial"));
+  GameDat.SoundVolume = 0.25f;  // saved by nothing but the exit save
+  // Neither can be written over: both names are taken by folders.
+  fs::remove(Dir / "Error.log");
+  fs::create_directory(Dir / "Error.log");
+  fs::create_directory(Dir / "KeyArray.dat");
+  testing::internal::CaptureStderr();
+  App->WindowProc(TMsg{WM_CLOSE, 0, 0});
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Root, nullptr);
+  EXPECT_NE(shown.find("TMyKB.WriteLog: cannot write"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("(not in the error log: "), std::string::npos) << shown;
+  ResetStore();
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 1);
+  EXPECT_FLOAT_EQ(GameDat.SoundVolume, 0.25f);
+}
+
+// Every reader of the game meets a pipe in a file's place: each refuses it
+// at once (a pipe without a writer would hold the start for ever).
+TEST(FileOpening, EveryReaderRefusesAPipeAtOnce) {
+  TTempProgramDir temp("wd-pipes");
+  const fs::path dir = temp.Path();
+  fs::create_directories(dir / "SavedData");
+  fs::create_directories(dir / "Collections");
+  const auto pipe = [&](const fs::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path; };
+  const struct {
+    const char* Name;
+    std::function<bool(const std::string&)> Refuses;
+  } readers[] = {
+      {"a whole file",
+       [](const std::string& p) { return Throws([&] { ReadWholeFile(p, "Test"); }); }},
+      {"a picture's header",
+       [](const std::string& p) {
+         TTGAHeader header;
+         return Throws([&] { ReadTGAHeader(p, header); });
+       }},
+      {"the settings", [](const std::string& p) { return Throws([&] { ReadOptionsFile(p); }); }},
+      {"a key log",
+       [](const std::string& p) {
+         TKeyRecording recording;
+         return !ReadKeyRecording(p, recording).empty();
+       }},
+      {"a collection",
+       [](const std::string& p) {
+         auto header = std::make_unique<TCollectionHeader>();
+         return !ReadCollectionHeader(p, *header);
+       }},
+      {"a module",
+       [](const std::string& p) {
+         const auto mixer = CreateNullAudioMixer();
+         return mixer->Init(-1, 44100, 0) && mixer->MusicLoad(p, 0) == 0;
+       }},
+  };
+  int n = 0;
+  for (const auto& r : readers) {
+    SCOPED_TRACE(r.Name);
+    const fs::path path = dir / ("pipe" + std::to_string(n++));
+    pipe(path);
+    EXPECT_TRUE(r.Refuses(path.string()));
+  }
+  // The player store is kept aside as damaged; the log cannot be written.
+  pipe(dir / "SavedData" / "Game.dat");
+  ResetStore();
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 0);
+  ResetStore();
+  fs::remove(dir / "Error.log");  // the store's report made it
+  pipe(dir / "Error.log");
+  EXPECT_THROW(StartErrorLog(), TFileError);
+  EXPECT_THROW(LogLine("held"), TFileError);
+}
+
+// The log is written in the program folder only: a link placed under its
+// name is refused, and what it leads to stays as it was.
+TEST(FileOpening, TheLogIsNeverWrittenThroughALink) {
+  TTempProgramDir temp("wd-loglink");
+  const fs::path dir = temp.Path();
+  { std::ofstream(dir / "victim.txt") << "keep"; }
+  fs::create_symlink(dir / "victim.txt", dir / "Error.log");
+  try {
+    LogLine("planted");
+    ADD_FAILURE() << "written through the link";
+  } catch (const TFileError& e) {
+    EXPECT_NE(e.Message.find("The error log is not a file of its own"), std::string::npos)
+        << e.Message;
+  }
+  std::ifstream in(dir / "victim.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep");
 }
 
 TEST(FrameErrors, TextsByCode) {

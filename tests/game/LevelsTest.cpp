@@ -190,7 +190,7 @@ TEST_F(LevelsTest, DamagedCollectionsAreRefused) {
     EXPECT_TRUE(cells.empty());
     std::string log = Log();
     EXPECT_NE(log.find(c.Fault), std::string::npos) << log;
-    EXPECT_NE(log.find(path), std::string::npos) << log;
+    EXPECT_NE(log.find("\"" + ResolvePath(path) + "\""), std::string::npos) << log;
   }
 }
 

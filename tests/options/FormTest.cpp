@@ -3,6 +3,14 @@
 
 namespace {
 
+// A save of the settings that died left its temporary beside the file: the
+// tool's next start deletes it.
+TEST_F(OptionsFormTest, TheTemporariesOfASaveThatDiedGoAtTheNextStart) {
+  std::ofstream(Dir / "Options.txt.tmp-0a1b2c3d4e5f") << "Width 8";
+  ASSERT_TRUE(Form.Create(&A));
+  EXPECT_FALSE(std::filesystem::exists(Dir / "Options.txt.tmp-0a1b2c3d4e5f"));
+}
+
 TEST_F(OptionsFormTest, FirstStartTakesGoodQualityUnsaved) {
   ASSERT_TRUE(Form.Create(&A));
   EXPECT_EQ(Form.Caption, "Wormdrift Options *");

@@ -128,10 +128,11 @@ SDL_Event WindowEvent(uint8_t kind) {
   e.window.event = kind;
   return e;
 }
-SDL_Event KeyEvent(uint32_t type, SDL_Scancode code, uint8_t repeat) {
+SDL_Event KeyEvent(uint32_t type, SDL_Scancode code, uint8_t repeat, uint16_t mod = 0) {
   SDL_Event e{};
   e.type = type;
   e.key.keysym.scancode = code;
+  e.key.keysym.mod = mod;
   e.key.repeat = repeat;
   return e;
 }
@@ -174,6 +175,26 @@ TEST_F(EventsTest, SdlEventsBecomeWindowMessages) {
        KeyEvent(SDL_KEYUP, SDL_SCANCODE_SPACE, 0),
        {{WM_KEYUP, 32, intptr_t(uint32_t(MAKELPARAM(1, 57)) | 3u << 30)}}},
       {"unknown key", KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK, 0), {}},
+      // The keypad: digits with Num Lock on, the arrows and the rest with it
+      // off (as Windows sends them); its scan codes either way.
+      {"keypad 4, Num Lock on",
+       KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_4, 0, KMOD_NUM),
+       {{WM_KEYDOWN, VK_NUMPAD4, MAKELPARAM(1, 75)}}},
+      {"keypad 4 up, Num Lock on",
+       KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_4, 0, KMOD_NUM),
+       {{WM_KEYUP, VK_NUMPAD4, intptr_t(uint32_t(MAKELPARAM(1, 75)) | 3u << 30)}}},
+      {"keypad 4, Num Lock off",
+       KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_4, 0),
+       {{WM_KEYDOWN, VK_LEFT, MAKELPARAM(1, 75)}}},
+      {"keypad 4 up after Num Lock went on",
+       KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_4, 0, KMOD_NUM),
+       {{WM_KEYUP, VK_LEFT, intptr_t(uint32_t(MAKELPARAM(1, 75)) | 3u << 30)}}},
+      {"keypad point, Num Lock off",
+       KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_PERIOD, 0),
+       {{WM_KEYDOWN, VK_DELETE, MAKELPARAM(1, 83)}}},
+      {"keypad 5, Num Lock off",
+       KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_5, 0),
+       {{WM_KEYDOWN, VK_NUMPAD5, MAKELPARAM(1, 76)}}},
       {"focus lost", WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST), {{WM_ACTIVATEAPP, 0, 0}}},
       {"focus gained", WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), {{WM_ACTIVATEAPP, 1, 0}}},
       {"minimised", WindowEvent(SDL_WINDOWEVENT_MINIMIZED), {{WM_SIZE, SIZE_MINIMIZED, 0}}},

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Permissions.h"
 #include "platform/Files.h"
 
 namespace fs = std::filesystem;
@@ -145,22 +146,43 @@ TEST_F(FilesTest, AFailedReplacementKeepsTheOldFileAndSaysWhoWhatAndWhy) {
       ADD_FAILURE() << "the write should fail";
     } catch (const TFileError& e) {
       EXPECT_EQ(e.Message,
-                "uGameDat.SaveStore: cannot write \"SavedData\\Game.dat\": writing failed: " +
+                "uGameDat.SaveStore: cannot write \"SavedData/Game.dat\": writing failed: " +
                     std::string(std::strerror(ENOSPC)));
     }
     FileWriteFaultAfter = -1;
     EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), old);
     EXPECT_EQ(Names(Root / "SavedData"), std::vector<std::string>{"Game.dat"});
   }
-  // A folder that does not exist, and one that refuses new files.
+  // A folder that does not exist.
   EXPECT_THROW(WriteFileReplacing("Missing\\Game.dat", fresh, "Test"), TFileError);
-  if (geteuid() != 0) {
-    fs::permissions(Root / "SavedData", fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(WriteFileReplacing("SavedData\\Game.dat", fresh, "Test"), TFileError);
-    fs::permissions(Root / "SavedData", fs::perms::owner_all);
-    EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), old);
-    EXPECT_EQ(Names(Root / "SavedData"), std::vector<std::string>{"Game.dat"});
+}
+
+class FilesPermissionsTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    if (!PermissionsBind()) GTEST_SKIP() << PermissionsSkip;
+    FilesTest::SetUp();
   }
+  void TearDown() override {
+    if (Root.empty()) return;  // skipped
+    fs::permissions(Root / "SavedData", fs::perms::owner_all);
+    FilesTest::TearDown();
+  }
+};
+
+TEST_F(FilesPermissionsTest, AFolderThatRefusesNewFilesKeepsTheOldFileAndSaysWhy) {
+  const std::string old(3000, 'o');
+  { std::ofstream(Root / "SavedData" / "Game.dat", std::ios::binary) << old; }
+  fs::permissions(Root / "SavedData", fs::perms::owner_read | fs::perms::owner_exec);
+  try {
+    WriteFileReplacing("SavedData\\Game.dat", std::string(5000, 'n'), "Test");
+    ADD_FAILURE() << "the write should fail";
+  } catch (const TFileError& e) {
+    EXPECT_NE(e.Message.find(std::strerror(EACCES)), std::string::npos) << e.Message;
+  }
+  fs::permissions(Root / "SavedData", fs::perms::owner_all);
+  EXPECT_EQ(Contents(Root / "SavedData" / "Game.dat"), old);
+  EXPECT_EQ(Names(Root / "SavedData"), std::vector<std::string>{"Game.dat"});
 }
 
 TEST_F(FilesTest, ReplacingALinkReplacesTheLinkNotTheFileItNames) {
@@ -184,8 +206,9 @@ TEST_F(FilesTest, ReadWholeFileGivesTheBytesOrNamesTheFile) {
     const char* Message;
   };
   const Case cases[] = {
-      {"Fonts\\Missing.itf", "uTex.ReadTGA32: \"Fonts\\Missing.itf\" cannot be opened"},
-      {"Missing\\Comic16.itf", "uTex.ReadTGA32: \"Missing\\Comic16.itf\" cannot be opened"},
+      // The path in this platform's form, the spelling of what exists.
+      {"fonts\\Missing.itf", "uTex.ReadTGA32: \"Fonts/Missing.itf\" cannot be opened"},
+      {"Missing\\Comic16.itf", "uTex.ReadTGA32: \"Missing/Comic16.itf\" cannot be opened"},
   };
   for (const Case& c : cases) {
     try {

@@ -91,12 +91,30 @@ TEST(MessagesProtocolTest, ShownTextIsThePartAfterTheFirstHash) {
   EXPECT_EQ(vantrel::DecodeLength(bytes), 0x01020304u);
 }
 
-TEST_F(MessagesTest, ARuntimeFolderOthersMayWriteIsNotUsed) {
-  chmod(Runtime.c_str(), 0777);
-  const std::string path = vantrel::SocketPath();
-  EXPECT_NE(path.rfind(Runtime, 0), 0u) << path;
-  EXPECT_EQ(path, "/tmp/wormdrift-" + std::to_string(getuid()) + "/vantrel.sock");
-  chmod(Runtime.c_str(), 0700);
+// The socket's folder: the first private one of the runtime folder the
+// environment names, the user's runtime folder, a folder of the temporary
+// folder; none when another user made that one first.
+TEST_F(MessagesTest, TheSocketLivesInTheFirstPrivateFolderAndNowhereElse) {
+  const std::string open = Runtime + "/open", user = Runtime + "/user", tmp = Runtime + "/tmp";
+  for (const std::string& dir : {open, user, tmp}) fs::create_directory(dir);
+  chmod(open.c_str(), 0777);
+  chmod(user.c_str(), 0700);
+  chmod(tmp.c_str(), 01777);
+  const std::string own = tmp + "/wormdrift-" + std::to_string(getuid());
+  EXPECT_EQ(vantrel::SocketPathIn(user.c_str(), open, tmp), user + "/wormdrift-vantrel.sock");
+  EXPECT_EQ(vantrel::SocketPathIn(open.c_str(), user, tmp), user + "/wormdrift-vantrel.sock")
+      << "a runtime folder others may write is passed over";
+  EXPECT_EQ(vantrel::SocketPathIn(nullptr, user, tmp), user + "/wormdrift-vantrel.sock")
+      << "the user's runtime folder serves when the environment does not name it";
+  EXPECT_EQ(vantrel::SocketPathIn("relative", Runtime + "/none", tmp), own + "/vantrel.sock");
+  struct stat st;
+  ASSERT_EQ(lstat(own.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // Made first by someone else (open to others here): no place at all.
+  fs::remove(own);
+  fs::create_directory(own);
+  chmod(own.c_str(), 0777);
+  EXPECT_EQ(vantrel::SocketPathIn(open.c_str(), Runtime + "/none", tmp), "");
 }
 
 TEST_F(MessagesTest, AListenerGetsOneFrameAndItsAckEndsTheHandOver) {

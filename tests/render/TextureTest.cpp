@@ -61,11 +61,17 @@ TEST(TGAReader, FlipReversesRows) {
 
 TEST_F(RenderTest, MissingOrDamagedPicturesEndWithTheirName) {
   int32_t w = 0, h = 0;
-  try {
-    ReadTGA32("\\Textures\\Nowhere.tga", w, h);
-    ADD_FAILURE() << "a missing picture was read";
-  } catch (const TFileError& e) {
-    EXPECT_NE(e.Message.find("Nowhere.tga"), std::string::npos) << e.Message;
+  // Named within the program folder or with it: the message names the
+  // real path once.
+  for (const std::string& path :
+       {std::string("\\Textures\\Nowhere.tga"), ProgramDir + "\\Textures\\Nowhere.tga"}) {
+    try {
+      ReadTGA32(path, w, h);
+      ADD_FAILURE() << "a missing picture was read";
+    } catch (const TFileError& e) {
+      EXPECT_NE(e.Message.find("\"" + ProgramDir + "/Textures/Nowhere.tga\""), std::string::npos)
+          << e.Message;
+    }
   }
   std::vector<uint8_t> cut = SolidTGA(8, 8);
   cut.resize(100);

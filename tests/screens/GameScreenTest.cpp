@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -191,10 +192,32 @@ TEST(GameResult, AWinKeepsItsBestRatingAndAnAttemptGoingOnCountsOnce) {
   EXPECT_EQ(level.Rating, RatingGreat);
 }
 
+// Counts and sums a store holds at their largest stop there instead of
+// overflowing (the store's numbers are outside data).
+TEST(GameResult, CountsAndScoresAtTheirLargestStayThere) {
+  TGameDat_PlayerRec p;
+  p.Collection.LevelCount = 2;
+  p.Collection.Levels.resize(2);
+  p.GamesPlayed = INT32_MAX;
+  p.TotalScore = INT32_MAX - 5;
+  auto& level = p.Collection.Levels[0];
+  level.Status = LevelCurrent;
+  level.Attempts = INT32_MAX;
+  level.BestScore = -100;  // a hostile store's, beyond what a load would leave
+  RecordResult(p, OutcomeWon, INT32_MAX, 0.5);
+  EXPECT_EQ(p.GamesPlayed, INT32_MAX);
+  EXPECT_EQ(level.Attempts, INT32_MAX);
+  EXPECT_EQ(p.TotalScore, INT32_MAX);
+  EXPECT_EQ(level.BestScore, INT32_MAX);
+  EXPECT_EQ(level.Status, LevelPassed);
+}
+
 TEST(GameResult, ACollectionThatGainedLevelsIsPlayedOn) {
   TGameDat_PlayerRec p;
   p.Collection.LevelCount = 2;
   p.Collection.Levels.resize(2);
+  p.Collection.Levels[0].Status = LevelPassed;
+  p.Collection.Levels[1].Status = LevelCurrent;
   p.CurrentLevel = 1;
   EXPECT_TRUE(FitCollectionRecord(p, 5));
   EXPECT_EQ(p.Collection.LevelCount, 5);
@@ -208,6 +231,27 @@ TEST(GameResult, ACollectionThatGainedLevelsIsPlayedOn) {
   EXPECT_TRUE(FitCollectionRecord(p, 5));
   EXPECT_EQ(p.CurrentLevel, 4);
   EXPECT_FALSE(FitCollectionRecord(p, 5));
+}
+
+// A level's hint of two megabytes: the panel shows the lines that fit the
+// display, ending in "...", and lays out no more glyphs than those.
+TEST_F(GameScreenTest, AHintLongerThanTheDisplayShowsWhatFits) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  std::string hint;
+  while (hint.size() < 2000000) hint += "Eat every diamond before the Exit opens. ";
+  game->ShowTextPanel(hint, 100);
+  ASSERT_NE(game->TextPanel, nullptr);
+  auto* panel = dynamic_cast<TFadeTextPanel*>(game->TextPanel);
+  ASSERT_NE(panel, nullptr);
+  const std::string& shown = panel->Label->Text;
+  EXPECT_LT(shown.size(), 5000u);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "...");
+  EXPECT_LE(WorldToPixels(panel->Outer->Height), Options.Height);
+  EXPECT_GT(std::count(shown.begin(), shown.end(), '\n'), 3);
+  // A short one is shown whole.
+  game->ShowTextPanel("Eat the diamonds.", 100);
+  EXPECT_EQ(dynamic_cast<TFadeTextPanel*>(game->TextPanel)->Label->Text, "Eat the diamonds.");
 }
 
 TEST_F(GameScreenTest, ExitToMenuRecordsAnAbandonedAttemptOnDisk) {

@@ -377,6 +377,25 @@ TEST_F(PlayersTest, DemoPlaysTheSelectedLevelsProofAndNeedsOne) {
   }
 }
 
+TEST_F(PlayersTest, APlayerMadeBeforeHisCollectionCouldBeReadPlaysItOnceItCan) {
+  // The collection cannot be read when the player is made.
+  const fs::path later = Temp->Path() / "Collections" / "Later.cln";
+  ASSERT_TRUE(AddPlayer("Ann", "Later"));
+  ASSERT_TRUE(CurrentCollection().Levels.empty());
+  fs::copy_file(fs::path(WD_GAME_DIR) / "Collections" / "Tutorial.cln", later);
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GT(screen->LevelList->Count(), 1);
+  EXPECT_EQ(screen->LevelList->Lines[0].Texts[1], "current");
+  EXPECT_EQ(screen->LevelList->Lines[1].Texts[1], "unknown");
+  EXPECT_NE(State(*screen->Buttons, TButtonMaster2::Play), bsDisabled);
+  // The fitted record is saved at once.
+  ResetStore();
+  LoadStore();
+  EXPECT_EQ(CurrentCollection().Levels.size(), size_t(screen->LevelList->Count()));
+  EXPECT_EQ(CurrentCollection().Levels[0].Status, LevelCurrent);
+}
+
 // [SECTION] Choosing and deleting players
 
 TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
@@ -497,7 +516,10 @@ TEST_F(PlayersTest, CollectionsTutorialFirstThenByNameAndNoneRefusesOk) {
   const fs::path folder = Temp->Path() / "Collections";
   fs::remove_all(folder);
   fs::create_directory(folder);
-  for (const char* n : {"main.cln", "Zoo.cln", "tutorial.cln", "Alpha.cln", "notes.txt"})
+  // Names no player could be made for (AddPlayer refuses them) are not
+  // offered: "..", control bytes.
+  for (const char* n : {"main.cln", "Zoo.cln", "tutorial.cln", "Alpha.cln", "notes.txt", "a..b.cln",
+                        "Bell\x07.cln"})
     std::ofstream(folder / n) << "x";
   EXPECT_EQ(CollectionNames(), (std::vector<std::string>{"tutorial", "Alpha", "main", "Zoo"}));
 

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include "Permissions.h"
 #include "TempProgramDir.h"
 #include "core/uT.h"
 #include "game/uLevels.h"
@@ -273,6 +275,157 @@ TEST_F(GameDatTest, StoresThatAreNotExactlyVersionOneAreKeptBeforeTheyAreReplace
     const std::string log = Log();
     EXPECT_NE(log.find(c.Note), std::string::npos) << log;
     EXPECT_NE(log.find(kept.filename().string()), std::string::npos) << log;
+  }
+}
+
+// The store never grows past what its loader reads: a player who would take
+// it over the limit is refused with the reason, and a store that grew past
+// it some other way is not written.
+TEST_F(GameDatTest, TheStoreNeverGrowsPastWhatItsLoaderReads) {
+  MakeCollection("Two.cln", 2);
+  ASSERT_TRUE(AddPlayer("Ann", "Two"));
+  ASSERT_TRUE(AddPlayer("Ben", "Two"));
+  const TBytes two = ReadStore(StorePath());
+  const size_t three = two.size() + GameDatPlayerBlockSize(2);
+  GameDatSizeLimit = three - 1;
+  EXPECT_FALSE(AddPlayer("Cid", "Two"));
+  EXPECT_EQ(GameDat.Players.Count, 2);
+  EXPECT_EQ(ReadStore(StorePath()), two);
+  EXPECT_NE(Log().find("no room for another player: the player store would have " +
+                       std::to_string(three) + " bytes"),
+            std::string::npos)
+      << Log();
+  // At the limit exactly: written, and the next start reads it.
+  GameDatSizeLimit = three;
+  ASSERT_TRUE(AddPlayer("Cid", "Two"));
+  EXPECT_EQ(ReadStore(StorePath()).size(), three);
+  ResetStore();
+  GameDatSizeLimit = three;
+  LoadStore();
+  EXPECT_EQ(GameDat.Players.Count, 3);
+  // A record that grew (a collection that gained levels) past the limit.
+  GameDat.Players.Items[0].Collection.Levels.resize(3);
+  GameDat.Players.Items[0].Collection.LevelCount = 3;
+  EXPECT_FALSE(SaveStore());
+  EXPECT_EQ(ReadStore(StorePath()).size(), three);
+  EXPECT_NE(Log().find("uGameDat.SaveStore: not saved: the player store would have"),
+            std::string::npos);
+}
+
+// Numbers a store cannot hold (negative counts, scores and times, times
+// that are not numbers) are mended at load, each kind noted once; a
+// negative total becomes the sum of the passed levels' best scores.
+TEST_F(GameDatTest, OutOfRangeNumbersAreMendedAtLoad) {
+  MakeCollection("Two.cln", 2);
+  ASSERT_TRUE(AddPlayer("Ann", "Two"));
+  ASSERT_TRUE(AddPlayer("Ben", "Two"));
+  for (TGameDat_PlayerRec& p : GameDat.Players.Items) {
+    p.Collection.Levels[0].Status = LevelPassed;
+    p.Collection.Levels[0].BestScore = 40;
+  }
+  ASSERT_TRUE(SaveStore());
+  TBytes bytes = ReadStore(StorePath());
+  constexpr size_t ann = 1052, ben = 1052 + 1103 + 2 * 96;
+  for (size_t player : {ann, ben}) {
+    Poke<double>(bytes, player + 13, -1.5);                     // TotalTime
+    Poke<int32_t>(bytes, player + 21, -7);                      // GamesPlayed
+    Poke<int32_t>(bytes, player + 25, INT32_MIN);               // TotalScore
+    Poke<double>(bytes, player + 1103 + 96 + 8, std::nan(""));  // level 1's Time
+    Poke<int32_t>(bytes, player + 1103 + 16, -3);               // level 0's Attempts
+  }
+  WriteStore(bytes);
+  fs::remove(Dir / "Error.log");
+  LoadStore();
+  ASSERT_EQ(GameDat.Players.Count, 2);
+  for (const TGameDat_PlayerRec& p : GameDat.Players.Items) {
+    EXPECT_EQ(p.TotalTime, 0);
+    EXPECT_EQ(p.GamesPlayed, 0);
+    EXPECT_EQ(p.TotalScore, 40);
+    EXPECT_EQ(p.Collection.Levels[1].Time, 0);
+    EXPECT_EQ(p.Collection.Levels[0].Attempts, 0);
+    EXPECT_EQ(p.Collection.Levels[0].BestScore, 40);
+  }
+  const std::string log = Log();
+  for (const char* note : {"TotalTime out of range in 2 players; mended",
+                           "GamesPlayed out of range in 2 players; mended",
+                           "TotalScore out of range in 2 players; mended",
+                           "a level's Time out of range in 2 players; mended",
+                           "a level's Attempts out of range in 2 players; mended"})
+    EXPECT_NE(log.find(note), std::string::npos) << note << "\n" << log;
+  // The store as it was is kept before a save writes the mended one.
+  EXPECT_TRUE(fs::exists(Dir / "SavedData" / "Game.dat.damaged-1"));
+}
+
+// A player made while his collection could not be read has an empty
+// record; once the collection is there, the record covers it with its
+// first level to play.
+TEST_F(GameDatTest, AnEmptyRecordFitsItsCollectionWithTheFirstLevelCurrent) {
+  ASSERT_TRUE(AddPlayer("Ann", "Later"));
+  EXPECT_EQ(CurrentCollection().Levels.size(), 0u);
+  TGameDat_PlayerRec& p = CurrentPlayerRec();
+  p.CurrentLevel = 5;
+  EXPECT_TRUE(FitCollectionRecord(p, 3));
+  ASSERT_EQ(p.Collection.Levels.size(), 3u);
+  EXPECT_EQ(p.Collection.LevelCount, 3);
+  EXPECT_EQ(p.CurrentLevel, 0);
+  EXPECT_EQ(p.Collection.Levels[0].Status, LevelCurrent);
+  EXPECT_EQ(p.Collection.Levels[1].Status, LevelUnknown);
+  EXPECT_FALSE(FitCollectionRecord(p, 3));
+  // A record with a level to play keeps its statuses.
+  p.Collection.Levels[0].Status = LevelPassed;
+  p.Collection.Levels[1].Status = LevelCurrent;
+  p.CurrentLevel = 1;
+  EXPECT_TRUE(FitCollectionRecord(p, 4));
+  EXPECT_EQ(p.CurrentLevel, 1);
+  EXPECT_EQ(p.Collection.Levels[0].Status, LevelPassed);
+  EXPECT_EQ(p.Collection.Levels[3].Status, LevelUnknown);
+}
+
+class GameDatPermissionsTest : public GameDatTest {
+ protected:
+  void SetUp() override {
+    if (!PermissionsBind()) GTEST_SKIP() << PermissionsSkip;
+    GameDatTest::SetUp();
+  }
+  void TearDown() override {
+    if (Dir.empty()) return;  // skipped
+    std::error_code ec;
+    fs::permissions(Dir / "SavedData", fs::perms::owner_all, ec);
+    GameDatTest::TearDown();
+  }
+};
+
+// A store that must be kept aside (damaged, or not exactly version 1) in a
+// folder that takes no new name: it stays where it is, and no save of this
+// run writes over it.
+TEST_F(GameDatPermissionsTest, AStoreThatCannotBeKeptAsideIsNeverSavedOver) {
+  MakeCollection("Two.cln", 2);
+  AddPlayer("Ann", "Two");
+  const TBytes good = ReadStore(StorePath());
+  const struct {
+    const char* Kind;
+    std::function<void(TBytes&)> Change;
+    int32_t Players;  // after the load
+  } cases[] = {
+      {"damaged", [](TBytes& b) { b.resize(1000); }, 0},
+      {"version 2", [](TBytes& b) { Poke<int32_t>(b, 0, 2); }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    TBytes bytes = good;
+    c.Change(bytes);
+    fs::permissions(Dir / "SavedData", fs::perms::owner_all);
+    WriteStore(bytes);
+    fs::remove(Dir / "Error.log");
+    fs::permissions(Dir / "SavedData", fs::perms::owner_read | fs::perms::owner_exec);
+    LoadStore();
+    EXPECT_EQ(GameDat.Players.Count, c.Players);
+    EXPECT_FALSE(SaveStore());
+    EXPECT_EQ(ReadStore(StorePath()), bytes);
+    EXPECT_EQ(fs::directory_iterator(Dir / "SavedData")->path().filename(), "Game.dat");
+    const std::string log = Log();
+    EXPECT_NE(log.find("nothing is saved over it"), std::string::npos) << log;
+    EXPECT_NE(log.find("uGameDat.SaveStore: not saved"), std::string::npos) << log;
   }
 }
 

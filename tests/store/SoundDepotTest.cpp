@@ -286,8 +286,8 @@ TEST_F(SoundDepot, AMusicListOverFourKilobytesIsRefusedUnread) {
   Create();
   for (int32_t slot : {MusicMenu, MusicInGame, MusicIntro}) EXPECT_EQ(Depot->Music[slot], 0u);
   const std::vector<std::string> expected = {
-      "TSoundDepot.LoadMusic : \"" + ProgramDir + "\\music.ini\" has " +
-      std::to_string(ini.size()) + " bytes, more than a list of tunes; no music is loaded"};
+      "TSoundDepot.LoadMusic : \"" + ProgramDir + "/music.ini\" has " + std::to_string(ini.size()) +
+      " bytes, more than a list of tunes; no music is loaded"};
   EXPECT_EQ(LogLines(), expected);
 }
 
@@ -348,8 +348,9 @@ TEST_F(SoundDepot, MissingAndBrokenFilesAreReportedAndSilent) {
   Write("music.ini", "menu gone.mod\ningame ..\\..\\Options.txt\nintro broken.mod\n");
   Write(fs::path("Sound") / "Mus" / "broken.mod", "junk");
   Create();
-  const std::string wav = ProgramDir + "\\Sound\\Wav\\";
-  const std::string mus = ProgramDir + "\\Sound\\Mus\\";
+  // Paths as this platform writes them, never half with backslashes.
+  const std::string wav = ProgramDir + "/Sound/Wav/";
+  const std::string mus = ProgramDir + "/Sound/Mus/";
   const std::vector<std::string> expected = {
       "Bass error: \"unsupported file format\" for \"" + wav + "Eat4.wav\"",
       "TSoundDepot.InitSample : file doesn't exists \"" + wav + "Explode.wav\"",

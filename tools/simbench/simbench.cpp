@@ -90,12 +90,13 @@ class TBench {
   TBench() {
     setenv("WORMDRIFT_MESSAGES", "stderr", 0);
     std::string pattern = (std::filesystem::temp_directory_path() / "wd-simbench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) ProgramDir = pattern;
+    if (mkdtemp(pattern.data())) Scratch = ProgramDir = pattern;
   }
   ~TBench() {
     CloseMap();
     std::error_code ec;
-    if (!ProgramDir.empty()) std::filesystem::remove_all(ProgramDir, ec);
+    // Only the folder made here, never whatever ProgramDir holds otherwise.
+    if (!Scratch.empty()) std::filesystem::remove_all(Scratch, ec);
   }
   void Load(const TGenerated& g) {
     CloseMap();
@@ -112,6 +113,7 @@ class TBench {
   std::unique_ptr<TLevelSession> Session;
   TMap* Map = nullptr;
   THeadlessGame Host;
+  std::string Scratch;  // the bench's own program folder, removed at the end
 };
 
 void Run(benchmark::State& state, const TGenerated& level) {
