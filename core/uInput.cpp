@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/uT.h"
 #include "platform/Desktop.h"
@@ -103,9 +104,12 @@ std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording) 
 void TMyKB::StartRecording() {
   Recording = 1;
   StepNo = 1;
-  LogCount = 0;
-  // A fresh log: the entry after the last one is written as zero.
-  std::memset(KeyLog, 0, sizeof KeyLog);
+  if (!LogPaused) {
+    LogCount = 0;
+    FirstUnloggedStep = 0;
+    // A fresh log: the entry after the last one is written as zero.
+    std::memset(KeyLog, 0, sizeof KeyLog);
+  }
   // Keys already held when the level starts are logged by the first poll,
   // so a replay that starts with no key held sees them too.
   std::memset(RawKeys, 0, sizeof RawKeys);
@@ -129,13 +133,35 @@ void TMyKB::Poll() {
     KeyIsDown[k] = s;
     StepChanges[k] |= static_cast<uint8_t>(1u << s);
     // Changes past the log's end are not logged; the state keeps working.
+    if (LogPaused) continue;
     if (LogCount < KeyLogLimit) {
       KeyLog[LogCount] = TKeyChange{StepNo, s, static_cast<uint8_t>(k)};
       ++LogCount;
+    } else if (FirstUnloggedStep == 0) {
+      FirstUnloggedStep = StepNo;
     }
   }
   std::memcpy(RawKeys, state, sizeof RawKeys);
   ++StepNo;
+}
+
+TKeyPlayback::TKeyPlayback(std::vector<TKeyChange> changes) : List(std::move(changes)) {}
+
+void TKeyPlayback::Fill(int32_t step, uint8_t state[256]) {
+  while (Next < List.size() && List[Next].Step <= step) {
+    const TKeyChange& c = List[Next++];
+    State[c.Key] = c.State ? 0x80 : 0;
+  }
+  std::memcpy(state, State, sizeof State);
+}
+
+void TKeyPlayback::Restart() {
+  Next = 0;
+  std::memset(State, 0, sizeof State);
+}
+
+TKeyStateSource PlaybackSource(TKeyPlayback& playback, const TMyKB& keyboard) {
+  return [&playback, &keyboard](uint8_t state[256]) { playback.Fill(keyboard.StepNo, state); };
 }
 
 void TMyMouse::SetButton(uint32_t message) {

@@ -55,6 +55,13 @@ class TMyKB : public TEmptyKB {
   int32_t StepNo = 0;
   int32_t LogCount = 0;
   uint8_t Recording = 0;
+  // While set, polls keep the key state but log nothing, and StartRecording
+  // leaves the log as it is: a demo plays without touching the last
+  // attempt's log.
+  bool LogPaused = false;
+  // The step of the first change the full log could not take; 0 while
+  // every change is logged. The log holds the whole timeline only before it.
+  int32_t FirstUnloggedStep = 0;
   // Read by every Poll; the platform's keyboard state by default.
   TKeyStateSource StateSource;
 
@@ -95,6 +102,30 @@ struct TKeyRecording {
 };
 // Returns "" or what is wrong with the file (the recording is then empty).
 std::string ReadKeyRecording(const std::string& path, TKeyRecording& recording);
+
+// Logged key changes played back as the keyboard state a poll reads: the
+// state of step s (from 1) has every change of the steps up to s applied,
+// bit 7 set for a key down. Changes come in step order, as a log holds
+// them. Replays of "KeyArray.dat", Rewind and Demo read their keys here.
+class TKeyPlayback {
+ public:
+  explicit TKeyPlayback(std::vector<TKeyChange> changes = {});
+  // The state at step. Steps only grow between calls; Restart goes back
+  // to before the first.
+  void Fill(int32_t step, uint8_t state[256]);
+  void Restart();
+  const std::vector<TKeyChange>& Changes() const { return List; }
+  // The step of the last change; 0 without any.
+  int32_t LastStep() const { return List.empty() ? 0 : List.back().Step; }
+
+ private:
+  std::vector<TKeyChange> List;
+  size_t Next = 0;
+  uint8_t State[256] = {};
+};
+// A state source that plays playback back at keyboard's StepNo; both must
+// outlive it.
+TKeyStateSource PlaybackSource(TKeyPlayback& playback, const TMyKB& keyboard);
 
 class TMyMouse {
  public:

@@ -83,7 +83,18 @@ static void AppendLines(const std::vector<std::string>& lines) {
   if (error) ThrowFileError("Cannot write the error log", path, error);
 }
 
-void LogLine(const std::string& text) { AppendLines({text}); }
+namespace {
+int32_t QuietDepth = 0;
+}  // namespace
+
+TQuietReports::TQuietReports() { ++QuietDepth; }
+TQuietReports::~TQuietReports() { --QuietDepth; }
+bool ReportsQuiet() { return QuietDepth > 0; }
+
+void LogLine(const std::string& text) {
+  if (QuietDepth > 0) return;
+  AppendLines({text});
+}
 
 // Lines end at LF (a CR before it belongs to the ending); the last line
 // needs no ending.
@@ -136,6 +147,7 @@ namespace {
 // destructor say, must not end the program.
 void HandOver(const std::string& text, bool logged) {
   const std::string handed = "!" + IntToText(Random(2147483647u)) + "#" + text;
+  if (QuietDepth > 0) return;
   TMessageFault fault;
   if (HandOverMessage(ProgramDir, handed, &fault)) return;
   // Never unseen: without the display program the text shows in a box of

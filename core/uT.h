@@ -44,6 +44,20 @@ void ReportMessage(const std::string& text);
 // be written, the text is shown with the reason it is not logged.
 void ReportError(const std::string& text);
 
+// While one lives, reports repeat nothing: LogLine writes no line and
+// ReportMessage and ReportError show nothing. Each report still makes its
+// draw of Random, so a stretch of play replayed quietly (a level's steps
+// re-simulated by Rewind, which were played and reported before) keeps
+// the course it had. They nest.
+class TQuietReports {
+ public:
+  TQuietReports();
+  ~TQuietReports();
+  TQuietReports(const TQuietReports&) = delete;
+  TQuietReports& operator=(const TQuietReports&) = delete;
+};
+bool ReportsQuiet();
+
 // For a failure code (sign bit set): logs and reports D3DErrorText(code).
 void CheckD3D(int32_t code);
 std::string D3DErrorText(int32_t code);

@@ -1112,6 +1112,10 @@ void TSmoke::Drift() {
 void TSmoke::DoDraw() {
   if (!MapSprite) return;
   const uint32_t oldColor = MapSprite->QuadColor();
+  const int32_t oldBlock = MapSprite->StateBlock();
+  // The puffs fade by their colour's alpha: the block that scales the
+  // texture's alpha by it.
+  MapSprite->SetStateBlock(BlockFadingTexture);
   const double p = Progress;
   for (int32_t i = 0; i < Count; ++i) {
     const TPuff& puff = Puffs[size_t(i)];
@@ -1128,6 +1132,7 @@ void TSmoke::DoDraw() {
     MapSprite->PlaceAligned(4, 0, puff.y, puff.x);
     MapSprite->Render();
   }
+  MapSprite->SetStateBlock(oldBlock);
   MapSprite->SetQuadColor(oldColor);
 }
 

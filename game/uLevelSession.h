@@ -5,12 +5,16 @@
 // - StartLevel / StartCounters: the game screen's creation steps that touch
 //   the rules (the seed, the keyboard, the map; the counters), in its order.
 // - StepLevel: one step of the frame's loop (keyboard poll, map, clock).
+// - ReplayAttempt: Rewind. The attempt played again from its start, quietly,
+//   up to an earlier step, with the keys the key log holds; exact, because
+//   the rules are, and the log keeps only that timeline.
 // - TLevelSession: both, for programs without a screen; it owns the map.
 // Depends on: uMap, uGameHost, uInput (the keyboard), uFrame (StepCounter),
-// uUtil (Random).
+// uUtil (Random), uT (quiet reports), uSamples (no sounds while replaying).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +36,25 @@ void StartCounters(TGameHost& host, const TMap& map);
 // One step: the keyboard poll, the map's step, StepCounter + 1.
 void StepLevel(TMap& map);
 
+// The key log holds every key change of the attempt's first steps steps
+// (a full log lets later changes go, and a demo logs none).
+bool KeyLogHolds(int64_t steps);
+
+// Plays the attempt on map again from its start up to step steps, as
+// StartLevel and StepLevel played it, with the key changes the key log
+// holds for those steps; the log then holds exactly them (the kept
+// timeline), and the keyboard keeps its own source and recording state.
+// Quietly: no sound is asked for and no report written or shown, since
+// every replayed step was played and reported before. host becomes
+// CurrentGame and is told everything again from StartCounters on, so it
+// forgets its counters first; beforeStep runs before each replayed step
+// with its number (from 1), where the game screen's own step work runs.
+// StepCounter runs as though the replayed steps had led up to now. False,
+// with nothing changed, when the map holds no level or the log does not
+// hold those steps.
+bool ReplayAttempt(TGameHost& host, TMap& map, int64_t steps,
+                   const std::function<void(int64_t step)>& beforeStep = {});
+
 class TLevelSession {
  public:
   // StartLevel, then StartCounters when the level loaded. The presentation
@@ -51,6 +74,9 @@ class TLevelSession {
   // StepLevel, counted in Steps.
   void Step();
   int64_t Steps = 0;
+  // Back to step steps (below Steps) by ReplayAttempt; the host forgets
+  // its counters first. False when the log does not hold those steps.
+  bool Rewind(int64_t steps);
 
  private:
   TGameHost& Host;

@@ -88,6 +88,7 @@ bool TMap::PutLevel(const TNewLevelTag& level, const TCellWords& cells) {
   }
 
   LevelData = level;
+  if (&cells != &LoadedCells) LoadedCells = cells;
   MapWidth = w;
   MapHeight = h;
   Gravity = level.Header.Gravity != 0 ? 1 : 0;
@@ -169,6 +170,10 @@ void TMap::CreateObjects() {
 TMap::~TMap() {
   MapSprite = nullptr;
   CurrentMap = nullptr;
+  FreeObjects();
+}
+
+void TMap::FreeObjects() {
   // Nibbit outlives the others: enemies ask whether he is alive.
   TBasic* player = MapPlayer && Contains(MapPlayer) ? MapPlayer : nullptr;
   if (player) Remove(player, true);
@@ -177,6 +182,22 @@ TMap::~TMap() {
   FreeNode(player);
   MapPlayer = nullptr;
   EatenObject = nullptr;
+}
+
+bool TMap::Restart() {
+  if (!Loaded || LoadedCells.empty()) return false;
+  // The objects go as with the game screen withdrawn: no late points.
+  TGameHost* const host = CurrentGame;
+  CurrentGame = nullptr;
+  CurrentMap = nullptr;
+  FreeObjects();
+  CurrentGame = host;
+  CurrentMap = this;
+  MapObjects = this;
+  Age = 0;
+  Loaded = false;
+  const TNewLevelTag level = LevelData;
+  return PutLevel(level, LoadedCells);
 }
 
 TPlayer* TMap::Player() const { return static_cast<TPlayer*>(MapPlayer); }

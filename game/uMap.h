@@ -45,6 +45,12 @@ class TMap : public TMaster {
   TMap(const TNewLevelTag& level, const TCellWords& cells);
   // Frees the objects in list order and Nibbit last.
   ~TMap() override;
+  // The attempt from its start again, as a new map of the same level
+  // would begin it: the objects go as the destructor frees them and the
+  // level that was loaded is put into the grid again (the caller seeds
+  // Random first, as for a new map). The drawing helpers stay. False, with
+  // nothing changed, when no level was loaded.
+  bool Restart();
 
   // Every step before the objects: lightning, then the view step.
   void BeforeStep() override;
@@ -73,9 +79,13 @@ class TMap : public TMaster {
  private:
   void LoadLevel();
   void AttachDrawing();
+  // Every object freed, Nibbit last.
+  void FreeObjects();
   // Into the grid and the objects; false (with LoadError) when refused.
   bool PutLevel(const TNewLevelTag& level, const TCellWords& cells);
   void CreateObjects();
+  // The cells of the level put into the grid, for Restart.
+  TCellWords LoadedCells;
 
  protected:
   // Free Thunderclouds in reach of Nibbit may flash (tests put the plain

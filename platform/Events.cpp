@@ -117,7 +117,7 @@ struct TPadInput {
 
 // Buttons first (by SDL's controller button), then the stick's four
 // directions; a controller's state is a bit set over these rows.
-constexpr int32_t PadStickRow = 9;
+constexpr int32_t PadStickRow = 10;
 constexpr TPadInput PadInputs[] = {
     {DIK_UP, VK_UP},         // D-pad up
     {DIK_DOWN, VK_DOWN},     // D-pad down
@@ -128,6 +128,7 @@ constexpr TPadInput PadInputs[] = {
     {0, VK_ESCAPE},          // east: back
     {0, VK_ESCAPE},          // Start: the in-game menu
     {0, VK_P},               // Back: pause
+    {0, VK_BACK},            // left shoulder: rewind while held (Backspace)
     {DIK_UP, VK_UP},         // stick up
     {DIK_DOWN, VK_DOWN},     // stick down
     {DIK_LEFT, VK_LEFT},     // stick left
@@ -147,6 +148,7 @@ int32_t PadRowOfButton(uint8_t button) {
     case SDL_CONTROLLER_BUTTON_B: return 6;
     case SDL_CONTROLLER_BUTTON_START: return 7;
     case SDL_CONTROLLER_BUTTON_BACK: return 8;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return 9;
     default: return -1;
   }
 }

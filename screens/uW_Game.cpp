@@ -20,6 +20,7 @@
 #include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "game/uProofs.h"
 #include "platform/KeyMap.h"
 #include "render/uDebug.h"
 #include "render/uFonts.h"
@@ -29,6 +30,7 @@
 #include "screens/uSky.h"
 #include "screens/uW_Help.h"
 #include "store/uGameDat.h"
+#include "store/uRating.h"
 #include "store/uSound.h"
 
 float ScoreFactor = 1.0f;
@@ -39,11 +41,15 @@ void ResetSkillFactors() { ScoreFactor = DamageFactor = 1.0f; }
 namespace {
 
 TW_Game* GameScreen = nullptr;
+bool DemoRequested = false;
 
 constexpr int32_t ControlSteps = 8;
 constexpr int32_t ObjectivesSteps = 300;
 // A hint line stays this many pixels inside the display.
 constexpr int32_t PanelMargin = 40;
+// The demo's and the rewind's captions hang this far below the top, this
+// far inside their box.
+constexpr int32_t CaptionTop = 10, CaptionPadX = 14, CaptionPadY = 5;
 
 // Round half to even, as the score and the percentages count.
 int32_t RoundEven(double v) { return int32_t(std::nearbyint(v)); }
@@ -80,11 +86,14 @@ std::string StandAloneName(const std::string& path) {
 
 TW_Game* CurrentGameScreen() { return GameScreen; }
 
+void RequestDemo() { DemoRequested = true; }
+
 //-----------------------------------------------------------------------------
 // [SECTION] The result and the record
 //-----------------------------------------------------------------------------
 
-void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, double elapsed) {
+void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, double elapsed,
+                  const TResultExtras& extras) {
   auto& levels = player.Collection.Levels;
   const int32_t count = std::min<int32_t>(player.Collection.LevelCount, int32_t(levels.size()));
   // Counts and sums stop at their largest value; a store's numbers are
@@ -92,13 +101,14 @@ void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, do
   const auto saturated = [](int64_t value) {
     return int32_t(std::clamp<int64_t>(value, 0, INT32_MAX));
   };
-  player.TotalTime += elapsed;
-  player.GamesPlayed = saturated(int64_t(player.GamesPlayed) + 1);
+  player.TotalTime = std::max(0.0, player.TotalTime + elapsed);
+  if (extras.NewAttempt) player.GamesPlayed = saturated(int64_t(player.GamesPlayed) + 1);
   if (player.CurrentLevel < 0 || player.CurrentLevel >= count) return;
   TGameDat_LevelRec& level = levels[size_t(player.CurrentLevel)];
-  level.Time += elapsed;
-  level.Attempts = saturated(int64_t(level.Attempts) + 1);
+  level.Time = std::max(0.0, level.Time + elapsed);
+  if (extras.NewAttempt) level.Attempts = saturated(int64_t(level.Attempts) + 1);
   if (outcome != OutcomeWon) return;
+  KeepBestRating(level, extras.Rating);
   if (level.Status != LevelPassed || score > level.BestScore) {
     level.Status = LevelPassed;
     player.TotalScore =
@@ -424,6 +434,10 @@ TPauseRect::~TPauseRect() {
 }
 
 bool TPauseRect::KeyEvent(uint16_t key) {
+  if (key == VK_BACK) {
+    if (TW_Game* game = CurrentGameScreen()) game->BeginRewind(false);
+    return true;
+  }
   if (key != VK_PAUSE && key != VK_P) return false;
   if (!Closing) PlayClick();
   Closing = 1;
@@ -458,8 +472,27 @@ constexpr TGameMenuButton GameMenuButtons[] = {
 
 }  // namespace
 
-TGameButtonMaster::TGameButtonMaster(int32_t originX, int32_t originY)
-    : TButtonMaster(originX, originY) {
+TScreenCaption::TScreenCaption(const std::string& text) {
+  TTexLabelExParams p;
+  p.Font = FontYellowMyriad21;
+  p.LetterSpacing = 1;
+  p.LineSpacing = -8;
+  p.VAlign = 2;  // hanging below its origin
+  p.Text = text;
+  Box = Add(new TColorRect());
+  Label = Add(new TTexLabelEx(p));
+  const int32_t w = WorldToPixels(Label->Width) + 2 * CaptionPadX,
+                h = WorldToPixels(Label->Height) + 2 * CaptionPadY;
+  Box->StateBlock = BlockTranslucentColor;
+  Box->SetRectPixels(Options.Width / 2 - w / 2, CaptionTop, w, h);
+  Box->SetColor(0x90101828);
+  Box->FillVertexBuffer();
+  Label->X = PixelLeftX(Options.Width / 2);
+  Label->Y = PixelTopY(CaptionTop + CaptionPadY);
+}
+
+TGameButtonMaster::TGameButtonMaster(int32_t originX, int32_t originY, bool full)
+    : TButtonMaster(originX, originY), Full(full) {
   Looks[bsNormal] = {FontGameMenu0, 1, -22, 2};
   Looks[bsActive] = {FontGameMenu1, -4, -22, 2};
   Looks[bsPressed] = {FontGameMenu1, -4, -18, 6};
@@ -468,16 +501,22 @@ TGameButtonMaster::TGameButtonMaster(int32_t originX, int32_t originY)
   PressSteps = 8;
   ReleaseAt = 4;
   for (int32_t i = 0; i < int32_t(std::size(GameMenuButtons)); ++i)
-    CreateButton(i, 20, GameMenuButtons[i].Y, 227, 47, SlotGameButton, GameMenuButtons[i].Caption);
+    CreateButton(i, 20, GameMenuButtons[i].Y, 227, 47, SlotGameButton,
+                 i == Rewind && !full ? "Rewind" : GameMenuButtons[i].Caption);
 }
 
 bool TGameButtonMaster::KeyEvent(uint16_t key) {
   if (Busy) return false;
   if (key == VK_ESCAPE) {
+    // After a loss Escape never rewinds: only "Exit to menu" when chosen.
     if (Selected == ExitToMenu)
       SetButtonPressed(ExitToMenu);
-    else if (Buttons[Continue].State != bsDisabled)
+    else if (Full && Buttons[Continue].State != bsDisabled)
       SetButtonPressed(Continue);
+    return true;
+  }
+  if (key == VK_BACK) {
+    if (TW_Game* game = CurrentGameScreen()) game->BeginRewind(false);
     return true;
   }
   return TButtonMaster::KeyEvent(key);
@@ -487,12 +526,13 @@ void TGameButtonMaster::OnClick(int32_t index) {
   if (TW_Game* game = CurrentGameScreen()) game->MenuAction(index);
 }
 
-TMenu::TMenu(bool full) {
+TMenu::TMenu(bool full) : Full(full) {
   Image = Add(new TTexRect256(0, 0, "\\Textures\\Game\\Menu.tga", true));
   Image->StateBlock = BlockAlphaTexture;
-  Buttons = Add(new TGameButtonMaster(Image->PixelX, Image->PixelY));
+  Buttons = Add(new TGameButtonMaster(Image->PixelX, Image->PixelY, full));
   if (!full) {
-    Buttons->SetButtonDisabled(TGameButtonMaster::Continue);
+    const TW_Game* game = CurrentGameScreen();
+    if (!game || !game->CanRewind()) Buttons->SetButtonDisabled(TGameButtonMaster::Rewind);
     Buttons->SetButtonDisabled(TGameButtonMaster::Objectives);
   }
   Buttons->SetButtonActive(TGameButtonMaster::Restart);
@@ -631,7 +671,11 @@ TW_Game::TW_Game() {
   MapFrozen = 0;
   const bool separate = Options.SeparateLevel == 1;
   const bool player = GameDat.Players.Count > 0;
-  Records = player && !separate;
+  // A demo plays a level of the player's collection.
+  Demo = DemoRequested && player && !separate;
+  DemoRequested = false;
+  SpeedBeforeDemo = GameDat.Speed;
+  Records = player && !separate && !Demo;
   std::string levelName;
   if (player && !separate) {
     TGameDat_PlayerRec& p = CurrentPlayerRec();
@@ -648,32 +692,52 @@ TW_Game::TW_Game() {
       }
     }
     LevelIndex = p.CurrentLevel;
-    if (Keyboard) Keyboard->NameLog(p.Collection.FileName.Get(), LevelIndex);
+    // A demo leaves the key log of the last attempt as it is.
+    if (Keyboard && !Demo) Keyboard->NameLog(p.Collection.FileName.Get(), LevelIndex);
   } else {
     // A stand-alone level: its file names it (and the replay names the
     // file itself).
     if (separate) levelName = StandAloneName(ReadLastLevelName(ProgramDir));
     if (Keyboard) Keyboard->NameLog("", 0);
   }
+  // The level's proof: the measure of a win, and what a demo plays. A
+  // damaged proofs file was reported by the level selection.
+  if (!CollectionPath.empty()) {
+    TProofs proofs;
+    if (ReadCollectionProofs(CollectionPath, proofs).empty())
+      if (const TLevelProof* proof = proofs.Of(LevelIndex)) {
+        ProofSteps = proof->WinStep;
+        if (Demo) {
+          DemoKeys = TKeyPlayback(proof->Changes);
+          DemoWinStep = proof->WinStep;
+        }
+      }
+  }
+  if (Demo && Keyboard) {
+    Keyboard->LogPaused = true;
+    KeySourceBeforeDemo = std::move(Keyboard->StateSource);
+    Keyboard->StateSource = PlaybackSource(DemoKeys, *Keyboard);
+  }
 
   // 1-2: the seeds, the keyboard, the sky's place, the map.
   PresentationSeed = LevelSeed;
   Sky = Add(new TSky());
   Map = Add(StartLevel(*this, nullptr));
+  StepClock.assign(1, 0.0);
 
   // 3-5: panels, labels, level controls.
   BuildPanels();
   BuildLabels(levelName);
   BuildControls();
 
-  if (Map->Loaded) {
+  if (Map->Loaded && (!Demo || DemoWinStep > 0)) {
     // 6-7: the view, the counters.
     InitView();
     Bombs = -1;
     DiamondsLeft = -1;
     StartCounters(*this, *Map);
   } else {
-    ShowLoadFailure(Map->LoadError);
+    ShowLoadFailure(Map->Loaded ? "This level has no proof to show." : Map->LoadError);
   }
 
   // 8-9: the music, the focus. The level's place in its collection picks
@@ -687,9 +751,10 @@ TW_Game::TW_Game() {
   KeyFocus = this;
   MouseFocus = this;
 
-  // 10-11: the heart, the skill.
+  // 10-11: the heart, the skill; a demo plays at normal skill, as its
+  // proof was made.
   Heart = Add(new THart());
-  const uint8_t skill = player ? CurrentPlayerRec().Skill : 1;
+  const uint8_t skill = player && !Demo ? CurrentPlayerRec().Skill : 1;
   switch (skill) {
     case 0: ScoreFactor = ::DamageFactor = 0.5f; break;
     case 1: ScoreFactor = ::DamageFactor = 1.0f; break;
@@ -698,17 +763,32 @@ TW_Game::TW_Game() {
   }
 
   // 12-13: the objectives, then no catch-up for the time spent here.
-  if (Map->Loaded) ShowObjectives();
+  if (Map->Loaded && !LoadMessage) ShowObjectives();
+  if (Demo && !LoadMessage) StartDemo();
   if (ScreenHost) ScreenHost->RestartTimers();
 }
 
 TW_Game::~TW_Game() {
   if (CurrentGame == this) CurrentGame = nullptr;
-  if (Keyboard) Keyboard->StopRecording();
+  if (Keyboard) {
+    Keyboard->StopRecording();
+    if (Demo) {
+      Keyboard->StateSource = std::move(KeySourceBeforeDemo);
+      Keyboard->LogPaused = false;
+    }
+  }
+  // The pace chosen while watching is not the player's game speed.
+  if (Demo) GameDat.Speed = SpeedBeforeDemo;
   if (SoundDepot) SoundDepot->StopMusic(MusicInGame);
   FreeChildren();
   if (GameScreen == this) GameScreen = nullptr;
   if (RestartRequested && ScreenHost) ScreenHost->RequestScreen(ScreenGame);
+}
+
+void TW_Game::StartDemo() {
+  DemoLabel = Add(new TScreenCaption("DEMO\nEsc back    P pause    Home / End pace"));
+  const TGameDat_PlayerRec& p = CurrentPlayerRec();
+  MarkDemoWatched(p.Name.Get(), p.Collection.FileName.Get(), LevelIndex);
 }
 
 void TW_Game::BuildPanels() {
@@ -801,25 +881,37 @@ void TW_Game::Step() {
     // that it steps exactly as the level session does.
     const bool skip = child == Map && (MapFrozen || Age == 0);
     if (!skip) {
+      if (child == Map) ++MapSteps;
       child->Step();
       ++child->Age;
+      if (child == Map) StepClock.push_back(std::max(0.0, GameClock() - StartTime));
     }
     TBasic* next = child->Next;
     if (child->Dead) Remove(child, false);
     child = next;
   }
+  if (Rewinding)
+    StepRewind();
+  else if (Demo && !GameOver && DemoWinStep > 0 && MapSteps > DemoWinStep + DemoGraceSteps)
+    CloseScreen(*this, ScreenLevels);  // the proof did not win: the demo ends anyway
 }
 
 void TW_Game::Render() {
   if (!Visible) return;
+  // The rewound moment is replayed once a drawing, however many steps
+  // the rewind ran since the last one.
+  if (Rewinding && RewindTarget != MapSteps) RewindTo(RewindTarget);
   for (TBasic* child = First; child; child = child->Next)
     if (child != SharedQuad) child->Render();
 }
 
 void TW_Game::BeforeStep() {
-  if (Countdown > 0) --Countdown;
+  // The rewind stops the attempt's countdown and shows its moment's clock.
+  if (Countdown > 0 && !Rewinding) --Countdown;
   if (Age == 0) StartTime = GameClock();
-  const double elapsed = std::max(0.0, GameClock() - StartTime);
+  const double elapsed = Rewinding
+                             ? StepClock[size_t(std::clamp<int64_t>(RewindTarget, 0, MapSteps))]
+                             : std::max(0.0, GameClock() - StartTime);
   const int64_t seconds = int64_t(elapsed * 86400.0);
   char text[32];
   std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", int32_t(seconds / 3600 % 24),
@@ -838,7 +930,7 @@ void TW_Game::BeforeStep() {
                  MapPlayer->PosX + dx);
     PendingPoints = 0;
   }
-  if (GameOver == 1 && Countdown == 0) {
+  if (GameOver == 1 && Countdown == 0 && !Rewinding) {
     SaveResult(Outcome);
     Finish(Outcome);
   }
@@ -847,11 +939,13 @@ void TW_Game::BeforeStep() {
 void TW_Game::EndGame(int32_t outcome) {
   GameOver = 1;
   Outcome = outcome;
+  EndStep = MapSteps;
   if (outcome == OutcomeWon || outcome == OutcomeLost) Countdown = EndCountdownSteps;
 }
 
 void TW_Game::Finish(int32_t outcome) {
-  if (outcome == OutcomeWon) {
+  // A demo ends with its proof, won or not.
+  if (outcome == OutcomeWon || Demo) {
     GameOver = 0;
     CloseScreen(*this, ScreenLevels);
     return;
@@ -860,13 +954,25 @@ void TW_Game::Finish(int32_t outcome) {
   SetMapFrozen(1);
   Menu = Add(new TMenu(false));
   GameOver = 0;
+  LossFinished = true;
 }
 
 void TW_Game::SaveResult(int32_t outcome) {
   // One record per attempt: after a loss the menu's way out adds none.
   if (ResultSaved || !Records || GameDat.Players.Count < 1) return;
   ResultSaved = true;
-  RecordResult(CurrentPlayerRec(), outcome, Score, std::max(0.0, GameClock() - StartTime));
+  TGameDat_PlayerRec& p = CurrentPlayerRec();
+  const double elapsed = std::max(0.0, GameClock() - StartTime);
+  TResultExtras extras;
+  extras.NewAttempt = !AttemptRecorded;
+  if (outcome == OutcomeWon) {
+    const bool aided =
+        RewindUsed || DemoWatched(p.Name.Get(), p.Collection.FileName.Get(), LevelIndex);
+    extras.Rating = WinRating(aided, EndStep, ProofSteps);
+  }
+  RecordResult(p, outcome, Score, elapsed - RecordedElapsed, extras);
+  AttemptRecorded = true;
+  RecordedElapsed = elapsed;
   SaveStore();
 }
 
@@ -901,6 +1007,11 @@ void TW_Game::MenuAction(int32_t button) {
       CloseScreen(*this, ScreenGame);
       break;
     case TGameButtonMaster::Continue:
+      // After a loss the button is "Rewind".
+      if (Menu && !Menu->Full) {
+        BeginRewind(true);
+        break;
+      }
       if (PauseOverlay) PauseOverlay->Closing = 1;
       break;
     case TGameButtonMaster::Objectives:
@@ -919,7 +1030,14 @@ void TW_Game::MenuAction(int32_t button) {
 // [SECTION] What the rules call
 //-----------------------------------------------------------------------------
 
+// While the attempt is replayed only the counters follow; what they show
+// is brought up to date once the replay is over (ShowReplayedState).
+
 void TW_Game::SetBombs(int32_t n) {
+  if (Replaying) {
+    Bombs = n;
+    return;
+  }
   if (n == Bombs) return;
   if (n > Bombs && Age > 0) Add(new TFishka(TFishka::RowBombs, TFishka::KindChanged));
   Bombs = n;
@@ -927,6 +1045,10 @@ void TW_Game::SetBombs(int32_t n) {
 }
 
 void TW_Game::SetDiamondsLeft(int32_t n) {
+  if (Replaying) {
+    DiamondsLeft = n;
+    return;
+  }
   if (n == DiamondsLeft) return;
   if (n == 0)
     Add(new TFishka(TFishka::RowDiamonds, TFishka::KindExitOpen));
@@ -939,6 +1061,10 @@ void TW_Game::SetDiamondsLeft(int32_t n) {
 void TW_Game::AddScore(int32_t points) {
   const int32_t p = RoundEven(double(points) * double(ScoreFactor));
   if (p == 0) return;
+  if (Replaying) {
+    Score += p;
+    return;
+  }
   ScoreLabel->SetText(FixedDigits(int64_t(Score) + p, 7));
   PendingPoints += p;
   Score += p;
@@ -946,6 +1072,7 @@ void TW_Game::AddScore(int32_t points) {
 
 void TW_Game::ShowMapLabel(const std::string& text, int32_t delay, TIndexedTextureFont* font,
                            int32_t fade, float y, float x) {
+  if (Replaying) return;
   auto* label = Add(new TMapFadeLabel(font ? font : FontYellowMyriad21, text));
   label->MapX = x + 0.5f;
   label->MapY = y + 0.5f;
@@ -954,11 +1081,145 @@ void TW_Game::ShowMapLabel(const std::string& text, int32_t delay, TIndexedTextu
 }
 
 void TW_Game::BlinkRect(int32_t x, int32_t y, int32_t height, int32_t width) {
+  if (Replaying) return;
   Add(new TBlinkRect(x, y, height, width));
 }
 
 void TW_Game::SetHeartHealth(float health) {
+  if (Replaying) {
+    ReplayHealth = health;
+    return;
+  }
+  HeartHealth = health;
   if (Heart) Heart->SetHealth(health);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] Rewind
+//-----------------------------------------------------------------------------
+
+bool TW_Game::CanRewind() const {
+  if (Demo || LoadMessage || !Map || !Map->Loaded || !Visible) return false;
+  // A win stands, its countdown too.
+  if (GameOver && Outcome != OutcomeLost) return false;
+  return KeyLogHolds(MapSteps);
+}
+
+bool TW_Game::BeginRewind(bool latched) {
+  if (Rewinding) {
+    // Backspace held over a latched rewind: it runs while held from now on.
+    if (!latched) RewindLatched = false;
+    return true;
+  }
+  if (!CanRewind()) return false;
+  // The menu and the pause go at once; their ends give the focus back.
+  if (Menu) {
+    Menu->Dead = 1;
+    Menu->Visible = 0;
+    Menu = nullptr;
+  }
+  if (PauseOverlay) {
+    PauseOverlay->Closing = 0;
+    PauseOverlay->Dead = 1;
+    PauseOverlay->Visible = 0;
+    PauseOverlay = nullptr;
+  }
+  KeyFocus = this;
+  MouseFocus = this;
+  SetMapFrozen(1);
+  Rewinding = true;
+  RewindLatched = latched;
+  RewindTarget = MapSteps;
+  RewindCredit = 0;
+  RewindLabel = Add(new TScreenCaption(latched ? "<<  REWIND\nany key plays on" : "<<  REWIND"));
+  PlayClick();
+  return true;
+}
+
+void TW_Game::StepRewind() {
+  if (!RewindLatched && !KeysDown.test(VK_BACK)) {
+    EndRewind();
+    return;
+  }
+  const int32_t rate = std::max(1, int32_t(StepsPerSecond));
+  RewindCredit += double(std::max(RewindPace * rate, RewindLeastStepsPerSecond)) / rate;
+  const int64_t back = int64_t(RewindCredit);
+  RewindCredit -= double(back);
+  RewindTarget = std::max<int64_t>(0, RewindTarget - back);
+}
+
+void TW_Game::EndRewind() {
+  if (!Rewinding) return;
+  // After a loss's menu even a rewind of no step replays, so that the
+  // screen knows the lost attempt again (and its menu comes back).
+  if (RewindTarget != MapSteps || LossFinished) RewindTo(RewindTarget);
+  Rewinding = false;
+  RewindLatched = false;
+  if (RewindLabel) {
+    RewindLabel->Dead = 1;
+    RewindLabel->Visible = 0;
+    RewindLabel = nullptr;
+  }
+  // The clock goes on from the moment reached.
+  StepClock.resize(size_t(MapSteps) + 1);
+  StartTime = GameClock() - StepClock[size_t(MapSteps)];
+  // A recorded loss rewound: the attempt goes on, and its end adds to it.
+  ResultSaved = false;
+  SetMapFrozen(0);
+}
+
+void TW_Game::RewindTo(int64_t step) {
+  if (!Map || step < 0 || step > MapSteps || !KeyLogHolds(step)) return;
+  const int64_t from = MapSteps;
+  // The replay tells the screen everything again from the start.
+  Score = 0;
+  PendingPoints = 0;
+  GameOver = 0;
+  Countdown = 0;
+  Outcome = 0;
+  EndStep = 0;
+  Bombs = DiamondsLeft = -1;
+  ReplayHealth = 1;
+  Replaying = true;
+  // The screen's own work of a step comes before the map's, as in BeforeStep.
+  ReplayAttempt(*this, *Map, step, [this](int64_t s) {
+    MapSteps = s;
+    if (Countdown > 0) --Countdown;
+  });
+  Replaying = false;
+  MapSteps = step;
+  LossFinished = false;
+  if (step < from) RewindUsed = true;
+  ShowReplayedState();
+}
+
+void TW_Game::ShowReplayedState() {
+  ScoreLabel->SetText(FixedDigits(Score, 7));
+  BombsLabel->SetText(ThreeDigits(std::max(Bombs, 0)));
+  DiamondsLabel->SetText(ThreeDigits(std::max(DiamondsLeft, 0)));
+  // What showed the attempt's later moments goes; the open Exit's marker
+  // stays while the Exit is open.
+  bool exitMarker = false;
+  for (TBasic* c = First; c;) {
+    TBasic* next = c->Next;
+    bool drop = dynamic_cast<TBlinkRect*>(c) || dynamic_cast<TMapFadeLabel*>(c) ||
+                dynamic_cast<TFadeTextPanel*>(c);
+    if (auto* f = dynamic_cast<TFishka*>(c)) {
+      drop = !(f->Kind == TFishka::KindExitOpen && DiamondsLeft <= 0 && !exitMarker);
+      exitMarker = exitMarker || !drop;
+    }
+    if (drop) Remove(c, false);
+    c = next;
+  }
+  if (DiamondsLeft <= 0 && !exitMarker)
+    Add(new TFishka(TFishka::RowDiamonds, TFishka::KindExitOpen));
+  if (Heart && ReplayHealth != HeartHealth) {
+    HeartHealth = ReplayHealth;
+    Heart->SetHealth(ReplayHealth);
+  }
+  if (Heart) Heart->Visible = HeartHealth > 0 ? 1 : 0;
+  // The batched cells list the grid again.
+  ChangedKinds.set();
 }
 
 //-----------------------------------------------------------------------------
@@ -971,17 +1232,38 @@ bool TW_Game::KeyEvent(uint16_t key) {
     CloseScreen(*this, ScreenLevels);
     return true;
   }
+  if (Rewinding) {
+    // Backspace over a latched rewind holds it; any other key plays on.
+    if (key == VK_BACK) {
+      RewindLatched = false;
+      return true;
+    }
+    if (RewindLatched && IsAnyKey(key)) {
+      EndRewind();
+      return true;
+    }
+  }
+  if (key == VK_BACK) {
+    // A lost attempt too, during its countdown: Backspace takes it back.
+    BeginRewind(false);
+    return true;
+  }
+  if (Demo && key == VK_ESCAPE) {
+    CloseScreen(*this, ScreenLevels);
+    return true;
+  }
   switch (key) {
     case VK_PAUSE:
     case VK_P:
-      // During the end countdown the screen is about to close: no pause.
-      if (GameOver) return true;
+      // During the end countdown the screen is about to close: no pause;
+      // nor while the attempt runs back.
+      if (GameOver || Rewinding) return true;
       ShowPause();
       SetMapFrozen(1);
       PlayClick();
       return true;
     case VK_ESCAPE:
-      if (GameOver) return true;
+      if (GameOver || Rewinding) return true;
       ShowPause();
       SetMapFrozen(1);
       Menu = Add(new TMenu(true));
@@ -994,7 +1276,7 @@ bool TW_Game::KeyEvent(uint16_t key) {
     case VK_DELETE: ZoomControl->SetLevel(ZoomControl->Level - 1); return true;
     case VK_F1:
       // Not during the end countdown: the screen may be freed under Help.
-      if (GameOver) return true;
+      if (GameOver || Rewinding) return true;
       SetMapFrozen(1);
       OpenHelpOverGame(*this, [this] { SetMapFrozen(0); });
       return true;
@@ -1009,6 +1291,10 @@ void TW_Game::MouseEvent() {
   if (!Mouse) return;
   if (LoadMessage) {
     if (Mouse->ClickedThisStep() && Mouse->LeftDown) CloseScreen(*this, ScreenLevels);
+    return;
+  }
+  if (Rewinding && RewindLatched && Mouse->ClickedThisStep() && Mouse->LeftDown) {
+    EndRewind();
     return;
   }
   if (GameOver == 1 || !Mouse->LeftDown) return;

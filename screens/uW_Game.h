@@ -5,21 +5,32 @@
 // along the bottom (time, score, Mines, Diamonds, the heart, four level
 // controls), the pause overlay, the in-game menu and the text panels, and
 // opens Help over the level with F1; it turns the rules' points into the
-// score by the player's skill and records the result in the player store.
+// score by the player's skill and records the result in the player store,
+// with the win's rating against the level's proof.
+// Rewind: holding Backspace (a controller's left shoulder) runs the attempt
+// backwards at three times the level's pace, by replaying it quietly from
+// its start (game/uLevelSession), down to its first step; letting go plays
+// on from there. After a loss the reduced menu's "Rewind" does the same
+// until a key is pressed. Demo: the level's proof played on this screen by
+// itself, recording nothing.
 // Widgets: TVolumeControl (sound, music, zoom, speed), TFishka (the counter
 // markers), THart with its TFadeLabel percentage, TMapFadeLabel (floating
 // map labels), TBlinkRect (a panel highlight), TPauseRect, TMenu with
-// TGameButtonMaster, TFadeTextPanel (objectives and hints).
+// TGameButtonMaster, TFadeTextPanel (objectives and hints), TScreenCaption
+// (the demo's and the rewind's captions).
 // Depends on: uW_Menu, uButtons (the toolkit), game (the map, its view,
 // the level session, the host interface), render (pictures, labels),
-// store/uGameDat (the player store), store/uSound, screens/uSky,
+// store/uGameDat (the player store), store/uRating (ratings, the demos
+// watched), game/uProofs, store/uSound, screens/uSky,
 // screens/uW_Help (F1), frame/uGroup (the next screen), frame/uApp (the frame
 // timers), core/uInput (the key log).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "core/uInput.h"
 #include "game/uGameHost.h"
 #include "render/uTexLabels.h"
 #include "render/uVisual.h"
@@ -52,10 +63,31 @@ constexpr int32_t GamePanelBand = 64;
 
 // The game screen while one exists.
 TW_Game* CurrentGameScreen();
+// The next game screen plays the current level's proof as a demo (the
+// level selection's "Demo"); that screen takes the request.
+void RequestDemo();
 
+// Rewind runs back this many steps per step of the level's pace, and at
+// least the steps of a second at the default speed (level 4) per second.
+constexpr int32_t RewindPace = 3;
+constexpr int32_t RewindLeastStepsPerSecond = 56;
+// A demo whose proof has not won this many steps after its win step ends
+// anyway.
+constexpr int32_t DemoGraceSteps = 600;
+
+// What an attempt's record adds besides its outcome, score and time.
+struct TResultExtras {
+  // The win's rating (store/uRating), kept when better than the level's.
+  uint8_t Rating = 0;
+  // False for an attempt that goes on after its loss was recorded (it was
+  // rewound): its later record adds time, not a second attempt.
+  bool NewAttempt = true;
+};
 // What SaveResult does to a player record, without the clock or the disk:
-// outcome, the attempt's scaled score and its elapsed time (days).
-void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, double elapsed);
+// outcome, the attempt's scaled score and the time it adds (days; totals
+// never drop below zero).
+void RecordResult(TGameDat_PlayerRec& player, int32_t outcome, int32_t score, double elapsed,
+                  const TResultExtras& extras = {});
 // WrapText's lines, as many as fit maxHeight world units (lines lineSpacing
 // pixels apart beyond the font's height), ending in "..." when text was
 // longer; at most a few thousand characters of text are looked at.
@@ -166,6 +198,7 @@ class TBlinkRect : public TColorRect {
 
 class TPauseRect : public TMaster {
  public:
+  // Pause or P close it; Backspace rewinds.
   float Alpha = 0;
   uint8_t Closing = 0;
   TColorRect* Shade = nullptr;
@@ -179,10 +212,23 @@ class TPauseRect : public TMaster {
   std::string ClassName() const override { return "TPauseRect"; }
 };
 
+// A caption at the top of the display, centred on a dark translucent box:
+// the demo's and the rewind's.
+class TScreenCaption : public TMaster {
+ public:
+  TColorRect* Box = nullptr;
+  TTexLabelEx* Label = nullptr;
+  explicit TScreenCaption(const std::string& text);
+  std::string ClassName() const override { return "TScreenCaption"; }
+};
+
 class TGameButtonMaster : public TButtonMaster {
  public:
-  static constexpr int32_t Restart = 0, Continue = 1, Objectives = 2, ExitToMenu = 3;
-  TGameButtonMaster(int32_t originX, int32_t originY);
+  // Button 1 is "Continue" in the full menu and "Rewind" after a loss.
+  static constexpr int32_t Restart = 0, Continue = 1, Rewind = 1, Objectives = 2, ExitToMenu = 3;
+  bool Full = true;
+  TGameButtonMaster(int32_t originX, int32_t originY, bool full);
+  // Escape as the menu says; Backspace rewinds, in either form.
   bool KeyEvent(uint16_t key) override;
   void OnClick(int32_t index) override;
   std::string ClassName() const override { return "TGameButtonMaster"; }
@@ -193,9 +239,11 @@ class TMenu : public TMaster {
   TTexRect256* Image = nullptr;
   TGameButtonMaster* Buttons = nullptr;
 
-  // full: all four buttons (Esc); otherwise "Continue" and "Objectives"
-  // disabled (after a loss).
+  // full: all four buttons (Esc); otherwise, after a loss, "Rewind" in
+  // the place of "Continue" (disabled when the attempt cannot be rewound)
+  // and "Objectives" disabled.
   explicit TMenu(bool full);
+  bool Full = true;
   ~TMenu() override;
   std::string ClassName() const override { return "TMenu"; }
 };
@@ -261,10 +309,51 @@ class TW_Game : public TW_Win, public TGameHost {
   uint8_t RestartRequested = 0;
   // The level could not be started: a message instead of the level.
   TTexLabelEx* LoadMessage = nullptr;
-  // False under SeparateLevel or without a player: nothing is recorded.
+  // False under SeparateLevel, without a player or in a demo: nothing is
+  // recorded.
   bool Records = false;
-  // An attempt is recorded once (a loss, then "Restart", is one attempt).
+  // An attempt is recorded once (a loss, then "Restart", is one attempt);
+  // rewound after a recorded loss it goes on, and its end adds to that
+  // record (AttemptRecorded, with the time already counted).
   bool ResultSaved = false;
+  bool AttemptRecorded = false;
+  double RecordedElapsed = 0;
+  // A loss ran its course and its menu was shown; the rules' attempt is
+  // over until a rewind replays it.
+  bool LossFinished = false;
+
+  // Steps the map took in the attempt's kept timeline, and the clock
+  // (days since StartTime) after each: StepClock[0] is the start.
+  int64_t MapSteps = 0;
+  std::vector<double> StepClock;
+  // The step of a win or loss in the kept timeline (0 before one).
+  int64_t EndStep = 0;
+  // The win step of the level's proof; 0 when it has none.
+  int32_t ProofSteps = 0;
+
+  // Rewind: running back to RewindTarget, shown at the next drawing.
+  bool Rewinding = false;
+  // Started by the reduced menu: runs until a key or a click, not held.
+  bool RewindLatched = false;
+  int64_t RewindTarget = 0;
+  double RewindCredit = 0;
+  // The attempt was rewound: a win of it is aided.
+  bool RewindUsed = false;
+  TScreenCaption* RewindLabel = nullptr;
+  // While the attempt is replayed, the rules' calls change the counters
+  // only; nothing is shown.
+  bool Replaying = false;
+  float ReplayHealth = 1;
+  // The health the heart shows.
+  float HeartHealth = 1;
+
+  // Demo: the level's proof plays Nibbit; nothing is recorded and the
+  // player's speed setting comes back at the end.
+  bool Demo = false;
+  TScreenCaption* DemoLabel = nullptr;
+  TKeyPlayback DemoKeys;
+  int32_t DemoWinStep = 0;
+  float SpeedBeforeDemo = 0;
 
   TW_Game();
   ~TW_Game() override;
@@ -284,6 +373,18 @@ class TW_Game : public TW_Win, public TGameHost {
   void EndGame(int32_t outcome) override;
   // A pressed button of the in-game menu.
   void MenuAction(int32_t button);
+
+  // Rewind is possible now: a level is playing or was lost (not won), the
+  // key log holds it and it is not a demo.
+  bool CanRewind() const;
+  // Starts running back (latched: until a key or a click, else while
+  // Backspace is held); the menu and the pause go. False when not possible.
+  bool BeginRewind(bool latched);
+  // Plays on from the step reached.
+  void EndRewind();
+  // The attempt as it stood after step (replayed from its start), with the
+  // counters, the clock and the display following it.
+  void RewindTo(int64_t step);
 
   void SetBombs(int32_t n) override;
   void SetDiamondsLeft(int32_t n) override;
@@ -306,4 +407,12 @@ class TW_Game : public TW_Win, public TGameHost {
   void BuildLabels(const std::string& levelName);
   void BuildControls();
   void ShowLoadFailure(const std::string& reason);
+  void StartDemo();
+  // One step of the rewind while it runs: back by its pace, or the end.
+  void StepRewind();
+  // The shown counters, the marker of the open Exit and the heart after a
+  // replay; the transient things of the display go.
+  void ShowReplayedState();
+  // The keyboard's source before a demo, given back at its end.
+  TKeyStateSource KeySourceBeforeDemo;
 };

@@ -40,7 +40,8 @@ struct THelpText {
   const char* Text;
 };
 
-// The seventeen entries, top to bottom.
+// The seventeen entries of the level's things, top to bottom, then the
+// three aids: Rewind, Demo and the rating.
 constexpr THelpText HelpTexts[] = {
     {"NIBBIT", 174, 76, 76,
      "This is Nibbit, a curious green worm.\nSteer him with the arrow keys through\n"
@@ -89,8 +90,21 @@ constexpr THelpText HelpTexts[] = {
      "These work like Pipes, and crawling\nthrough one also turns gravity on or\n"
      "off. With gravity on, Nibbit falls\nwhenever nothing holds him up."},
     {"EXIT", 174, 76, 76, "Eat enough Diamonds and the Exit\nopens. Crawl in to finish the level."},
+    {"REWIND", 253, 76, 140,
+     "Hold Backspace (a controller's left\nshoulder) and the level runs backwards,\n"
+     "all the way to its start if you like.\nLet go to play on from that moment.\n"
+     "Crushed too early? After a loss, choose\nRewind in the menu; any key plays on."},
+    {"DEMO", 190, 76, 76,
+     "Stuck? Demo in the level selection shows\nNibbit solving any level you have reached.\n"
+     "P pauses it, Home and End change its pace,\nEscape returns. A demo records nothing."},
+    {"RATING", 238, 76, 76,
+     "Every win is rated against the level's\nproof, the solution shipped with it:\n"
+     "great in no more steps than the proof,\ngood within half as many again, norm\n"
+     "when slower, bad after a Rewind or after\nwatching the level's Demo. The best stays."},
 };
-static_assert(std::size(HelpTexts) == 17, "seventeen entries");
+static_assert(std::size(HelpTexts) == 20, "seventeen things and three aids");
+// Entries past the things of a level.
+constexpr int32_t EntryRewind = 17, EntryDemo = 18, EntryRating = 19;
 
 int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
 
@@ -453,7 +467,15 @@ int32_t TW_Help::PictureTexture(int32_t entry) const {
       if (e < 240) return SlotExit + 6;
       return Frame(SlotExit, 7, (279 - e) / 40.0);
     }
-    case 1: return SlotDrop;
+    case 1:
+    case EntryRewind: return SlotDrop;
+    // Nibbit blinks through his demo; the rating's Diamond turns.
+    case EntryDemo: {
+      const int32_t b = (a + 60) % 200;
+      static constexpr int32_t blink[5] = {0, 1, 2, 1, 0};
+      return b >= 175 ? SlotBlinking + blink[(b - 175) / 5] : SlotNibbitStill;
+    }
+    case EntryRating: return Frame(SlotDiamond, 15, ((a + 41) % 60) / 60.0);
     case 11: return SlotHardBlock;
     case 12: return SlotSoftBlock;
     case 14: return SlotPipe1;
@@ -485,8 +507,10 @@ void TW_Help::DrawPicture(int32_t entry) {
   };
   Sprite->SetColor(0xFFFFFFFF);
   switch (entry) {
-    case 1: {
-      const int32_t c = (Age + 37) % 333;
+    case 1:
+    case EntryRewind: {
+      // Rewind shows the Droplet's fall running backwards.
+      const int32_t c = entry == 1 ? (Age + 37) % 333 : 332 - (Age + 37) % 333;
       const int32_t lower = y0 + SquarePitch;
       Sprite->SetFullTexCoords();
       if (c < 50) {

@@ -1,6 +1,7 @@
 // uW_Help: TW_Help, the illustrated guide to the things of a level: a page
 // of seventeen framed entries, each with an animated picture drawn from the
-// game's own sprites, a title and a description, scrolled entry by entry
+// game's own sprites, a title and a description, and three more for the
+// aids (Rewind, Demo and the rating of a win), scrolled entry by entry
 // with Up and Down or the four scroll buttons. Opened from the main menu it
 // replaces it and returns there; opened with F1 from a level it lies over
 // the hidden, frozen game screen and hands that screen back its focus and

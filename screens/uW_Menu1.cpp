@@ -15,6 +15,7 @@
 #include "render/uTex.h"
 #include "render/uVisual.h"
 #include "store/uGameDat.h"
+#include "store/uRating.h"
 #include "toolkit/uW_Dialog.h"
 
 namespace {
@@ -139,6 +140,9 @@ void TW_Menu1::AskDelete() {
 }
 
 void TW_Menu1::DeleteSelected() {
+  // The demos he watched go with him.
+  if (PlayerList->Selected >= 0 && PlayerList->Selected < GameDat.Players.Count)
+    ForgetWatchedDemos(GameDat.Players.Items[size_t(PlayerList->Selected)].Name.Get());
   DeletePlayer(PlayerList->Selected);
   CloseScreen(*this, GameDat.Players.Count == 0 ? ScreenMainMenu : ScreenChoosePlayer);
 }

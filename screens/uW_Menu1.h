@@ -3,7 +3,8 @@
 // "Delete" (after the delete dialog) and "Cancel". Rebuilt after every
 // deletion that leaves players; the main menu follows the last one.
 // Depends on: the toolkit (menu base, buttons, list, dialogs), the screen
-// root (the next screen), store/uGameDat (the players), render.
+// root (the next screen), store/uGameDat (the players), store/uRating (the
+// demos a deleted player watched), render.
 #pragma once
 
 #include "toolkit/uButtons.h"

@@ -12,6 +12,7 @@
 #include "core/uT.h"
 #include "core/uUtil.h"
 #include "game/uLevels.h"
+#include "game/uProofs.h"
 #include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uStateBlocks.h"
@@ -19,6 +20,7 @@
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
+#include "screens/uW_Game.h"
 #include "store/uGameDat.h"
 #include "store/uSound.h"
 
@@ -127,8 +129,13 @@ void TButtonMaster2::OnClick(int32_t index) {
       CloseScreen(*screen, ScreenGame);
       break;
     case Skip: screen->SkipSelected(); break;
+    case Demo:
+      screen->SelectionToCurrentLevel();
+      RequestDemo();
+      CloseScreen(*screen, ScreenGame);
+      break;
     case Cancel: CloseScreen(*screen, ScreenMainMenu); break;
-    default: break;  // "Demo" does nothing
+    default: break;
   }
 }
 
@@ -147,11 +154,18 @@ TW_Menu2::TW_Menu2() : Header(std::make_unique<TCollectionHeader>()) {
   const bool hasPlayer = GameDat.Players.Count > 0;
   if (hasPlayer) {
     const std::string path = CurrentCollectionPath();
-    // A missing file is reported; a readable one fits the record to it (a
-    // player made while it could not be read can play it once it can).
-    if (!path.empty() && ReadCollectionHeader(path, *Header) &&
-        FitCollectionRecord(CurrentPlayerRec(), Header->LevelCount))
-      SaveStore();
+    if (!path.empty()) {
+      // A missing file is reported; a readable one fits the record to it (a
+      // player made while it could not be read can play it once it can).
+      if (ReadCollectionHeader(path, *Header) &&
+          FitCollectionRecord(CurrentPlayerRec(), Header->LevelCount))
+        SaveStore();
+      // A collection without proofs offers no Demo; a damaged file says so.
+      TProofs proofs;
+      const std::string fault = ReadCollectionProofs(path, proofs);
+      if (!fault.empty()) ReportError("TW_Menu2.Create: " + fault + "; no Demo of its levels");
+      for (int32_t i = 0; i < Header->LevelCount; ++i) Proven.push_back(proofs.Of(i) != nullptr);
+    }
   }
   std::vector<TListLine> lines;
   for (int32_t i = 0; i < Header->LevelCount; ++i) lines.push_back(RowLine(i));
@@ -260,7 +274,19 @@ void TW_Menu2::UpdateButtons() {
       b.SetButtonActive(s == LevelUnknown ? TButtonMaster2::Cancel : TButtonMaster2::Play);
     b.SetButtonDisabled(TButtonMaster2::Skip);
   }
-  b.SetButtonDisabled(TButtonMaster2::Demo);
+  const int32_t d = b.Selected;
+  if (s != LevelUnknown && HasProof(LevelList->Selected)) {
+    if (b.Buttons[TButtonMaster2::Demo].State == bsDisabled)
+      b.SetButtonNormal(TButtonMaster2::Demo);
+  } else {
+    if (d == TButtonMaster2::Demo)
+      b.SetButtonActive(s == LevelUnknown ? TButtonMaster2::Cancel : TButtonMaster2::Play);
+    b.SetButtonDisabled(TButtonMaster2::Demo);
+  }
+}
+
+bool TW_Menu2::HasProof(int32_t i) const {
+  return i >= 0 && size_t(i) < Proven.size() && Proven[size_t(i)];
 }
 
 void TW_Menu2::SkipSelected() {

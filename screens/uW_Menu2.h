@@ -1,19 +1,22 @@
 // uW_Menu2: the level selection TW_Menu2 (screen code 6): every level of
 // the current player's collection with its status, rating and best score,
 // the player's name, skill, collection and totals, and "Play", "Skip",
-// "Demo" (always disabled) and "Cancel". Moving the selection makes that
-// level the player's current level, the one "Play" starts. A level may be
-// played once it is not unknown; the current level may be skipped while
-// fewer than three levels are skipped. Levels of a collection that grew
+// "Demo" and "Cancel". Moving the selection makes that level the player's
+// current level, the one "Play" starts. A level may be played once it is
+// not unknown; the current level may be skipped while fewer than three
+// levels are skipped; "Demo" plays the proof of a level that is not
+// unknown, when the collection's proofs hold one. Levels of a collection that grew
 // since the player's record was made show as unknown: the record is never
 // read past its end.
 // Depends on: the toolkit (menu base, buttons, list), the screen root,
 // store/uGameDat (the player), game/uLevels (the collection's header),
-// store/uSound (the music), render.
+// game/uProofs (which levels have proofs), screens/uW_Game (the demo's
+// request), store/uSound (the music), render.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "toolkit/uButtons.h"
 #include "toolkit/uMyList.h"
@@ -61,6 +64,7 @@ class TW_Menu2 : public TW_Menu {
   TTexLabel* ScoreValue = nullptr;
   TTexLabel* TimeValue = nullptr;
   std::unique_ptr<TCollectionHeader> Header;  // the rows' names
+  std::vector<bool> Proven;                   // by level: it has a proof
 
   TW_Menu2();
   ~TW_Menu2() override;
@@ -78,6 +82,8 @@ class TW_Menu2 : public TW_Menu {
   void SkipSelected();
   // Ctrl+A: every level skipped.
   void SkipAll();
+  // Level i has a proof to show.
+  bool HasProof(int32_t i) const;
   // The player's current level := the selected row, when there is one.
   void SelectionToCurrentLevel();
 

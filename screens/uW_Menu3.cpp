@@ -20,6 +20,7 @@
 #include "render/uV.h"
 #include "render/uVisual.h"
 #include "store/uGameDat.h"
+#include "store/uRating.h"
 #include "toolkit/uTextInput.h"
 #include "toolkit/uW_Dialog.h"
 
@@ -205,6 +206,8 @@ void TW_Menu3::Confirm() {
     return;
   }
   if (!AddPlayer(name, collection)) return;
+  // A new player has watched no demo, whoever had his name before.
+  ForgetWatchedDemos(name);
   GameDat.CurrentPlayer = GameDat.Players.Count - 1;
   CurrentPlayerRec().Skill = Skill;
   // The new player's skill and his being current are kept at once too.

@@ -4,7 +4,8 @@
 // for the selected collection and opens the level selection; a name in use
 // (or no collection at all) gets a message dialog and the typed text stays.
 // Depends on: the toolkit (menu base, buttons, text input, list, dialogs),
-// the screen root, store/uGameDat (the players), store/uSound, render.
+// the screen root, store/uGameDat (the players), store/uRating (the demos
+// watched), store/uSound, render.
 #pragma once
 
 #include <string>

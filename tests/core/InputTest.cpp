@@ -2,6 +2,7 @@
 // "KeyArray.dat" it leaves behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -182,11 +183,67 @@ TEST_F(InputTest, FullLogStopsLoggingButKeepsTheKeyStateAndWritesInsideIt) {
       ASSERT_EQ(kb->IsKeyDown(DIK_LEFT), i % 2 == 0);
     }
     EXPECT_EQ(kb->LogCount, KeyLogLimit);
+    // The first change left out is named: the log holds the timeline
+    // before that step only.
+    EXPECT_EQ(kb->FirstUnloggedStep, KeyLogLimit + 1);
   }
   EXPECT_EQ(fs::file_size(LogPath()), 520u + 6u * uint64_t(KeyLogCapacity));
   TKeyRecording rec;
   EXPECT_EQ(ReadKeyRecording(LogPath().string(), rec), "");
   EXPECT_EQ(rec.Changes.size(), size_t(KeyLogLimit));
+}
+
+TEST_F(InputTest, APausedLogKeepsTheKeysButLogsNothingAndSurvivesARestart) {
+  auto kb = MakeKeyboard();
+  Held[DIK_UP] = 0x80;
+  kb->Poll();
+  ASSERT_EQ(kb->LogCount, 1);
+  kb->LogPaused = true;
+  kb->StartRecording();
+  Held[DIK_UP] = 0;
+  Held[DIK_LEFT] = 0x80;
+  kb->Poll();
+  EXPECT_TRUE(kb->IsKeyDown(DIK_LEFT));
+  EXPECT_TRUE(kb->WasKeyPressed(DIK_LEFT));
+  EXPECT_EQ(kb->StepNo, 2);
+  // The earlier attempt's log is as it was.
+  ASSERT_EQ(kb->LogCount, 1);
+  EXPECT_EQ(KeyLog[0].Key, DIK_UP);
+  kb->LogPaused = false;
+  kb->StartRecording();
+  EXPECT_EQ(kb->LogCount, 0);
+}
+
+TEST_F(InputTest, PlaybackGivesTheStateOfEachStepAndPollsLogTheSameChanges) {
+  // Played once with held keys, the log is played back into a second run.
+  auto kb = MakeKeyboard();
+  const std::vector<std::vector<uint8_t>> steps = {
+      {DIK_RIGHT}, {DIK_RIGHT}, {}, {DIK_UP, DIK_SPACE}, {DIK_SPACE}, {}, {}, {DIK_LEFT}};
+  for (const auto& keys : steps) {
+    std::memset(Held, 0, sizeof Held);
+    for (uint8_t k : keys) Held[k] = 0x80;
+    kb->Poll();
+  }
+  const std::vector<TKeyChange> logged(KeyLog, KeyLog + kb->LogCount);
+  TKeyPlayback playback(logged);
+  EXPECT_EQ(playback.LastStep(), 8);
+  kb->StateSource = PlaybackSource(playback, *kb);
+  kb->StartRecording();
+  for (const auto& keys : steps) {
+    kb->Poll();
+    for (int k = 0; k < 256; ++k) {
+      const bool held = std::find(keys.begin(), keys.end(), uint8_t(k)) != keys.end();
+      ASSERT_EQ(kb->IsKeyDown(uint8_t(k)), held) << "key " << k << " at step " << kb->StepNo - 1;
+    }
+  }
+  ASSERT_EQ(kb->LogCount, int32_t(logged.size()));
+  EXPECT_EQ(std::memcmp(KeyLog, logged.data(), logged.size() * sizeof(TKeyChange)), 0);
+  // From the start again.
+  playback.Restart();
+  uint8_t state[256];
+  playback.Fill(1, state);
+  EXPECT_EQ(state[DIK_RIGHT], 0x80);
+  EXPECT_EQ(state[DIK_UP], 0);
 }
 
 TEST_F(InputTest, DamagedKeyArrayIsRefused) {

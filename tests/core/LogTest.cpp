@@ -163,6 +163,31 @@ TEST_F(LogTest, ReportErrorLogsAndHandsOverWithOneDraw) {
   EXPECT_EQ(RandSeed, seed);
 }
 
+TEST_F(LogTest, QuietReportsWriteAndShowNothingButDrawAsLoudOnes) {
+  RandSeed = 500;
+  testing::internal::CaptureStderr();
+  {
+    TQuietReports quiet;
+    EXPECT_TRUE(ReportsQuiet());
+    { TQuietReports nested; }
+    EXPECT_TRUE(ReportsQuiet());
+    ReportError("TMap.LoadLevel: the level could not be loaded");
+    ReportMessage("not shown");
+    LogLine("not logged");
+  }
+  EXPECT_FALSE(ReportsQuiet());
+  const std::string shown = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(ReadLog(), "");
+  EXPECT_EQ(shown, "");
+  // Two reports, two draws: the replayed course is the one played.
+  uint32_t seed = 500;
+  seed = seed * 134775813u + 1u;
+  seed = seed * 134775813u + 1u;
+  EXPECT_EQ(RandSeed, seed);
+  ReportError("heard again");
+  EXPECT_EQ(ReadLog(), "heard again\r\n");
+}
+
 // A display program that does not take the text (here: a listener that
 // hangs up, as a squatter's would): the text is shown in a box of the
 // game's own all the same, never only logged.

@@ -1,7 +1,7 @@
 // The game's frame on the null device with a program folder that holds the
 // shipped fonts, pictures and credits, so that the screen root opens real
-// screens. Steps are driven by hand, one Root->Step() and StepCounter + 1
-// each, as the frame's loop does.
+// screens. Steps are driven by hand, each the per-step keyboard's poll, one
+// Root->Step() and StepCounter + 1, as the frame's loop does.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -85,6 +85,7 @@ class FrameFixture : public ::testing::Test {
 
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) {
+      PollKeyboard();
       Root->Step();
       ++StepCounter;
     }

@@ -326,6 +326,14 @@ TEST_F(MapViewTest, ObjectsFirstThenNibbitThenMinesSmokeAndBlood) {
   // The smoke's five puffs; the blood begins the quad's run again.
   EXPECT_EQ(order, (std::vector<std::string>{"Jawz", "Nibbit", "Mine", "smoke", "smoke", "smoke",
                                              "smoke", "smoke", "begin"}));
+  // A Cloud puff is faint: a quarter of white at its start, drawn with the
+  // block that scales the texture's alpha by it; the quad's block comes back.
+  for (const TDraw& d : quad.Draws) {
+    if (d.Slot < 260 || d.Slot >= 280) continue;
+    EXPECT_EQ(d.Block, BlockFadingTexture);
+    EXPECT_EQ(d.Color, 0x40FFFFFFu);
+  }
+  EXPECT_EQ(quad.Block, BlockAlphaTexture);
 }
 
 TEST_F(MapViewTest, NothingOutsideTheViewOrInvisibleIsDrawn) {

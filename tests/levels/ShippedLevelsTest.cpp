@@ -19,46 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "ShippedLevels.h"
 #include "game/uLevels.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path LevelRoot = fs::path(WD_SOURCE_DIR) / "data" / "levels";
-
-struct TShipped {
-  std::string Collection;
-  fs::path Source;
-};
-
-// Case names in ctest show the source, not the bytes of the parameter.
-void PrintTo(const TShipped& s, std::ostream* os) {
-  *os << s.Collection << "/" << s.Source.filename().string();
-}
-
-// Every level source of every collection, collections by name, levels in the
-// order the compiler takes them (file names).
-std::vector<TShipped> ShippedLevels() {
-  std::vector<TShipped> all;
-  std::vector<fs::path> folders;
-  for (const fs::directory_entry& d : fs::directory_iterator(LevelRoot))
-    if (d.is_directory()) folders.push_back(d.path());
-  std::sort(folders.begin(), folders.end());
-  for (const fs::path& folder : folders) {
-    std::vector<fs::path> sources;
-    for (const fs::directory_entry& f : fs::directory_iterator(folder))
-      if (f.path().extension() == ".lvl") sources.push_back(f.path());
-    std::sort(sources.begin(), sources.end());
-    for (const fs::path& s : sources) all.push_back({folder.filename().string(), s});
-  }
-  return all;
-}
-
-std::string ReadText(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using shipped::ReadText;
+using shipped::ShippedLevels;
+using shipped::TShipped;
 
 std::string Quoted(const std::string& s) {
   std::string q = "'";
@@ -234,14 +204,8 @@ TEST_P(ShippedLevel, NamesAndHintsFitTheFonts) {
   EXPECT_EQ(hinted, marks) << "every Question Mark has its hint";
 }
 
-std::string CaseName(const ::testing::TestParamInfo<TShipped>& info) {
-  std::string name = info.param.Collection + "_" + info.param.Source.stem().string();
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  return name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, ::testing::ValuesIn(ShippedLevels()), CaseName);
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevel, ::testing::ValuesIn(ShippedLevels()),
+                         shipped::CaseName);
 
 // The collections the build put into the game folder hold the sources, in
 // order, byte for byte.

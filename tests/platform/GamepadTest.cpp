@@ -79,6 +79,7 @@ TEST_F(GamepadTest, EachInputHoldsItsKeyAndSendsItsMessage) {
       {SDL_CONTROLLER_BUTTON_B, 0, VK_ESCAPE},
       {SDL_CONTROLLER_BUTTON_START, 0, VK_ESCAPE},
       {SDL_CONTROLLER_BUTTON_BACK, 0, 'P'},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 0, VK_BACK},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(SDL_GameControllerGetStringForButton(c.Button));

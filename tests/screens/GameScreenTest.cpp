@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "core/uScreenCodes.h"
@@ -15,13 +17,16 @@
 #include "game/uGameObjects.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "game/uProofs.h"
 #include "platform/AudioFixtures.h"
 #include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
 #include "screens/uW_Game.h"
 #include "screens/uW_Help.h"
+#include "screens/uW_Menu2.h"
 #include "store/uGameDat.h"
+#include "store/uRating.h"
 #include "store/uSound.h"
 
 namespace {
@@ -33,6 +38,13 @@ class GameScreenTest : public FrameFixture {
   TW_Game* OpenLevel(uint8_t skill = 1, int32_t width = 1024, int32_t height = 768,
                      const std::string& collection = "Tutorial") {
     StartGame(width, height);
+    // The per-step keyboard from the start: the test's keys or a playback.
+    Keyboard->StateSource = [this](uint8_t state[256]) {
+      if (Playback)
+        Playback->Fill(Keyboard->StepNo, state);
+      else
+        std::memcpy(state, Held, 256);
+    };
     std::filesystem::create_directory_symlink(std::filesystem::path(WD_GAME_DIR) / "Collections",
                                               Temp->Path() / "Collections");
     if (Keyboard) Keyboard->LogFileName = (Temp->Path() / "KeyArray.dat").string();
@@ -43,6 +55,27 @@ class GameScreenTest : public FrameFixture {
     return Game();
   }
   TW_Game* Game() const { return dynamic_cast<TW_Game*>(Screen()); }
+  // The per-step keyboard reads these (scan codes, 0x80 down), or the
+  // playback when there is one.
+  uint8_t Held[256] = {};
+  TKeyPlayback* Playback = nullptr;
+  void HoldScan(std::initializer_list<uint8_t> keys) {
+    std::memset(Held, 0, sizeof Held);
+    for (uint8_t k : keys) Held[k] = 0x80;
+  }
+  void KeyDown(uint16_t vk) { App->WindowProc(TMsg{WM_KEYDOWN, vk, 0}); }
+  void KeyUp(uint16_t vk) { App->WindowProc(TMsg{WM_KEYUP, vk, 0}); }
+  // Steps until the map has taken steps steps.
+  void PlayTo(int64_t steps) {
+    for (int guard = 0; Game() && Game()->MapSteps < steps && guard < 100000; ++guard) Step();
+  }
+  // The proof of the tutorial's first level, from the game folder.
+  TLevelProof FirstProof() const {
+    TProofs proofs;
+    EXPECT_EQ(ReadCollectionProofs(std::string(WD_GAME_DIR) + "/Collections/Tutorial.cln", proofs),
+              "");
+    return proofs.Of(0) ? *proofs.Of(0) : TLevelProof{};
+  }
   int32_t Labels(const std::string& text) const {
     int32_t n = 0;
     for (TBasic* c = Game()->First; c; c = c->Next)
@@ -126,6 +159,39 @@ TEST(GameResult, RecordsEachOutcomeAsTheTableSays) {
     EXPECT_EQ(p.CurrentLevel, c.WantCurrent) << c.Name;
     EXPECT_EQ(p.Collection.Levels[size_t(c.WantCurrent)].Status, c.WantNextStatus) << c.Name;
   }
+}
+
+TEST(GameResult, AWinKeepsItsBestRatingAndAnAttemptGoingOnCountsOnce) {
+  TGameDat_PlayerRec p;
+  p.Collection.LevelCount = 3;
+  p.Collection.Levels.resize(3);
+  auto& level = p.Collection.Levels[0];
+  // The first record of an attempt: a loss.
+  RecordResult(p, OutcomeLost, 0, 0.5);
+  // Rewound, it goes on to a win: its later time counts, no second
+  // attempt, and the win's rating.
+  RecordResult(p, OutcomeWon, 80, 0.25, {RatingGood, false});
+  EXPECT_EQ(level.Attempts, 1);
+  EXPECT_EQ(p.GamesPlayed, 1);
+  EXPECT_DOUBLE_EQ(level.Time, 0.75);
+  EXPECT_EQ(level.Status, LevelPassed);
+  EXPECT_EQ(level.Rating, RatingGood);
+  // Rewound to well before its loss, the attempt's time shrinks again,
+  // never below nothing.
+  p.CurrentLevel = 0;
+  RecordResult(p, OutcomeAbandoned, 0, -2.0, {RatingNone, false});
+  EXPECT_DOUBLE_EQ(level.Time, 0);
+  EXPECT_DOUBLE_EQ(p.TotalTime, 0);
+  // A worse win later leaves the best rating; losses never rate.
+  p.CurrentLevel = 0;
+  RecordResult(p, OutcomeWon, 10, 0.1, {RatingBad});
+  EXPECT_EQ(level.Rating, RatingGood);
+  p.CurrentLevel = 0;
+  RecordResult(p, OutcomeLost, 10, 0.1, {RatingGreat});
+  EXPECT_EQ(level.Rating, RatingGood);
+  p.CurrentLevel = 0;
+  RecordResult(p, OutcomeWon, 10, 0.1, {RatingGreat});
+  EXPECT_EQ(level.Rating, RatingGreat);
 }
 
 // Counts and sums a store holds at their largest stop there instead of
@@ -284,7 +350,10 @@ TEST_F(GameScreenTest, AfterALossTheReducedMenuIgnoresEscapeOnRestart) {
   TGameButtonMaster* b = game->Menu->Buttons;
   EXPECT_EQ(KeyFocus, b);
   EXPECT_EQ(b->Selected, TGameButtonMaster::Restart);
-  EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsDisabled);
+  // "Continue"'s place holds "Rewind" after a loss; Escape never presses it.
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Rewind].State, bsNormal);
+  ASSERT_NE(b->Buttons[TGameButtonMaster::Rewind].Caption, nullptr);
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Rewind].Caption->Text, "Rewind");
   EXPECT_EQ(b->Buttons[TGameButtonMaster::Objectives].State, bsDisabled);
   EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1);
   Press(VK_ESCAPE);
@@ -325,6 +394,314 @@ TEST_F(GameScreenTest, TheFullMenuContinuesAndRestartBuildsAFreshScreen) {
   ASSERT_NE(Game(), nullptr);
   EXPECT_EQ(Game()->LevelIndex, 0);
   EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1);
+}
+
+// [SECTION] Rewind, Demo and the rating
+
+TEST_F(GameScreenTest, HeldBackspaceRunsTheAttemptBackAndPlayGoesOnFromThere) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(StepsPerSecond, 56) << "speed level 4";
+  auto Nibbit = [] { return std::make_pair(MapPlayer->x0, MapPlayer->y0); };
+  const auto start = Nibbit();
+  // The grid after every step of a walk to the right (its first step was
+  // taken as the screen opened).
+  HoldScan({DIK_RIGHT});
+  std::vector<std::string> grids(size_t(game->MapSteps), "");
+  grids.push_back(MapToText());
+  while (game->MapSteps < 60) {
+    Step();
+    grids.push_back(MapToText());
+  }
+  ASSERT_EQ(grids.size(), 61u);
+  ASSERT_EQ(game->MapSteps, 60);
+  ASSERT_NE(grids[60], grids[0]);
+
+  KeyDown(VK_BACK);
+  EXPECT_TRUE(game->Rewinding);
+  EXPECT_FALSE(game->RewindLatched);
+  EXPECT_EQ(game->MapFrozen, 1);
+  ASSERT_NE(game->RewindLabel, nullptr);
+  EXPECT_NE(game->RewindLabel->Label->Text.find("REWIND"), std::string::npos);
+  // Pause, the menu and Help wait for the rewind's end.
+  for (uint16_t key : {VK_P, VK_ESCAPE, VK_F1}) EXPECT_TRUE(game->KeyEvent(key));
+  EXPECT_EQ(game->PauseOverlay, nullptr);
+  EXPECT_EQ(game->Menu, nullptr);
+  EXPECT_EQ(HelpScreen, nullptr);
+  // Three steps back a step of the level's pace, replayed once a drawing.
+  Step(10);
+  EXPECT_EQ(game->RewindTarget, 30);
+  EXPECT_EQ(game->MapSteps, 60);
+  game->Render();
+  EXPECT_EQ(game->MapSteps, 30);
+  EXPECT_EQ(MapToText(), grids[30]);
+  EXPECT_TRUE(game->RewindUsed);
+  // The key log holds the kept timeline only.
+  EXPECT_EQ(Keyboard->StepNo, 31);
+  for (int32_t i = 0; i < Keyboard->LogCount; ++i) EXPECT_LE(KeyLog[i].Step, 30);
+  // The clock shows the moment reached.
+  EXPECT_EQ(game->TimeLabel->Text, "00:00:00");
+  Step(5);
+  game->Render();
+  EXPECT_EQ(MapToText(), grids[15]);
+
+  // Let go: play goes on from there, and the same keys give the same walk.
+  KeyUp(VK_BACK);
+  Step();
+  EXPECT_FALSE(game->Rewinding);
+  EXPECT_EQ(game->MapFrozen, 0);
+  EXPECT_EQ(game->RewindLabel, nullptr);
+  EXPECT_EQ(game->MapSteps, 15);
+  EXPECT_EQ(game->StepClock.size(), 16u);
+  PlayTo(60);
+  EXPECT_EQ(MapToText(), grids[60]);
+  // Down to the first step if held long enough, no further.
+  KeyDown(VK_BACK);
+  Step(40);
+  game->Render();
+  EXPECT_EQ(game->MapSteps, 0);
+  EXPECT_EQ(Keyboard->LogCount, 0);
+  EXPECT_EQ(Nibbit(), start) << "where he started";
+  KeyUp(VK_BACK);
+  Step();
+  EXPECT_FALSE(game->Rewinding);
+}
+
+TEST_F(GameScreenTest, RewindRunsThreeTimesThePaceAndAtLeastASecondOfPlayASecond) {
+  const struct {
+    int32_t Speed;
+    int32_t Steps;  // of a step back, over 14 steps of the level's pace
+  } cases[] = {{1, 56}, {2, 42}, {4, 42}, {8, 42}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("speed level " + std::to_string(c.Speed));
+    TW_Game* game = OpenLevel();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->SpeedControl->SetLevel(c.Speed));
+    PlayTo(100);
+    KeyDown(VK_BACK);
+    Step(14);
+    // 14 steps are a second at speed level 1: 56 steps back, the steps of a
+    // second at the default pace; elsewhere three times the steps.
+    EXPECT_EQ(game->RewindTarget, 100 - c.Steps);
+    KeyUp(VK_BACK);
+    TearDown();
+  }
+}
+
+TEST_F(GameScreenTest, AfterALossTheMenusRewindRunsUntilAKeyAndTheAttemptGoesOn) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  HoldScan({DIK_RIGHT});
+  PlayTo(40);
+  HoldScan({});
+  game->EndGame(OutcomeLost);
+  Step(EndCountdownSteps);
+  ASSERT_NE(game->Menu, nullptr);
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 1) << "the loss is recorded";
+  const int64_t lost = game->MapSteps;
+  TGameButtonMaster* b = game->Menu->Buttons;
+  b->SetButtonPressed(TGameButtonMaster::Rewind);
+  Step(8);
+  EXPECT_TRUE(game->Rewinding);
+  EXPECT_TRUE(game->RewindLatched);
+  EXPECT_EQ(game->Menu, nullptr);
+  EXPECT_EQ(game->PauseOverlay, nullptr);
+  EXPECT_EQ(KeyFocus, game);
+  Step(2);  // the menu and the pause are gone
+  Step(30);
+  game->Render();
+  EXPECT_LT(game->MapSteps, lost);
+  // The rules know no loss: the attempt lives again.
+  EXPECT_EQ(game->GameOver, 0);
+  const int64_t reached = game->MapSteps;
+  // Any key plays on from the moment reached.
+  Press(VK_RIGHT);
+  EXPECT_FALSE(game->Rewinding);
+  EXPECT_EQ(game->MapFrozen, 0);
+  EXPECT_EQ(game->MapSteps, reached);
+  Step(5);
+  EXPECT_EQ(game->MapSteps, reached + 5);
+  // Its end adds to the recorded attempt: no second one, rated as aided.
+  game->EndStep = 0;
+  game->EndGame(OutcomeWon);
+  Step(EndCountdownSteps + 2);
+  const TGameDat_PlayerRec& p = CurrentPlayerRec();
+  EXPECT_EQ(p.Collection.Levels[0].Attempts, 1);
+  EXPECT_EQ(p.GamesPlayed, 1);
+  EXPECT_EQ(p.Collection.Levels[0].Status, LevelPassed);
+  EXPECT_EQ(p.Collection.Levels[0].Rating, RatingBad);
+}
+
+TEST_F(GameScreenTest, AfterARealLossEvenARewindOfNoStepKeepsTheLossAndItsMenu) {
+  // A stand-alone level: two Jawz in a small room, Nibbit walks into them.
+  StartGame();
+  TLevelEntry jaws;
+  ASSERT_EQ(ParseLevelSource("size 10 x 5\ndiamonds 1\nmap\n0000000000\n0@     J 0\n"
+                             "0      $X0\n0  J     0\n0000000000\nend\n",
+                             jaws),
+            "");
+  std::filesystem::create_directories(Temp->Path() / "Levels");
+  const auto bytes = EncodeLevelRecord(jaws.Level, jaws.Cells);
+  std::ofstream(Temp->Path() / "Levels" / "Jaws.lev", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(Temp->Path() / "Levels" / "Last.txt")
+      << (Temp->Path() / "Levels" / "Jaws.lev").string() << "\r\n";
+  Options.SeparateLevel = 1;
+  Keyboard->StateSource = [this](uint8_t state[256]) { std::memcpy(state, Held, 256); };
+  Open(ScreenGame);
+  TW_Game* game = Game();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->Map->Loaded);
+  HoldScan({DIK_RIGHT});
+  for (int i = 0; i < 600 && !game->Menu; ++i) Step();
+  HoldScan({});
+  ASSERT_NE(game->Menu, nullptr) << "lost";
+  const int64_t lost = game->MapSteps;
+  // Backspace pressed and let go at once in the menu: the attempt is as
+  // lost as before, and its menu comes back.
+  KeyDown(VK_BACK);
+  EXPECT_TRUE(game->Rewinding);
+  EXPECT_EQ(game->Menu, nullptr);
+  KeyUp(VK_BACK);
+  Step();
+  EXPECT_FALSE(game->Rewinding);
+  EXPECT_EQ(game->GameOver, 1);
+  Step(3);
+  ASSERT_NE(game->Menu, nullptr);
+  EXPECT_EQ(game->MapSteps, lost);
+  // Held a while, it goes back to before the loss: Nibbit lives again.
+  KeyDown(VK_BACK);
+  Step(60);
+  game->Render();
+  KeyUp(VK_BACK);
+  Step();
+  EXPECT_EQ(game->GameOver, 0);
+  EXPECT_GT(game->Map->Player()->Health, 0);
+  EXPECT_EQ(game->Menu, nullptr);
+  EXPECT_EQ(game->Heart->Visible, 1);
+}
+
+TEST_F(GameScreenTest, RewindIsRefusedAfterAWinInADemoAndPastAFullLog) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  PlayTo(20);
+  Keyboard->FirstUnloggedStep = 10;
+  EXPECT_FALSE(game->CanRewind()) << "the log lost changes";
+  EXPECT_TRUE(game->KeyEvent(VK_BACK));
+  EXPECT_FALSE(game->Rewinding);
+  Keyboard->FirstUnloggedStep = 0;
+  EXPECT_TRUE(game->CanRewind());
+  game->EndGame(OutcomeWon);
+  EXPECT_FALSE(game->CanRewind()) << "a win stands";
+  EXPECT_TRUE(game->KeyEvent(VK_BACK));
+  EXPECT_FALSE(game->Rewinding);
+}
+
+TEST_F(GameScreenTest, AWinIsRatedAgainstTheProof) {
+  const TLevelProof proof = FirstProof();
+  ASSERT_TRUE(proof.Proven());
+  // The proof played as it is, or after a wait at the start; a Demo
+  // watched before makes the win aided.
+  const struct {
+    const char* Name;
+    int32_t Wait;
+    bool Watched;
+    uint8_t Rating;
+  } cases[] = {
+      {"as fast as the proof", 0, false, RatingGreat},
+      {"within half as long again", proof.WinStep / 3, false, RatingGood},
+      {"slower", proof.WinStep * 2 / 3, false, RatingNorm},
+      {"after its Demo", 0, true, RatingBad},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TKeyChange> keys = proof.Changes;
+    for (TKeyChange& k : keys) k.Step += c.Wait;
+    TKeyPlayback playback(keys);
+    Playback = &playback;
+    TW_Game* game = OpenLevel();
+    ASSERT_NE(game, nullptr);
+    if (c.Watched) {
+      ASSERT_TRUE(MarkDemoWatched("Tester", "Tutorial.cln", 0));
+    }
+    EXPECT_EQ(game->ProofSteps, proof.WinStep);
+    PlayTo(proof.WinStep + c.Wait);
+    ASSERT_EQ(Game(), game);
+    EXPECT_EQ(game->EndStep, proof.WinStep + c.Wait);
+    // The screen goes with the win's end; the record stays.
+    Step(EndCountdownSteps + 2);
+    EXPECT_EQ(Game(), nullptr);
+    const TGameDat_LevelRec& level = CurrentPlayerRec().Collection.Levels[0];
+    EXPECT_EQ(level.Status, LevelPassed);
+    EXPECT_EQ(level.Rating, c.Rating);
+    TearDown();
+    Playback = nullptr;
+  }
+}
+
+TEST_F(GameScreenTest, ADemoPlaysTheProofAndRecordsNothing) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  const TLevelProof proof = FirstProof();
+  // An attempt first: its key log must outlast the demo.
+  HoldScan({DIK_RIGHT});
+  PlayTo(25);
+  HoldScan({});
+  game->MenuAction(TGameButtonMaster::ExitToMenu);
+  Step(2);
+  const std::vector<TKeyChange> log(KeyLog, KeyLog + Keyboard->LogCount);
+  ASSERT_FALSE(log.empty());
+  const std::string storePath = ResolvePath(GameDatPath());
+  auto read = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string store = read(storePath);
+  const TGameDat_PlayerRec before = CurrentPlayerRec();
+  const float speed = GameDat.Speed;
+
+  RequestDemo();
+  Open(ScreenGame);
+  game = Game();
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->Demo);
+  EXPECT_FALSE(game->Records);
+  ASSERT_NE(game->DemoLabel, nullptr);
+  EXPECT_EQ(game->DemoLabel->Label->Text.rfind("DEMO", 0), 0u);
+  EXPECT_TRUE(DemoWatched("Tester", "Tutorial.cln", 0));
+  // The real keys do not steer it; Backspace does not rewind it; the pace
+  // may change.
+  HoldScan({DIK_LEFT});
+  EXPECT_TRUE(game->KeyEvent(VK_BACK));
+  EXPECT_FALSE(game->Rewinding);
+  EXPECT_TRUE(game->KeyEvent(VK_HOME));
+  EXPECT_NE(GameDat.Speed, speed);
+  PlayTo(proof.WinStep);
+  EXPECT_EQ(game->GameOver, 1);
+  EXPECT_EQ(game->Outcome, OutcomeWon);
+  EXPECT_EQ(game->EndStep, proof.WinStep);
+  // The end of the solution returns to the level selection.
+  Step(EndCountdownSteps + 2);
+  EXPECT_EQ(Game(), nullptr);
+  EXPECT_NE(dynamic_cast<TW_Menu2*>(Screen()), nullptr);
+  // Nothing recorded: no attempt, time or score, the key log as it was,
+  // the player's speed back.
+  EXPECT_EQ(read(storePath), store);
+  EXPECT_EQ(CurrentPlayerRec().GamesPlayed, before.GamesPlayed);
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, before.Collection.Levels[0].Attempts);
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Status, LevelCurrent);
+  EXPECT_DOUBLE_EQ(CurrentPlayerRec().TotalTime, before.TotalTime);
+  EXPECT_FLOAT_EQ(GameDat.Speed, speed);
+  EXPECT_FALSE(Keyboard->LogPaused);
+  ASSERT_EQ(Keyboard->LogCount, int32_t(log.size()));
+  EXPECT_EQ(std::memcmp(KeyLog, log.data(), log.size() * sizeof(TKeyChange)), 0);
+  // Escape ends a demo at once.
+  RequestDemo();
+  Open(ScreenGame);
+  ASSERT_NE(Game(), nullptr);
+  Step(20);
+  Press(VK_ESCAPE);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
 }
 
 TEST_F(GameScreenTest, NoTitleBelow800Pixels) {

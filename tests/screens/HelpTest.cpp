@@ -1,7 +1,7 @@
 // The help screen on the null device with the shipped pictures: its page of
-// seventeen entries, scrolling entry by entry with the keys and the buttons,
-// input ignored while a scroll runs, and Cancel back to where it came from
-// (the main menu, or the hidden game screen with its focus and music).
+// seventeen entries and the three of the aids, scrolling entry by entry with the keys and the
+// buttons, input ignored while a scroll runs, and Cancel back to where it came from (the main menu,
+// or the hidden game screen with its focus and music).
 #include <gtest/gtest.h>
 
 #include "core/uScreenCodes.h"
@@ -28,19 +28,20 @@ class HelpTest : public FrameFixture {
   }
 };
 
-TEST_F(HelpTest, PageOfSeventeenEntriesFromTheMainMenu) {
+TEST_F(HelpTest, PageOfSeventeenEntriesAndTheAidsFromTheMainMenu) {
   TW_Help* help = OpenHelp();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(HelpScreen, help);
   EXPECT_EQ(help->Mode, TW_Help::FromMenu);
   EXPECT_EQ(Root->CurrentGroup, TexGroupGame);
   EXPECT_EQ(KeyFocus, help);
-  ASSERT_EQ(help->EntryCount, 17);
+  // The seventeen things of a level, then Rewind, Demo and the rating.
+  ASSERT_EQ(help->EntryCount, 20);
   // Stacked without gaps, with the heights of their picture classes.
-  const int32_t heights[17] = {174, 253, 238, 174, 174, 190, 190, 158, 158,
-                               158, 158, 277, 147, 147, 277, 325, 174};
+  const int32_t heights[20] = {174, 253, 238, 174, 174, 190, 190, 158, 158, 158,
+                               158, 277, 147, 147, 277, 325, 174, 253, 190, 238};
   int32_t top = 0;
-  for (int32_t i = 0; i < 17; ++i) {
+  for (int32_t i = 0; i < 20; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(help->Entries[i].Top, top);
     EXPECT_EQ(help->Entries[i].Bottom, top + heights[i] - 1);
@@ -49,7 +50,9 @@ TEST_F(HelpTest, PageOfSeventeenEntriesFromTheMainMenu) {
   }
   EXPECT_EQ(help->Entries[11].PicW, 213);
   EXPECT_EQ(help->Entries[11].PicH, 212);
-  EXPECT_EQ(help->Frames->Rects.size(), 17u * 11u);
+  EXPECT_EQ(help->Frames->Rects.size(), 20u * 11u);
+  const char* const aids[] = {"REWIND", "DEMO", "RATING"};
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(help->Entries[17 + i].TitleLabel->Text, aids[i]);
   // Entries 0 to 3 reach into 768 rows; only their frames are drawn.
   EXPECT_EQ(help->FirstVisible, 0);
   EXPECT_EQ(help->LastVisible, 3);
@@ -59,7 +62,7 @@ TEST_F(HelpTest, PageOfSeventeenEntriesFromTheMainMenu) {
   // Every picture names a slot the table loaded, all along its animation.
   for (int32_t age = 0; age < 1400; age += 7) {
     help->Age = age;
-    for (int32_t i = 0; i < 17; ++i) {
+    for (int32_t i = 0; i < 20; ++i) {
       const int32_t slot = help->PictureTexture(i);
       if (slot >= 0) {
         EXPECT_NE(SlotTexture(slot), nullptr) << "entry " << i << " at age " << age;
@@ -92,21 +95,22 @@ TEST_F(HelpTest, ScrollsEntryByEntryAndStopsAtBothEnds) {
   EXPECT_FLOAT_EQ(help->ScrollOffset, 174);
   EXPECT_EQ(help->FirstVisible, 1);
 
-  for (int32_t i = 1; i < 16; ++i) Scroll(VK_DOWN);
-  EXPECT_EQ(help->CurrentEntry, 16);
-  EXPECT_FLOAT_EQ(help->ScrollOffset, help->Entries[16].Top);
-  EXPECT_EQ(help->FirstVisible, 16);
-  EXPECT_EQ(help->LastVisible, 16);
-  // Down at entry 16: the button presses, the page stays.
+  const int32_t last = help->EntryCount - 1;
+  for (int32_t i = 1; i < last; ++i) Scroll(VK_DOWN);
+  EXPECT_EQ(help->CurrentEntry, last);
+  EXPECT_FLOAT_EQ(help->ScrollOffset, help->Entries[last].Top);
+  EXPECT_EQ(help->FirstVisible, last);
+  EXPECT_EQ(help->LastVisible, last);
+  // Down at the last entry: the button presses, the page stays.
   Press(VK_DOWN);
   EXPECT_EQ(help->NavButtons->Busy, 1);
   Step(17);
-  EXPECT_EQ(help->CurrentEntry, 16);
-  EXPECT_FLOAT_EQ(help->ScrollOffset, help->Entries[16].Top);
+  EXPECT_EQ(help->CurrentEntry, last);
+  EXPECT_FLOAT_EQ(help->ScrollOffset, help->Entries[last].Top);
   // The left-hand buttons scroll too (a click's command).
   help->NavButtons->SetButtonPressed(TButtonMaster_Help::LeftUp);
   Step(17);
-  EXPECT_EQ(help->CurrentEntry, 15);
+  EXPECT_EQ(help->CurrentEntry, last - 1);
 }
 
 TEST_F(HelpTest, InputIsIgnoredWhileAScrollRuns) {

@@ -16,11 +16,13 @@
 #include "render/uITF.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
+#include "screens/uW_Game.h"
 #include "screens/uW_Menu0.h"
 #include "screens/uW_Menu1.h"
 #include "screens/uW_Menu2.h"
 #include "screens/uW_Menu3.h"
 #include "store/uGameDat.h"
+#include "store/uRating.h"
 #include "toolkit/uMyList.h"
 #include "toolkit/uTextInput.h"
 #include "toolkit/uW_Dialog.h"
@@ -219,19 +221,22 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
   EXPECT_EQ(screen->LevelList->Lines[0].Texts[3], "000000");
   EXPECT_EQ(screen->LevelList->Lines[0].Texts[0].substr(0, 6), "001.  ");
 
-  // A new player: "Play" active, "Skip" enabled, "Demo" disabled.
+  // A new player: "Play" active, "Skip" enabled, "Demo" enabled (the
+  // shipped level has its proof).
   EXPECT_EQ(b.Selected, TButtonMaster2::Play);
   EXPECT_EQ(State(b, TButtonMaster2::Play), bsActive);
   EXPECT_EQ(State(b, TButtonMaster2::Skip), bsNormal);
-  EXPECT_EQ(State(b, TButtonMaster2::Demo), bsDisabled);
+  EXPECT_EQ(State(b, TButtonMaster2::Demo), bsNormal);
 
-  // Down to an unknown level: "Play" and "Skip" disabled, "Cancel" active.
+  // Down to an unknown level: "Play", "Skip" and "Demo" disabled, "Cancel"
+  // active.
   Press(VK_DOWN);
   Step(9);
   EXPECT_EQ(screen->LevelList->Selected, 1);
   EXPECT_EQ(ann.CurrentLevel, 1);
   EXPECT_EQ(State(b, TButtonMaster2::Play), bsDisabled);
   EXPECT_EQ(State(b, TButtonMaster2::Skip), bsDisabled);
+  EXPECT_EQ(State(b, TButtonMaster2::Demo), bsDisabled);
   EXPECT_EQ(b.Selected, TButtonMaster2::Cancel);
   // No scroll button stays highlighted.
   EXPECT_EQ(screen->ScrollButtons->Selected, -1);
@@ -339,6 +344,39 @@ TEST_F(PlayersTest, ACollectionThatCannotBeReadGivesAnEmptyListAndChangesNothing
   EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 3);
 }
 
+TEST_F(PlayersTest, DemoPlaysTheSelectedLevelsProofAndNeedsOne) {
+  AddPlayers({"Ann"});
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->HasProof(0));
+  EXPECT_FALSE(screen->HasProof(screen->LevelList->Count())) << "past the collection";
+  screen->Buttons->SetButtonPressed(TButtonMaster2::Demo);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenGame);
+  Step(2);
+  auto* game = dynamic_cast<TW_Game*>(Screen());
+  ASSERT_NE(game, nullptr);
+  EXPECT_TRUE(game->Demo);
+  EXPECT_EQ(game->LevelIndex, 0);
+
+  // A collection without proofs offers no Demo; a damaged proofs file is
+  // reported and offers none either.
+  const fs::path proofs = Temp->Path() / "Collections" / "Tutorial.proofs";
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "none");
+    fs::remove(proofs);
+    if (damaged) std::ofstream(proofs, std::ios::binary) << "WDPROOFS but no more";
+    testing::internal::CaptureStderr();
+    screen = OpenScreen<TW_Menu2>(ScreenLevels);
+    const std::string said = testing::internal::GetCapturedStderr();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(screen->HasProof(0));
+    EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Demo), bsDisabled);
+    EXPECT_EQ(State(*screen->Buttons, TButtonMaster2::Play), bsActive);
+    EXPECT_EQ(said.find("Tutorial.proofs") != std::string::npos, damaged) << said;
+  }
+}
+
 TEST_F(PlayersTest, APlayerMadeBeforeHisCollectionCouldBeReadPlaysItOnceItCan) {
   // The collection cannot be read when the player is made.
   const fs::path later = Temp->Path() / "Collections" / "Later.cln";
@@ -362,6 +400,8 @@ TEST_F(PlayersTest, APlayerMadeBeforeHisCollectionCouldBeReadPlaysItOnceItCan) {
 
 TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
   AddPlayers({"Ann", "Bob", "Cid"});
+  ASSERT_TRUE(MarkDemoWatched("Ann", "Tutorial.cln", 0));
+  ASSERT_TRUE(MarkDemoWatched("Bob", "Tutorial.cln", 0));
   GameDat.CurrentPlayer = 1;
   auto* screen = OpenScreen<TW_Menu1>(ScreenChoosePlayer);
   ASSERT_NE(screen, nullptr);
@@ -405,9 +445,11 @@ TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
   EXPECT_EQ(screen->PlayerList->Count(), 2);
   EXPECT_EQ(screen->PlayerList->Selected, 1);
   EXPECT_EQ(screen->PlayerList->Lines[1].Texts[0], "Cid");
-  // The store on disk already knows.
+  // The store on disk already knows; the demos Bob watched went with him.
   LoadStore();
   EXPECT_EQ(GameDat.Players.Count, 2);
+  EXPECT_FALSE(DemoWatched("Bob", "Tutorial.cln", 0));
+  EXPECT_TRUE(DemoWatched("Ann", "Tutorial.cln", 0));
 
   // The last player gone: the main menu.
   for (int left = 2; left > 0; --left) {
@@ -427,6 +469,8 @@ TEST_F(PlayersTest, TheDeleteDialogAsksFirstAndDeletingMovesOn) {
 // [SECTION] A new player
 
 TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
+  // An earlier Ann's demo, left behind: the new Ann has watched none.
+  ASSERT_TRUE(MarkDemoWatched("Ann", "Tutorial.cln", 0));
   auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
   ASSERT_NE(screen, nullptr);
   ASSERT_GE(screen->CollectionList->Count(), 1);
@@ -442,6 +486,7 @@ TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
   EXPECT_EQ(CurrentPlayerRec().Skill, 2);
   EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
   EXPECT_NE(dynamic_cast<TW_Menu2*>(Screen()), nullptr);
+  EXPECT_FALSE(DemoWatched("Ann", "Tutorial.cln", 0));
 
   // The same name again: the message, nothing created, the text kept.
   screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);

@@ -7,6 +7,8 @@
 //   levelc decompile <in.cln> <folder>        a collection into 001.lvl, 002.lvl, ...
 //   levelc decompile-level <in> <out.lvl>     a stand-alone level file into a source
 //   levelc check <in.lvl>...                  parse and report, write nothing
+//   levelc proofs <folder> <out.proofs>       the key scripts beside a folder's
+//                                             sources, played to their wins
 //
 // Outputs are complete or absent: each is written beside its final name and
 // renamed into place. Exit status 0 on success, 1 on any fault.
@@ -21,9 +23,18 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+
+#include "core/uFrame.h"
+#include "core/uInput.h"
+#include "core/uT.h"
 #include "core/uUtil.h"
+#include "game/uGameHost.h"
+#include "game/uLevelSession.h"
 #include "game/uLevels.h"
+#include "game/uProofs.h"
 #include "platform/Files.h"
+#include "tools/runner/KeyScript.h"
 
 namespace fs = std::filesystem;
 
@@ -122,12 +133,99 @@ void DecompileLevel(const fs::path& in, const fs::path& out) {
   WriteAll(out, text.data(), text.size());
 }
 
+// Steps a script may take past its end before its level counts as unproven.
+constexpr int64_t StepsAfterKeys = 2000;
+
+// The program folder of the plays, for the reports of the rules; removed
+// however the run ends.
+class TScratchFolder {
+ public:
+  TScratchFolder() {
+    setenv("WORMDRIFT_MESSAGES", "stderr", 0);
+    try {
+      Dir = MakePrivateTempFolder("wormdrift-levelc");
+    } catch (const TFileError& e) {
+      throw TFault{e.Message};
+    }
+    ProgramDir = Dir;
+  }
+  ~TScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(Dir, ec);
+  }
+  TScratchFolder(const TScratchFolder&) = delete;
+  TScratchFolder& operator=(const TScratchFolder&) = delete;
+
+ private:
+  std::string Dir;
+};
+
+// Plays a level with its key script as the game does (the runner's way:
+// normal damage, the level's index for the Exit's bonus) and keeps the
+// changes the keyboard logged up to the win. No win: no proof, and a
+// warning.
+TLevelProof ProveLevel(const TLevelEntry& level, int32_t index, const TKeyScript& script,
+                       const fs::path& keys) {
+  THeadlessGame host;
+  host.LevelIndex = index;
+  StepCounter = 0;
+  TLevelProof proof;
+  {
+    TLevelSession session(host, &level);
+    if (!session.Loaded()) throw TFault{keys.string() + ": " + session.LoadError()};
+    const int64_t limit = script.TotalSteps() + StepsAfterKeys;
+    while (host.Outcomes.empty() && session.Steps < limit) session.Step();
+    if (!host.Outcomes.empty() && host.Outcomes.front() == 1) {
+      proof.WinStep = int32_t(session.Steps);
+      int32_t n = 0;
+      while (n < Keyboard->LogCount && KeyLog[n].Step <= proof.WinStep) ++n;
+      proof.Changes.assign(KeyLog, KeyLog + n);
+    }
+  }
+  if (!proof.Proven())
+    std::cerr << "levelc: " << keys.string() << ": warning: does not win its level; no proof\n";
+  return proof;
+}
+
+// The proofs of a folder's levels, in the order of the collection: each
+// level's "<name>.keys" beside its "<name>.lvl"; a level without one has
+// no proof.
+void CompileProofs(const fs::path& folder, const fs::path& out) {
+  TScratchFolder scratch;
+  int32_t result = 0;
+  auto keyboard = std::make_unique<TMyKB>(nullptr, result, "");
+  Keyboard = keyboard.get();
+  TKeyScript script;
+  keyboard->StateSource = [&script](uint8_t state[256]) {
+    TKeyScript::FillState(script.KeysAt(Keyboard->StepNo), state);
+  };
+  TProofs proofs;
+  const std::vector<fs::path> sources = SourcesOf(folder);
+  try {
+    for (size_t i = 0; i < sources.size(); ++i) {
+      const fs::path keys = fs::path(sources[i]).replace_extension(".keys");
+      TLevelProof& proof = proofs.Levels.emplace_back();
+      if (!fs::exists(keys)) continue;
+      const std::string fault = ParseKeyScript(ReadAll(keys), script);
+      if (!fault.empty()) throw TFault{keys.string() + ": " + fault};
+      proof = ProveLevel(ParseFile(sources[i]), int32_t(i), script, keys);
+    }
+  } catch (...) {
+    Keyboard = nullptr;
+    throw;
+  }
+  Keyboard = nullptr;
+  const std::vector<uint8_t> bytes = EncodeProofs(proofs);
+  WriteAll(out, bytes.data(), bytes.size());
+}
+
 int Usage() {
   std::cerr << "usage: levelc collection <folder> <out.cln>\n"
                "       levelc level <in.lvl> <out>\n"
                "       levelc decompile <in.cln> <folder>\n"
                "       levelc decompile-level <in> <out.lvl>\n"
-               "       levelc check <in.lvl>...\n";
+               "       levelc check <in.lvl>...\n"
+               "       levelc proofs <folder> <out.proofs>\n";
   return 1;
 }
 
@@ -146,6 +244,8 @@ int main(int argc, char** argv) {
       DecompileCollection(args[1], args[2]);
     else if (command == "decompile-level" && args.size() == 3)
       DecompileLevel(args[1], args[2]);
+    else if (command == "proofs" && args.size() == 3)
+      CompileProofs(args[1], args[2]);
     else if (command == "check" && args.size() >= 2)
       for (size_t i = 1; i < args.size(); ++i) ParseFile(args[i]);
     else

@@ -26,6 +26,7 @@
 #include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
+#include "game/uProofs.h"
 #include "platform/Files.h"
 #include "render/uV.h"
 #include "tools/runner/KeyScript.h"
@@ -61,7 +62,8 @@ struct TArgs {
   int64_t PngAt = 0;   // at this step
   int32_t CellPixels = MaxCellPixels;
   std::string GameDir = WD_GAME_DIR;
-  std::string Sky;  // on, off; empty: no sky
+  std::string Sky;      // on, off; empty: no sky
+  bool Verify = false;  // every proof of the collection Level
 };
 
 int Usage() {
@@ -74,6 +76,8 @@ int Usage() {
          "  --replay FILE   play a recorded KeyArray.dat instead of a script; without <level>\n"
          "                  the collection it names is read from Collections/ here\n"
          "  --record FILE   write the run's key log as a KeyArray.dat\n"
+         "  --verify        play every level of the collection <level> by its proof (the\n"
+         "                  .proofs file beside it) and check each wins at its step\n"
          "  --steps N       play N steps at most (default: the script's length + "
       << StepsAfterKeys
       << ")\n"
@@ -141,6 +145,8 @@ TArgs ParseArgs(int argc, char** argv) {
       a.Replay = value();
     else if (arg == "--record")
       a.Record = value();
+    else if (arg == "--verify")
+      a.Verify = true;
     else if (arg == "--steps")
       a.Steps = ToNumber(value(), arg);
     else if (arg == "--show")
@@ -180,7 +186,10 @@ TArgs ParseArgs(int argc, char** argv) {
     else
       rest.push_back(arg);
   }
-  if (!a.Replay.empty()) {
+  if (a.Verify) {
+    if (rest.size() != 1 || !a.Replay.empty()) throw TFault{"--verify takes one collection"};
+    a.Level = rest[0];
+  } else if (!a.Replay.empty()) {
     if (rest.size() > 1) throw TFault{"--replay takes no key script"};
     if (rest.size() == 1) a.Level = rest[0];
   } else {
@@ -391,9 +400,8 @@ struct TRunKeys {
   TKeyRecording Recording;
   TKeyScript Script;
   std::string What;  // for the report's "keys" line
-  // Where a replay stands: the next change and the keys it holds.
-  size_t NextChange = 0;
-  uint8_t ReplayState[256] = {};
+  // The recording played back, step by step.
+  TKeyPlayback Playback;
 
   // The steps the keys take: the script's, or up to the last recorded change.
   int64_t Length() const {
@@ -410,6 +418,7 @@ void ReadKeys(const TArgs& args, TRunKeys& keys) {
     if (!fault.empty()) throw TFault{args.Replay + ": " + fault};
     keys.What = args.Replay + ": " + std::to_string(keys.Recording.Changes.size()) +
                 " key changes recorded";
+    keys.Playback = TKeyPlayback(keys.Recording.Changes);
   } else if (!args.Keys.empty()) {
     const std::string fault = ParseKeyScript(ReadAll(args.Keys), keys.Script);
     if (!fault.empty()) throw TFault{args.Keys + ": " + fault};
@@ -468,14 +477,7 @@ void StartKeyboard(const TArgs& args, const TLoadedLevel& level, TRunKeys& keys)
   // The collection and level name the key log, as the game's player would.
   if (!args.Record.empty()) keyboard->NameLog(level.CollectionName, level.Index);
   if (keys.Replay) {
-    keyboard->StateSource = [&keys, keyboard](uint8_t state[256]) {
-      while (keys.NextChange < keys.Recording.Changes.size() &&
-             keys.Recording.Changes[keys.NextChange].Step <= keyboard->StepNo) {
-        const TKeyChange& c = keys.Recording.Changes[keys.NextChange++];
-        keys.ReplayState[c.Key] = c.State ? 0x80 : 0;
-      }
-      std::memcpy(state, keys.ReplayState, 256);
-    };
+    keyboard->StateSource = PlaybackSource(keys.Playback, *keyboard);
   } else {
     keyboard->StateSource = [&keys, keyboard](uint8_t state[256]) {
       TKeyScript::FillState(keys.Script.KeysAt(keyboard->StepNo), state);
@@ -599,6 +601,63 @@ int Run(const TArgs& args) {
   return exitCode;
 }
 
+// --verify: each level of the collection played by its proof, as the game
+// plays it (normal damage, the level's index for the Exit's bonus); one
+// line a level. The exit status: 0 when every proof wins at its step and
+// every level has one, 1 otherwise.
+int Verify(const TArgs& args) {
+  TScratchFolder scratch;
+  TProofs proofs;
+  const std::string fault = ReadCollectionProofs(args.Level, proofs);
+  if (!fault.empty()) throw TFault{fault};
+  const std::string bytes = ReadAll(args.Level);
+  TMemoryInput input({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  TCollectionHeader header;
+  const std::string bad = DecodeCollectionHeader(input, header);
+  if (!bad.empty()) throw TFault{args.Level + ": " + bad};
+  std::cout << "proofs    " << ProofsPathOf(args.Level) << ": " << proofs.Levels.size()
+            << " levels\n";
+  int32_t result = 0;
+  auto keyboard = std::make_unique<TMyKB>(nullptr, result, "");
+  Keyboard = keyboard.get();
+  int failed = 0;
+  for (int32_t i = 0; i < header.LevelCount; ++i) {
+    const TLoadedLevel level = LoadLevel(args.Level, i + 1);
+    std::cout << "level " << i + 1 << "  ";
+    const TLevelProof* proof = proofs.Of(i);
+    if (!proof) {
+      std::cout << "no proof\n";
+      ++failed;
+      continue;
+    }
+    TKeyPlayback playback(proof->Changes);
+    keyboard->StateSource = PlaybackSource(playback, *keyboard);
+    THeadlessGame host;
+    host.LevelIndex = i;
+    StepCounter = 0;
+    int64_t steps = 0;
+    {
+      TLevelSession session(host, &level.Entry);
+      while (session.Loaded() && host.Outcomes.empty() && session.Steps < proof->WinStep + 1)
+        session.Step();
+      steps = session.Steps;
+    }
+    const bool won = !host.Outcomes.empty() && host.Outcomes.front() == 1;
+    if (won && steps == proof->WinStep) {
+      std::cout << "won at step " << steps << "\n";
+    } else {
+      std::cout << (won ? "won at step " + std::to_string(steps) : std::string("not won"))
+                << ", the proof says step " << proof->WinStep << "\n";
+      ++failed;
+    }
+  }
+  Keyboard = nullptr;
+  std::cout << (failed ? "failed    " + std::to_string(failed) + " of "
+                       : std::string("verified  all "))
+            << header.LevelCount << " levels\n";
+  return failed ? 1 : 0;
+}
+
 // Hands a run with --png or --sky to runner-png; false when that failed (told on stderr).
 bool HandOverPictures(int argc, char** argv) {
   // runner-png itself and a run with nothing to draw go on here; the
@@ -618,7 +677,8 @@ bool HandOverPictures(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (!HandOverPictures(argc, argv)) return 2;
   try {
-    return Run(ParseArgs(argc, argv));
+    const TArgs args = ParseArgs(argc, argv);
+    return args.Verify ? Verify(args) : Run(args);
   } catch (const TFault& fault) {
     // Faults quote the files they come from: never raw controls.
     std::cerr << "runner: " << EscapeControls(fault.Text) << "\n";
