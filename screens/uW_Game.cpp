@@ -491,7 +491,9 @@ TMenu::TMenu(bool full) {
     Buttons->SetButtonDisabled(TGameButtonMaster::Continue);
     Buttons->SetButtonDisabled(TGameButtonMaster::Objectives);
   }
-  Buttons->SetButtonActive(TGameButtonMaster::Restart);
+  // Escape then Enter goes back to the level: a reflex never throws the
+  // attempt away. After a loss there is nothing to continue.
+  Buttons->SetButtonActive(full ? TGameButtonMaster::Continue : TGameButtonMaster::Restart);
   KeyFocus = Buttons;
   MouseFocus = Buttons;
 }

@@ -260,15 +260,25 @@ TEST_F(GameScreenTest, TheFullMenuContinuesAndRestartBuildsAFreshScreen) {
   Press(VK_ESCAPE);
   ASSERT_NE(game->Menu, nullptr);
   TGameButtonMaster* b = game->Menu->Buttons;
-  EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsNormal);
-  // Escape on "Restart" means "Continue" in the full menu: the overlay
-  // fades out and takes the menu with it.
-  Press(VK_ESCAPE);
-  Step(8 + 13);
-  EXPECT_EQ(game->Menu, nullptr);
-  EXPECT_EQ(game->PauseOverlay, nullptr);
-  EXPECT_EQ(game->MapFrozen, 0);
-  EXPECT_EQ(KeyFocus, game);
+  // "Continue" is preselected: Escape then Enter goes back to the level,
+  // and so does Escape twice. The overlay fades out and takes the menu with
+  // it; the attempt goes on, nothing recorded.
+  EXPECT_EQ(b->Selected, TGameButtonMaster::Continue);
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsActive);
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Restart].State, bsNormal);
+  for (const uint16_t second : {VK_RETURN, VK_ESCAPE}) {
+    SCOPED_TRACE(second);
+    if (!game->Menu) Press(VK_ESCAPE);
+    ASSERT_NE(game->Menu, nullptr);
+    Press(second);
+    Step(8 + 13);
+    EXPECT_EQ(game->Menu, nullptr);
+    EXPECT_EQ(game->PauseOverlay, nullptr);
+    EXPECT_EQ(game->MapFrozen, 0);
+    EXPECT_EQ(KeyFocus, game);
+    EXPECT_EQ(Game(), game);
+    EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 0);
+  }
   Press(VK_ESCAPE);
   game->Menu->Buttons->SetButtonPressed(TGameButtonMaster::Restart);
   Step(8);
