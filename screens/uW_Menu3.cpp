@@ -49,6 +49,7 @@ constexpr TSkillBox SkillBoxes[] = {{77, 151, 80}, {155, 151, 159}, {256, 151, 2
 
 const char* const NameTaken = "Player already exists";
 const char* const NoCollection = "No level collection found";
+const char* const NoName = "Please type a name first";
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -195,6 +196,11 @@ void TW_Menu3::Confirm() {
   const std::string collection = CollectionList->SelectedName();
   if (collection.empty()) {
     Add(new TW_Dialog_Ok(NoCollection));
+    return;
+  }
+  // A name of nothing (or of spaces) would show as nothing, or as "?".
+  if (name.find_first_not_of(' ') == std::string::npos) {
+    Add(new TW_Dialog_Ok(NoName));
     return;
   }
   if (!NameIsFree(name)) {

@@ -448,6 +448,33 @@ TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
   EXPECT_EQ(QuitRequested, 0);
 }
 
+TEST_F(PlayersTest, AnEmptyNameIsRefusedAndTheTypedTextKept) {
+  auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
+  ASSERT_NE(screen, nullptr);
+  for (const char* typed : {"", "   "}) {
+    SCOPED_TRACE(std::string("\"") + typed + "\"");
+    screen->NameInput->SetText(typed);
+    screen->NameInput->CursorPos = static_cast<int32_t>(std::string(typed).size());
+    Press(VK_RETURN);
+    Step(9);
+    auto* dialog = dynamic_cast<TW_Dialog_Ok*>(screen->Last);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Message->Text, "Please type a name first");
+    EXPECT_EQ(GameDat.Players.Count, 0);
+    Press(VK_RETURN);
+    Step(9);
+    EXPECT_EQ(KeyFocus, screen);
+    EXPECT_EQ(screen->NameInput->GetText(), typed);
+  }
+  // The text typed after it goes on from there, and is accepted.
+  Type("Ann");
+  EXPECT_EQ(screen->NameInput->GetText(), "   Ann");
+  Press(VK_RETURN);
+  Step(10);
+  ASSERT_EQ(GameDat.Players.Count, 1);
+  EXPECT_EQ(CurrentPlayerRec().Name.Get(), "   Ann");
+}
+
 TEST_F(PlayersTest, CollectionsTutorialFirstThenByNameAndNoneRefusesOk) {
   const fs::path folder = Temp->Path() / "Collections";
   fs::remove_all(folder);
