@@ -427,6 +427,14 @@ bool TW_Help::KeyEvent(uint16_t key) {
 
 void TW_Help::MouseEvent() {
   if (!AcceptsInput()) return;
+  // The wheel scrolls the page an entry a notch, as the scroll buttons do.
+  if (Mouse)
+    if (const int32_t notches = Mouse->TakeWheelNotches(); notches != 0) {
+      const int32_t button =
+          notches > 0 ? TButtonMaster_Help::RightUp : TButtonMaster_Help::RightDown;
+      if (!NavButtons->Busy) NavButtons->SetButtonPressed(button);
+      return;
+    }
   CancelButtons->MouseEvent();
   NavButtons->MouseEvent();
 }

@@ -129,6 +129,11 @@ bool TW_Menu1::KeyEvent(uint16_t key) {
 }
 
 void TW_Menu1::MouseEvent() {
+  // The list first, also while it scrolls: the second press of a double
+  // click comes while the first one's scroll runs.
+  if (!Buttons->Busy && PlayerList->TakeMouse() == TListMouse::Activated &&
+      Buttons->Buttons[TButtonMaster1::Continue].State != bsDisabled)
+    Buttons->SetButtonPressed(TButtonMaster1::Continue);
   if (!AcceptsInput()) return;
   Buttons->MouseEvent();
   ScrollButtons->MouseEvent();

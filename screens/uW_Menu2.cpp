@@ -313,6 +313,23 @@ bool TW_Menu2::KeyEvent(uint16_t key) {
 }
 
 void TW_Menu2::MouseEvent() {
+  // The list first, also while it scrolls: the second press of a double
+  // click comes while the first one's scroll runs. A line chosen with the
+  // mouse is the current level at once, as one chosen with the keys; a
+  // double click plays it when it may be played.
+  if (!Buttons->Busy && !ScrollButtons->Busy) {
+    switch (LevelList->TakeMouse()) {
+      case TListMouse::Selected:
+        UpdateButtons();
+        SelectionToCurrentLevel();
+        break;
+      case TListMouse::Activated:
+        if (Buttons->Buttons[TButtonMaster2::Play].State != bsDisabled)
+          Buttons->SetButtonPressed(TButtonMaster2::Play);
+        break;
+      case TListMouse::None: break;
+    }
+  }
   if (!AcceptsInput()) return;
   Buttons->MouseEvent();
   ScrollButtons->MouseEvent();

@@ -167,6 +167,9 @@ bool TW_Menu3::KeyEvent(uint16_t key) {
 }
 
 void TW_Menu3::MouseEvent() {
+  // The collections take clicks, the wheel and a double click (as "Ok").
+  if (!Buttons->Busy && CollectionList->TakeMouse() == TListMouse::Activated)
+    Buttons->SetButtonPressed(TButtonMaster3::Ok);
   if (!AcceptsInput() || !Mouse) return;
   Buttons->MouseEvent();
   ScrollButtons->MouseEvent();
