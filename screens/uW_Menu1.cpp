@@ -14,6 +14,7 @@
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
 #include "render/uVisual.h"
+#include "store/uCollections.h"
 #include "store/uGameDat.h"
 #include "toolkit/uW_Dialog.h"
 
@@ -144,6 +145,10 @@ void TW_Menu1::AskDelete() {
 }
 
 void TW_Menu1::DeleteSelected() {
+  // His records of his other collections go with him.
+  const int32_t i = PlayerList->Selected;
+  if (i >= 0 && i < GameDat.Players.Count && static_cast<size_t>(i) < GameDat.Players.Items.size())
+    ForgetPlayerCollections(GameDat.Players.Items[static_cast<size_t>(i)].Name.Get());
   DeletePlayer(PlayerList->Selected);
   CloseScreen(*this, GameDat.Players.Count == 0 ? ScreenMainMenu : ScreenChoosePlayer);
 }

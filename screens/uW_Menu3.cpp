@@ -18,6 +18,7 @@
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
+#include "store/uCollections.h"
 #include "store/uGameDat.h"
 #include "toolkit/uTextInput.h"
 #include "toolkit/uW_Dialog.h"
@@ -210,6 +211,8 @@ void TW_Menu3::Confirm() {
     Add(new TW_Dialog_Ok(NameTaken));
     return;
   }
+  // A new player of an old name starts without the old one's collections.
+  ForgetPlayerCollections(name.substr(0, GameDatNameLength));
   if (!AddPlayer(name, collection)) return;
   GameDat.CurrentPlayer = GameDat.Players.Count - 1;
   CurrentPlayerRec().Skill = Skill;

@@ -1,9 +1,6 @@
 // uGameDat: see the header.
 #include "store/uGameDat.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +8,7 @@
 #include "core/uT.h"
 #include "game/uLevels.h"
 #include "platform/Files.h"
+#include "store/uSideFile.h"
 
 TGameDat_MainRec GameDat;
 
@@ -31,36 +29,12 @@ void SetDefaults(TGameDat_MainRec& store) {
 // nothing is saved over it, so it is never lost.
 bool StoreMustStay = false;
 
-// Gives the store file the first free name "Game.dat.damaged-<n>", never
-// one that exists (a hard link, so the bytes stay whatever is later saved
-// under the store's own name). With move the store's own name goes too.
-// Returns the new name, "" when it failed.
-std::string KeepAside(const std::string& realPath, bool move) {
-  for (int n = 1; n < 1000000; ++n) {
-    const std::string aside = realPath + ".damaged-" + std::to_string(n);
-    if (::link(realPath.c_str(), aside.c_str()) == 0) {
-      if (move) ::unlink(realPath.c_str());  // a failure leaves two names: still safe
-      return aside;
-    }
-    if (errno == EEXIST) continue;
-    // No hard links on this file system: a copy, or a rename when moving.
-    std::error_code ec;
-    if (std::filesystem::exists(aside, ec)) continue;
-    if (move)
-      std::filesystem::rename(realPath, aside, ec);
-    else
-      std::filesystem::copy_file(realPath, aside, std::filesystem::copy_options::none, ec);
-    return ec ? "" : aside;
-  }
-  return "";
-}
-
 std::string KeptName(const std::string& aside) {
   return std::filesystem::path(aside).filename().string();
 }
 
 void ReportDamaged(const std::string& realPath, const std::string& fault) {
-  const std::string aside = KeepAside(realPath, true);
+  const std::string aside = KeepFileAside(realPath, true);
   StoreMustStay = aside.empty();
   ReportError("uGameDat.LoadStore: damaged player store \"" + GameDatPath() + "\": " + fault +
               (aside.empty() ? "; it could not be kept aside, so nothing is saved over it"
@@ -131,7 +105,7 @@ void LoadStore() {
   }
   if (notes.empty()) return;
   for (const std::string& note : notes) LogLine("uGameDat.LoadStore: " + note);
-  const std::string aside = KeepAside(real, false);
+  const std::string aside = KeepFileAside(real, false);
   StoreMustStay = aside.empty();
   LogLine("uGameDat.LoadStore: the store as it was is " +
           (aside.empty()
