@@ -24,9 +24,13 @@
 #include "render/uFonts.h"
 #include "render/uTGA.h"
 #include "render/uV.h"
+#include "screens/uGameCards.h"
 #include "screens/uGameRect.h"
 #include "screens/uSky.h"
 #include "screens/uW_Help.h"
+#include "screens/uW_Menu2.h"
+#include "screens/uW_Menu3.h"
+#include "store/uCollections.h"
 #include "store/uGameDat.h"
 #include "store/uSound.h"
 
@@ -454,15 +458,19 @@ constexpr TGameMenuButton GameMenuButtons[] = {
 
 }  // namespace
 
+void UseGameMenuLooks(TButtonMaster& b) {
+  b.Looks[bsNormal] = {FontGameMenu0, 1, -22, 2};
+  b.Looks[bsActive] = {FontGameMenu1, -4, -22, 2};
+  b.Looks[bsPressed] = {FontGameMenu1, -4, -18, 6};
+  b.Looks[bsDisabled] = {FontGameMenu2, 0, -22, 2};
+  b.HasCaptions = 1;
+  b.PressSteps = 8;
+  b.ReleaseAt = 4;
+}
+
 TGameButtonMaster::TGameButtonMaster(int32_t originX, int32_t originY)
     : TButtonMaster(originX, originY) {
-  Looks[bsNormal] = {FontGameMenu0, 1, -22, 2};
-  Looks[bsActive] = {FontGameMenu1, -4, -22, 2};
-  Looks[bsPressed] = {FontGameMenu1, -4, -18, 6};
-  Looks[bsDisabled] = {FontGameMenu2, 0, -22, 2};
-  HasCaptions = 1;
-  PressSteps = 8;
-  ReleaseAt = 4;
+  UseGameMenuLooks(*this);
   for (int32_t i = 0; i < int32_t(std::size(GameMenuButtons)); ++i)
     CreateButton(i, 20, GameMenuButtons[i].Y, 227, 47, SlotGameButton, GameMenuButtons[i].Caption);
 }
@@ -656,6 +664,7 @@ TW_Game::TW_Game() {
   Map = Add(StartLevel(*this, nullptr));
 
   // 3-5: panels, labels, level controls.
+  ShownLevelName = levelName;
   BuildPanels();
   BuildLabels(levelName);
   BuildControls();
@@ -690,6 +699,7 @@ TW_Game::TW_Game() {
 
   // 12-13: the objectives, then no catch-up for the time spent here.
   if (Map->Loaded) ShowObjectives();
+  ShowControlsCard();
   if (ScreenHost) ScreenHost->RestartTimers();
 }
 
@@ -844,12 +854,14 @@ void TW_Game::EndGame(int32_t outcome) {
 void TW_Game::Finish(int32_t outcome) {
   if (outcome == OutcomeWon) {
     GameOver = 0;
-    CloseScreen(*this, ScreenLevels);
+    ShowLevelCard();
     return;
   }
   ShowPause();
   SetMapFrozen(1);
   Menu = Add(new TMenu(false));
+  // Above the menu, clear of the smoke of the blast.
+  Add(new TFailedPanel(Menu->Image->PixelX + Menu->Image->PicWidth / 2, Menu->Image->PixelY - 14));
   GameOver = 0;
 }
 
@@ -857,6 +869,10 @@ void TW_Game::SaveResult(int32_t outcome) {
   // One record per attempt: after a loss the menu's way out adds none.
   if (ResultSaved || !Records || GameDat.Players.Count < 1) return;
   ResultSaved = true;
+  const TGameDat_PlayerRec& p = CurrentPlayerRec();
+  if (LevelIndex >= 0 && size_t(LevelIndex) < p.Collection.Levels.size())
+    BestScoreBefore = p.Collection.Levels[size_t(LevelIndex)].BestScore;
+  CollectionFinishedBefore = CollectionFinished(p.Collection.Levels);
   RecordResult(CurrentPlayerRec(), outcome, Score, std::max(0.0, GameClock() - StartTime));
   SaveStore();
 }
@@ -1009,4 +1025,98 @@ void TW_Game::MouseEvent() {
   const float x = PixelXTable[std::clamp(Mouse->X, 0, std::max(0, Options.Width - 1))],
               y = PixelYTable[std::clamp(Mouse->Y, 0, std::max(0, Options.Height - 1))];
   for (TVolumeControl* c : {SoundControl, MusicControl, ZoomControl, SpeedControl}) c->Click(y, x);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The cards
+//-----------------------------------------------------------------------------
+
+namespace {
+
+// The collection a player goes on with after this one: the next in the
+// list that he has not finished, else the next at all; "" when there is
+// no other.
+std::string NextCollectionName(const std::string& current) {
+  const std::vector<std::string> names = CollectionNames();
+  auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  size_t at = names.size();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (same(names[i], current)) at = i;
+  std::string fallback;
+  for (size_t k = 1; k <= names.size(); ++k) {
+    const std::string& name = names[(at == names.size() ? k - 1 : at + k) % names.size()];
+    if (same(name, current)) continue;
+    if (fallback.empty()) fallback = name;
+    if (!CollectionProgress(name).Finished) return name;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+TLevelCardFacts TW_Game::LevelCardFacts() const {
+  TLevelCardFacts f;
+  f.Level = ThreeDigits(LevelIndex + 1) + " : " + (ShownLevelName.empty() ? "?" : ShownLevelName);
+  f.Score = Score;
+  f.Elapsed = std::max(0.0, GameClock() - StartTime);
+  f.Records = Records && GameDat.Players.Count > 0;
+  if (!f.Records) return f;
+  const TGameDat_PlayerRec& p = CurrentPlayerRec();
+  f.Skill = SkillText(p.Skill);
+  const std::vector<TGameDat_LevelRec>& levels = p.Collection.Levels;
+  if (LevelIndex >= 0 && size_t(LevelIndex) < levels.size()) {
+    const TGameDat_LevelRec& level = levels[size_t(LevelIndex)];
+    f.BestScore = level.BestScore;
+    f.NewBest = level.BestScore > BestScoreBefore && Score == level.BestScore;
+    f.Rating = level.Rating;
+  }
+  std::string collection = p.Collection.FileName.Get();
+  if (collection.size() > 4) collection.resize(collection.size() - 4);
+  f.Collection = collection;
+  f.Finished = !CollectionFinishedBefore && CollectionFinished(levels);
+  f.LevelCount = int32_t(levels.size());
+  f.Passed = int32_t(std::count_if(levels.begin(), levels.end(), [](const TGameDat_LevelRec& l) {
+    return l.Status == LevelPassed;
+  }));
+  f.TotalScore = p.TotalScore;
+  // The record moved on when there is a level after this one.
+  f.HasNextLevel = p.CurrentLevel > LevelIndex;
+  if (!f.HasNextLevel) f.NextCollection = NextCollectionName(collection);
+  return f;
+}
+
+void TW_Game::ShowLevelCard() {
+  SetMapFrozen(1);
+  Card = Add(new TLevelCard(LevelCardFacts(), [this](TCardAction a) { CardAction(a); }));
+}
+
+void TW_Game::CardAction(TCardAction action) {
+  switch (action) {
+    case TCardAction::NextLevel:
+      // The record already offers the next level.
+      CloseScreen(*this, ScreenGame);
+      break;
+    case TCardAction::PlayAgain:
+      if (Records && GameDat.Players.Count > 0) CurrentPlayerRec().CurrentLevel = LevelIndex;
+      CloseScreen(*this, ScreenGame);
+      break;
+    case TCardAction::NextCollection: {
+      const TLevelCardFacts facts = LevelCardFacts();
+      if (!facts.NextCollection.empty()) SwitchCollection(facts.NextCollection);
+      CloseScreen(*this, ScreenLevels);
+      break;
+    }
+    case TCardAction::LevelSelection: CloseScreen(*this, ScreenLevels); break;
+  }
+}
+
+void TW_Game::ShowControlsCard() {
+  if (!Map || !Map->Loaded || !Records || GameDat.Players.Count < 1) return;
+  if (IsFirstLesson(CurrentPlayerRec().Collection.FileName.Get(), LevelIndex))
+    Add(new TControlsCard());
 }

@@ -5,8 +5,9 @@
 // along the bottom (time, score, Mines, Diamonds, the heart, four level
 // controls), the pause overlay, the in-game menu and the text panels, and
 // opens Help over the level with F1; it turns the rules' points into the
-// score by the player's skill and records the result in the player store.
-// Widgets: TVolumeControl (sound, music, zoom, speed), TFishka (the counter
+// score by the player's skill and records the result in the player store;
+// after a win it shows the level card (uGameCards), after a loss the menu
+// with the loss panel. Widgets: TVolumeControl (sound, music, zoom, speed), TFishka (the counter
 // markers), THart with its TFadeLabel percentage, TMapFadeLabel (floating
 // map labels), TBlinkRect (a panel highlight), TPauseRect, TMenu with
 // TGameButtonMaster, TFadeTextPanel (objectives and hints).
@@ -31,7 +32,10 @@ class TGameRect;
 class TMap;
 class TSky;
 class TW_Game;
+class TLevelCard;
 struct TGameDat_PlayerRec;
+struct TLevelCardFacts;
+enum class TCardAction : uint8_t;
 
 // Set from the current player's skill by each game screen; they stay until
 // the next one is created. ScoreFactor scales AddScore, DamageFactor the
@@ -178,6 +182,10 @@ class TPauseRect : public TMaster {
   std::string ClassName() const override { return "TPauseRect"; }
 };
 
+// The captions, looks and timing of the in-game menu's buttons, which the
+// game screen's cards share. Before the buttons are created.
+void UseGameMenuLooks(TButtonMaster& buttons);
+
 class TGameButtonMaster : public TButtonMaster {
  public:
   static constexpr int32_t Restart = 0, Continue = 1, Objectives = 2, ExitToMenu = 3;
@@ -264,6 +272,13 @@ class TW_Game : public TW_Win, public TGameHost {
   bool Records = false;
   // An attempt is recorded once (a loss, then "Restart", is one attempt).
   bool ResultSaved = false;
+  // The level's name, as the title shows it.
+  std::string ShownLevelName;
+  // The level's record as it was before this attempt was recorded.
+  int32_t BestScoreBefore = 0;
+  bool CollectionFinishedBefore = false;
+  // The card after a win, while it shows.
+  TLevelCard* Card = nullptr;
 
   TW_Game();
   ~TW_Game() override;
@@ -283,6 +298,10 @@ class TW_Game : public TW_Win, public TGameHost {
   void EndGame(int32_t outcome) override;
   // A pressed button of the in-game menu.
   void MenuAction(int32_t button);
+  // What the card after a win tells, from the record as it is now.
+  TLevelCardFacts LevelCardFacts() const;
+  // A choice of that card.
+  void CardAction(TCardAction action);
 
   void SetBombs(int32_t n) override;
   void SetDiamondsLeft(int32_t n) override;
@@ -305,4 +324,8 @@ class TW_Game : public TW_Win, public TGameHost {
   void BuildLabels(const std::string& levelName);
   void BuildControls();
   void ShowLoadFailure(const std::string& reason);
+  // After a win's countdown: the level card over the frozen level.
+  void ShowLevelCard();
+  // The first lesson shows the keys it needs.
+  void ShowControlsCard();
 };

@@ -19,6 +19,7 @@
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
+#include "screens/uCollectionChooser.h"
 #include "store/uGameDat.h"
 #include "store/uSound.h"
 
@@ -57,13 +58,14 @@ struct TMenu2Button {
   const char* Caption;
 };
 constexpr int32_t ButtonY = 371, ButtonHeight = 49;
+// By index; "Change" sits between "Demo" and "Cancel", which gives up half
+// of its width for it.
 constexpr TMenu2Button Menu2Buttons[] = {
-    {18, 105, SlotMenu2Button, "Play"},
-    {140, 105, SlotMenu2Button, "Skip"},
-    {261, 105, SlotMenu2Button, "Demo"},
-    {454, 153, SlotMenu1Button, "Cancel"},
+    {18, 105, SlotMenu2Button, "Play"},    {140, 105, SlotMenu2Button, "Skip"},
+    {261, 105, SlotMenu2Button, "Demo"},   {502, 105, SlotMenu2Button, "Cancel"},
+    {382, 105, SlotMenu2Button, "Change"},
 };
-static_assert(std::size(Menu2Buttons) == TButtonMaster2::Cancel + 1, "one row per button");
+static_assert(std::size(Menu2Buttons) == TButtonMaster2::Change + 1, "one row per button");
 
 // The labels' top-left pixels; the two left ones are cut to their well.
 constexpr int32_t LeftLabelX = 32, TopLabelY = 15, BottomLabelY = 39, LeftLabelWidth = 322;
@@ -94,6 +96,10 @@ TTexLabel* LabelAt(TW_Menu2& screen, const std::string& text, int32_t x, int32_t
 }
 
 }  // namespace
+
+std::string SkillText(uint8_t skill) {
+  return skill < std::size(SkillTexts) ? SkillTexts[skill] : "";
+}
 
 // [SECTION] The list
 
@@ -128,6 +134,7 @@ void TButtonMaster2::OnClick(int32_t index) {
       break;
     case Skip: screen->SkipSelected(); break;
     case Cancel: CloseScreen(*screen, ScreenMainMenu); break;
+    case Change: screen->ChooseCollection(); break;
     default: break;  // "Demo" does nothing
   }
 }
@@ -189,6 +196,10 @@ void TW_Menu2::SelectionToCurrentLevel() {
   // An empty list (a collection that cannot be read) selects nothing.
   if (GameDat.Players.Count > 0 && LevelList->Selected < LevelList->Count())
     CurrentPlayerRec().CurrentLevel = LevelList->Selected;
+}
+
+void TW_Menu2::ChooseCollection() {
+  if (GameDat.Players.Count > 0) Add(new TCollectionChooser());
 }
 
 TLevelDescr TW_Menu2::GetLevelDescr(int32_t i) {
@@ -257,6 +268,11 @@ void TW_Menu2::UpdateButtons() {
     b.SetButtonDisabled(TButtonMaster2::Skip);
   }
   b.SetButtonDisabled(TButtonMaster2::Demo);
+  // Another collection needs a player to take it.
+  if (GameDat.Players.Count <= 0 && b.Buttons[TButtonMaster2::Change].State != bsDisabled) {
+    if (b.Selected == TButtonMaster2::Change) b.SetButtonActive(TButtonMaster2::Cancel);
+    b.SetButtonDisabled(TButtonMaster2::Change);
+  }
 }
 
 void TW_Menu2::SkipSelected() {

@@ -1,7 +1,8 @@
 // uW_Menu2: the level selection TW_Menu2 (screen code 6): every level of
 // the current player's collection with its status, rating and best score,
 // the player's name, skill, collection and totals, and "Play", "Skip",
-// "Demo" (always disabled) and "Cancel". Moving the selection makes that
+// "Demo" (always disabled), "Change" (another collection, on a panel over
+// the screen) and "Cancel". Moving the selection makes that
 // level the player's current level, the one "Play" starts. A level may be
 // played once it is not unknown; the current level may be skipped while
 // fewer than three levels are skipped. Levels of a collection that grew
@@ -21,6 +22,9 @@
 
 struct TCollectionHeader;
 
+// "Easy (x0,5)", "Normal (x1,0)" or "Hard (x2,0)"; "" for another value.
+std::string SkillText(uint8_t skill);
+
 // The four texts of a level's row.
 struct TLevelDescr {
   std::string Score, Rating, Status, Name;
@@ -35,6 +39,8 @@ class TMyList2 : public TMyList {
 class TButtonMaster2 : public TButtonMaster {
  public:
   static constexpr int32_t Play = 0, Skip = 1, Demo = 2, Cancel = 3;
+  // Another collection: the panel of collections over the screen.
+  static constexpr int32_t Change = 4;
   TButtonMaster2(int32_t originX, int32_t originY);
   void OnClick(int32_t index) override;
   std::string ClassName() const override { return "TButtonMaster2"; }
@@ -80,6 +86,8 @@ class TW_Menu2 : public TW_Menu {
   void SkipAll();
   // The player's current level := the selected row, when there is one.
   void SelectionToCurrentLevel();
+  // "Change": the panel on which the player takes another collection.
+  void ChooseCollection();
 
   bool KeyEvent(uint16_t key) override;
   void MouseEvent() override;

@@ -17,6 +17,7 @@
 #include "render/uITF.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
+#include "screens/uCollectionChooser.h"
 #include "screens/uW_Menu0.h"
 #include "screens/uW_Menu1.h"
 #include "screens/uW_Menu2.h"
@@ -431,6 +432,80 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
   Press(VK_ESCAPE);
   Step(10);
   EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr);
+}
+
+TEST_F(PlayersTest, TheLevelSelectionChangesCollectionKeepingBothRecords) {
+  AddPlayers({"Ann"});
+  CurrentCollection().Levels[0].Status = LevelPassed;
+  CurrentCollection().Levels[1].Status = LevelCurrent;
+  CurrentPlayerRec().CurrentLevel = 1;
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  TButtonMaster2& b = *screen->Buttons;
+  EXPECT_EQ(State(b, TButtonMaster2::Change), bsNormal);
+  EXPECT_EQ(b.Buttons[TButtonMaster2::Change].Caption->Text, "Change");
+  // The panel: every collection with Ann's progress, hers selected.
+  auto openPanel = [&]() -> TCollectionChooser* {
+    screen->Buttons->SetButtonPressed(TButtonMaster2::Change);
+    Step(9);
+    auto* chooser = dynamic_cast<TCollectionChooser*>(Screen()->Last);
+    EXPECT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser && KeyFocus == chooser);
+    return chooser;
+  };
+  TCollectionChooser* chooser = openPanel();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_GE(chooser->Names.size(), 2u);
+  EXPECT_EQ(chooser->Names[0], "Tutorial");
+  EXPECT_EQ(chooser->SelectedName(), "Tutorial");
+  const int32_t tutorialLevels = CurrentCollection().LevelCount;
+  EXPECT_EQ(chooser->List->Lines[0].Texts[1], "1 of " + std::to_string(tutorialLevels));
+  EXPECT_EQ(chooser->List->Lines[1].Texts[1], "new");
+  EXPECT_EQ(chooser->Buttons->Selected, TChooserButtons::Ok);
+  // Escape: closed, nothing changed, the level selection has the keys.
+  Press(VK_ESCAPE);
+  Step(9);
+  EXPECT_EQ(KeyFocus, screen);
+  EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
+  // Down, Enter: Main; the level selection is built again for it.
+  chooser = openPanel();
+  ASSERT_NE(chooser, nullptr);
+  Press(VK_DOWN);
+  Step(9);
+  EXPECT_EQ(chooser->SelectedName(), chooser->Names[1]);
+  const std::string other = chooser->Names[1];
+  Press(VK_RETURN);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+  Step(10);
+  screen = dynamic_cast<TW_Menu2*>(Screen());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(CurrentCollection().FileName.Get(), other + ".cln");
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 0);
+  EXPECT_EQ(screen->LevelList->Lines[0].Texts[1], "current");
+  EXPECT_EQ(screen->CollectionLabel->Text, other);
+  EXPECT_EQ(GameDat.Players.Count, 1) << "the same player";
+  // The panel again: the tutorial kept its record; a double click there
+  // takes it back as it was.
+  chooser = openPanel();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->List->Lines[0].Texts[1], "1 of " + std::to_string(tutorialLevels));
+  EXPECT_EQ(chooser->List->Lines[1].Texts[1],
+            "0 of " + std::to_string(CurrentCollection().LevelCount));
+  EXPECT_EQ(chooser->SelectedName(), other);
+  chooser->List->JumpTo(0);
+  Step();
+  const int32_t x = chooser->Left + 14 + 64 + 20, y = chooser->Top + 20 + 84 + 14;
+  for (int i = 0; i < 2; ++i) {
+    App->WindowProc(TMsg{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)});
+    App->WindowProc(TMsg{WM_LBUTTONUP, 0, MAKELPARAM(x, y)});
+    Step(2);
+  }
+  Step(8);
+  Step(10);
+  EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 1);
+  EXPECT_EQ(CurrentCollection().Levels[0].Status, LevelPassed);
 }
 
 TEST_F(PlayersTest, SkippingTheLastLevelLeavesTheSelectionOnIt) {
