@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -453,6 +454,74 @@ TEST(GameE2E, AFinishedCollectionIsCelebratedAndThePlayerGoesOnWithAnother) {
   EXPECT_GT(CountIn(shot, 760, 400, 1160, 680, Bright), 20000);
   const std::string said = ReadFile(dir / "stderr.txt");
   EXPECT_EQ(said.find("rror"), std::string::npos) << said;
+}
+
+// Nibbit's offset from the centre of the view, measured on screenshots of
+// a long walk and the stop after it, at the game's usual pace (speed level
+// 4: 56 steps a second, a cell in 18 of them). He starts in the middle of
+// a long corridor with the view centred on him; the offsets, pixels at 64
+// a cell, go to build/e2e/camera/offsets.txt.
+TEST(GameE2E, NibbitRunsAheadOfTheViewAndItCatchesUpAfterHeStops) {
+  if (!HaveDisplay()) GTEST_SKIP() << "no display";
+  const fs::path dir = MakeGameFolder("camera");
+  WriteFile(dir / "Options.txt",
+            std::string(Options1024) + "SeparateLevel        1\r\nSkyObjects           0\r\n");
+  std::string rows = "000000000000000000000000000000000000000000000000000000000000\n";
+  std::string floor = rows;
+  for (int y = 1; y < 8; ++y) rows += "0" + std::string(58, ' ') + "0\n";
+  rows[size_t(4 * 61 + 10)] = '@';
+  WriteFile(dir / "walk.lvl", "name \"Walk\"\nsize 60 x 9\nmap\n" + rows + floor + "end\n");
+  fs::create_directories(dir / "Levels");
+  RunIn(dir, (fs::path(WD_BINARY_DIR) / "tools/levelc/levelc").string() +
+                 " level walk.lvl Levels/Walk.lev");
+  WriteFile(dir / "Levels" / "Last.txt", (dir / "Levels" / "Walk.lev").string() + "\r\n");
+  // Walk from frame 60 to 460 (about 20 cells), then stand for 360 frames.
+  constexpr int Start = 60, Stop = 460, End = 820, Every = 20;
+  std::string script =
+      std::to_string(Start) + " key Right down\n" + std::to_string(Stop) + " key Right up\n";
+  for (int f = Start - 10; f <= End; f += Every)
+    script += std::to_string(f) + " screenshot shot-" + std::to_string(f) + ".png\n";
+  script += std::to_string(End + 10) + " key Q press\n";
+  ASSERT_EQ(RunGame(dir, InFrameOrder(script)), 0) << ReadFile(dir / "stderr.txt");
+
+  // Nibbit is the only green on the screen (no scenery in the sky).
+  auto centreOf = [](const TImage& shot) {
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < 704; ++y)
+      for (int x = 0; x < shot.Width; ++x) {
+        const uint32_t p = shot.Pixel(x, y);
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if (g > r + 50 && g > b + 50) sum += x, ++n;
+      }
+    return n > 50 ? sum / n : -1.0;
+  };
+  TImage shot;
+  ASSERT_TRUE(LoadPng(dir / ("shot-" + std::to_string(Start - 10) + ".png"), shot));
+  const double still = centreOf(shot);  // centred on him at the start
+  ASSERT_GT(still, 0);
+  std::string table = "frame  steps-from-stop  offset-px\n";
+  double walking = 0, last = 0;
+  int walkingShots = 0;
+  for (int f = Start - 10; f <= End; f += Every) {
+    ASSERT_TRUE(LoadPng(dir / ("shot-" + std::to_string(f) + ".png"), shot)) << f;
+    const double c = centreOf(shot);
+    ASSERT_GT(c, 0) << "Nibbit seen at frame " << f;
+    const double offset = c - still;
+    table += std::to_string(f) + "  " + std::to_string((f - Stop) * 56 / 60) + "  " +
+             std::to_string(int(std::lround(offset))) + "\n";
+    // At full pace (the second half of the walk): 2 to 2.6 cells ahead.
+    if (f > (Start + Stop) / 2 && f < Stop) {
+      EXPECT_GT(offset, 2 * 64 - 8) << f;
+      EXPECT_LT(offset, 2.6 * 64 + 8) << f;
+      walking += offset, ++walkingShots;
+    }
+    last = offset;
+  }
+  WriteFile(dir / "offsets.txt", table);
+  EXPECT_GE(walkingShots, 8);
+  // Standing, the view arrives on him (within the sprite's own few pixels).
+  EXPECT_LT(std::fabs(last), 4) << table;
 }
 
 }  // namespace
