@@ -93,12 +93,9 @@ std::string Upper(std::string s) {
   return s;
 }
 
-// The widest caption a game button holds: that of "Exit to menu".
-float CaptionRoom() {
-  float w = 0, h = 0;
-  if (FontGameMenu0) FontGameMenu0->MeasureText("Exit to menu", w, h, PixelsToWorld(1));
-  return w;
-}
+// The widest caption a game button holds: its caption sits 22 pixels left
+// of the button's centre, clear of the knob on its right.
+constexpr int32_t CaptionRoomPixels = ButtonWidth - 2 * 22 - 3;
 
 }  // namespace
 
@@ -123,12 +120,11 @@ TCardChoices LevelCardChoices(bool hasNextLevel, const std::string& nextCollecti
 TLevelCardButtons::TLevelCardButtons(int32_t originX, int32_t originY, const TCardChoices& choices)
     : TButtonMaster(originX, originY) {
   UseGameMenuLooks(*this);
-  const float room = CaptionRoom();
+  const float room = PixelsToWorld(float(CaptionRoomPixels));
   for (size_t i = 0; i < choices.Rows.size(); ++i) {
     const TCardChoice& row = choices.Rows[i];
     // A long collection name is cut to what the button holds.
-    const std::string caption =
-        FitText(FontGameMenu0, row.Caption, PixelsToWorld(1), room > 0 ? room : 0);
+    const std::string caption = FitText(FontGameMenu0, row.Caption, PixelsToWorld(1), room);
     CreateButton(int32_t(i), 0, int32_t(i) * ButtonPitch, ButtonWidth, ButtonHeight, SlotGameButton,
                  caption);
     Actions.push_back(row.Action);

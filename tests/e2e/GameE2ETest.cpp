@@ -501,7 +501,7 @@ TEST(GameE2E, NibbitRunsAheadOfTheViewAndItCatchesUpAfterHeStops) {
   const double still = centreOf(shot);  // centred on him at the start
   ASSERT_GT(still, 0);
   std::string table = "frame  steps-from-stop  offset-px\n";
-  double walking = 0, last = 0;
+  double last = 0;
   int walkingShots = 0;
   for (int f = Start - 10; f <= End; f += Every) {
     ASSERT_TRUE(LoadPng(dir / ("shot-" + std::to_string(f) + ".png"), shot)) << f;
@@ -514,7 +514,7 @@ TEST(GameE2E, NibbitRunsAheadOfTheViewAndItCatchesUpAfterHeStops) {
     if (f > (Start + Stop) / 2 && f < Stop) {
       EXPECT_GT(offset, 2 * 64 - 8) << f;
       EXPECT_LT(offset, 2.6 * 64 + 8) << f;
-      walking += offset, ++walkingShots;
+      ++walkingShots;
     }
     last = offset;
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
@@ -355,6 +356,23 @@ TEST(LevelCard, ItsLinesShowWhatIsKnown) {
   alone.Records = false;
   TLevelCard::Lines(alone, captions, values);
   EXPECT_EQ(captions, "Score\nTime");
+}
+
+TEST_F(GameScreenTest, TheCardsCaptionsFitTheirButtonsAtEverySize) {
+  for (const auto& [w, h] : {std::pair{800, 600}, {1024, 768}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    StartGame(w, h);
+    Open(ScreenMainMenu);
+    TLevelCardButtons b(0, 0, LevelCardChoices(false, "A collection of a long name"));
+    EXPECT_EQ(b.Buttons[1].Caption->Text, "Play again");
+    EXPECT_EQ(b.Buttons[2].Caption->Text, "Exit to menu") << "whole";
+    const std::string first = b.Buttons[0].Caption->Text;
+    EXPECT_EQ(first, std::string("Play A collection of a long name").substr(0, first.size()));
+    EXPECT_LT(first.size(), 32u) << "cut to the button";
+    for (int32_t i = 0; i < 3; ++i)
+      EXPECT_LE(WorldToPixels(b.Buttons[i].Caption->Width), 227 - 44) << i;
+    TearDown();
+  }
 }
 
 TEST_F(GameScreenTest, AWinShowsTheCardWhoseChoicesLeadOn) {
