@@ -125,9 +125,9 @@ constexpr TControlRow ControlRows[] = {
 // Columns from the column's left edge; rows from the entry's top.
 constexpr int32_t ControlsKeysX = 22, ControlsPadX = 160, ControlsActionX = 270;
 // Rows a little closer than the other entries' lines, so that the whole
-// entry fits a 480-row screen.
-constexpr int32_t ControlsFirstRow = 50, ControlsRowHeight = 19, ControlsBottom = 22;
-constexpr int32_t ControlsLineSpacing = -11;
+// entry fits a 480-row screen, with room for a row or two more.
+constexpr int32_t ControlsFirstRow = 48, ControlsRowHeight = 18, ControlsBottom = 24;
+constexpr int32_t ControlsLineSpacing = -12;
 
 int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
 
