@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -174,6 +175,30 @@ void TMyMouse::SetButton(uint32_t message) {
   }
   if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN)
     ClickStep = static_cast<int32_t>(StepCounter);
+  if (message != WM_LBUTTONDOWN) return;
+  const int32_t now = static_cast<int32_t>(StepCounter);
+  DoubleClick = LeftPresses > 0 && !DoubleClick && now - LastLeftStep <= DoubleClickSteps &&
+                        std::abs(X - LastLeftX) <= DoubleClickPixels &&
+                        std::abs(Y - LastLeftY) <= DoubleClickPixels
+                    ? 1
+                    : 0;
+  ++LeftPresses;
+  LastLeftStep = now;
+  LastLeftX = X;
+  LastLeftY = Y;
+}
+
+void TMyMouse::Turn(int32_t delta) {
+  if (WheelStep != static_cast<int32_t>(StepCounter)) WheelDelta = 0;
+  WheelStep = static_cast<int32_t>(StepCounter);
+  WheelDelta += delta;
+}
+
+int32_t TMyMouse::TakeWheelNotches() {
+  if (WheelStep != static_cast<int32_t>(StepCounter)) WheelDelta = 0;
+  const int32_t notches = WheelDelta / WHEEL_DELTA;
+  WheelDelta -= notches * WHEEL_DELTA;
+  return notches;
 }
 
 void TMyMouse::SetPosition(int32_t x, int32_t y) {

@@ -129,17 +129,38 @@ TKeyStateSource PlaybackSource(TKeyPlayback& playback, const TMyKB& keyboard);
 
 class TMyMouse {
  public:
+  // A second left press within this many steps of the first (half a
+  // second at the menus' 60 steps) and this many pixels of it is a double
+  // click.
+  static constexpr int32_t DoubleClickSteps = 30, DoubleClickPixels = 4;
+
   uint8_t LeftDown = 0;
   uint8_t RightDown = 0;
   int32_t X = 0, Y = 0;
   int32_t MoveStep = 0;
   int32_t ClickStep = 0;
+  // Left presses so far, and whether the last one was the second of a
+  // double click (a third quick press starts a new pair).
+  uint32_t LeftPresses = 0;
+  uint8_t DoubleClick = 0;
+  // Turns of the wheel of this step not yet taken, in WHEEL_DELTA units
+  // (positive away from the user), and the step they came in.
+  int32_t WheelDelta = 0;
+  int32_t WheelStep = 0;
 
   void SetButton(uint32_t message);
   void SetPosition(int32_t x, int32_t y);
+  void Turn(int32_t delta);
+  // The whole notches turned in this step and not taken yet (positive away
+  // from the user); a part of a notch stays for the next call. Turns of
+  // earlier steps nobody took are gone.
+  int32_t TakeWheelNotches();
   bool ClickedThisStep() const { return static_cast<int32_t>(StepCounter) == ClickStep; }
   bool MovedThisStep() const { return static_cast<int32_t>(StepCounter) == MoveStep; }
   int32_t IdleSteps() const;
+
+ private:
+  int32_t LastLeftStep = 0, LastLeftX = 0, LastLeftY = 0;
 };
 
 extern TMyKB* Keyboard;

@@ -319,6 +319,8 @@ int32_t TD3DApplication::Run() {
           InjectKey(e.Key, e.Kind == TAutomationKind::KeyDown);
         else if (e.Kind == TAutomationKind::MouseMove)
           InjectMouse(e.X, e.Y, WM_MOUSEMOVE);
+        else if (e.Kind == TAutomationKind::MouseButton && e.Message == WM_MOUSEWHEEL)
+          InjectMouseWheel(e.X, e.Y, e.Notches);
         else if (e.Kind == TAutomationKind::MouseButton)
           InjectMouse(e.X, e.Y, e.Message);
       });
@@ -394,7 +396,19 @@ intptr_t TD3DApplication::WindowProc(const TMsg& msg) {
     case WM_LBUTTONUP:
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP:
-      if (Mouse) Mouse->SetButton(msg.Message);
+      if (Mouse) {
+        // A press counts where it happens, even with no move before it.
+        if (Mouse->X != LOWORD(msg.LParam) || Mouse->Y != HIWORD(msg.LParam))
+          Mouse->SetPosition(LOWORD(msg.LParam), HIWORD(msg.LParam));
+        Mouse->SetButton(msg.Message);
+      }
+      if (MouseFocus) MouseFocus->MouseEvent();
+      return 0;
+    case WM_MOUSEWHEEL:
+      if (Mouse) {
+        Mouse->SetPosition(LOWORD(msg.LParam), HIWORD(msg.LParam));
+        Mouse->Turn(WHEELDELTA(msg.WParam));
+      }
       if (MouseFocus) MouseFocus->MouseEvent();
       return 0;
     case WM_POWERBROADCAST:

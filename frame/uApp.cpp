@@ -135,10 +135,15 @@ void TMyApp::UpdateStatistics() {
 }
 
 std::string TMyApp::BuildStatisticsLine() {
+  // The video memory the driver reports, in whole megabytes and the bytes
+  // beyond them; "n/a" when it reports none.
+  uint64_t left = 0;
+  std::string memory = "n/a";
+  if (D3DDevice && D3DDevice->GetReportedVideoMemoryLeft(left))
+    memory = std::to_string(left / 1048576u) + "." + std::to_string(left % 1048576u) + "mb";
   char buf[160];
-  const uint32_t mem = D3DDevice ? D3DDevice->GetAvailableTextureMem() : 0;
-  std::snprintf(buf, sizeof buf, "%.5u  FPS: %6.2f  SPS: %6.2f  WIN: %6.2f   vMem: %u.%umb%s",
-                StepCounter, FrameTimer.Rate, StepTimer.Rate, WinTimer.Rate, mem / 1048576u,
-                mem % 1048576u, Options.Windowed == 1 ? " Mode: Window" : " Mode: FullScr");
+  std::snprintf(buf, sizeof buf, "%.5u  FPS: %6.2f  SPS: %6.2f  WIN: %6.2f   vMem: %s%s",
+                StepCounter, FrameTimer.Rate, StepTimer.Rate, WinTimer.Rate, memory.c_str(),
+                Options.Windowed == 1 ? " Mode: Window" : " Mode: FullScr");
   return buf;
 }

@@ -40,6 +40,20 @@ float LimitCorner(float v, float limit) {
   return v < 0 ? 0 : v;
 }
 
+// Where the view eases to, before it is put on whole pixels: the easing
+// runs on these, so that a move of less than a pixel a step adds up
+// instead of being rounded away (which stalled the view short of its
+// target, most of all after Nibbit stopped).
+float EaseLeft = 0, EaseTop = 0;
+
+// The slowest approach, in display pixels a step: the easing slows down as
+// it closes in (its speed goes with the square of the distance); this is
+// where it stops slowing, so that it arrives instead of creeping for ever.
+constexpr float SlowestApproachPixels = 0.5f;
+// Within this distance the view is there (7 pixels in world units, as
+// cells: a pixel or so at the usual cell sizes).
+constexpr float ArrivedPixels = 7;
+
 // How fast the view closes in, by display width.
 float FollowFactor(int32_t width) {
   if (width <= 640) return 0.03f;
@@ -57,6 +71,7 @@ void ResetMapView() {
   CellPixels = 1;
   HalfViewWidth = HalfViewHeight = 0;
   TargetLeft = TargetTop = 0;
+  EaseLeft = EaseTop = 0;
   ViewCenterX = ViewCenterY = 0;
   Zooming = 0;
   WinCellsX = WinCellsY = 0;
@@ -111,34 +126,43 @@ void SetWinCoords(bool snap) {
   TargetLeft = LimitCorner(px - HalfViewWidth + 0.5f, CurrentMap->ScrollWidth - ViewWidth);
   TargetTop = LimitCorner(py - HalfViewHeight + 0.5f, CurrentMap->ScrollHeight - ViewHeight);
   if (snap) {
-    ViewLeft = TargetLeft;
-    ViewTop = TargetTop;
+    ViewLeft = EaseLeft = TargetLeft;
+    ViewTop = EaseTop = TargetTop;
     ViewCenterX = ViewLeft + HalfViewWidth;
     ViewCenterY = ViewTop + HalfViewHeight;
     return;
   }
+  const float p = MapViewCellPixels();
+  // A view moved by someone else is eased on from where it is.
+  const float pixel = p > 0 ? 1 / p : 0;
+  if (std::fabs(EaseLeft - ViewLeft) > pixel) EaseLeft = ViewLeft;
+  if (std::fabs(EaseTop - ViewTop) > pixel) EaseTop = ViewTop;
   // The farther Nibbit is from the centre, the faster the view moves.
-  const float ex = px - (ViewLeft + HalfViewWidth);
-  const float ey = py - (ViewTop + HalfViewHeight - 0.5f);
+  const float ex = px - (EaseLeft + HalfViewWidth);
+  const float ey = py - (EaseTop + HalfViewHeight - 0.5f);
   const float d = std::sqrt(ex * ex + ey * ey);
   const int32_t w = std::max(1, PixelTableWidth);
   const float k = FollowFactor(w) * d * (1024.f / float(w));
-  ViewLeft += (TargetLeft - ViewLeft) * k;
-  ViewTop += (TargetTop - ViewTop) * k;
-  // On whole display pixels: the view's corner is in cells, so the pixel
-  // grid is that of the cells as drawn now. Snapping it as a world point
-  // would stall the view a few pixels short of its target.
-  const float p = MapViewCellPixels();
-  if (p > 0) {
-    ViewLeft = std::nearbyint(ViewLeft * p) / p;
-    ViewTop = std::nearbyint(ViewTop * p) / p;
-  }
+  const float slowest = SlowestApproachPixels * pixel, arrived = ArrivedPixels * UnitsPerPixel;
+  auto ease = [&](float& at, float target) {
+    const float gap = target - at;
+    float move = gap * k;
+    // Never slower than the slowest approach, never past the target.
+    if (std::fabs(move) < slowest) move = std::copysign(std::min(slowest, std::fabs(gap)), gap);
+    at += move;
+    if (std::fabs(at - target) < arrived) at = target;
+  };
+  ease(EaseLeft, TargetLeft);
+  ease(EaseTop, TargetTop);
+  // Drawn on whole display pixels: the view's corner is in cells, so the
+  // pixel grid is that of the cells as drawn now; there, it is on target.
+  auto onPixels = [p](float at, float target) {
+    return at == target || p <= 0 ? at : std::nearbyint(at * p) / p;
+  };
+  ViewLeft = onPixels(EaseLeft, TargetLeft);
+  ViewTop = onPixels(EaseTop, TargetTop);
   ViewCenterX = ViewLeft + HalfViewWidth;
   ViewCenterY = ViewTop + HalfViewHeight;
-  // Within 7 display pixels it is there.
-  const float close = p > 0 ? 7 / p : 0;
-  if (std::fabs(ViewLeft - TargetLeft) < close) ViewLeft = TargetLeft;
-  if (std::fabs(ViewTop - TargetTop) < close) ViewTop = TargetTop;
 }
 
 void InitView() {

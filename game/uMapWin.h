@@ -39,7 +39,12 @@ void ResetMapView();
 // CellSize and everything derived from it: the view size, the map's
 // scroll range, the batched window (whose buffer and lists follow).
 void SetCellSize(float size);
-// Moves the view towards Nibbit, or puts it there at once with snap.
+// Moves the view towards Nibbit, or puts it there at once with snap. The
+// view eases: each step it closes a part of its distance to the target
+// that grows with Nibbit's distance from the centre (so he runs ahead of
+// it, 2 to 2.5 cells at full pace, and it catches up once he stops), never
+// slower than half a display pixel a step and never past the target; it
+// is drawn on whole pixels, and within 7 pixels in world units it is there.
 void SetWinCoords(bool snap);
 // One step of the zoom towards TargetCellSize.
 void ZoomStep();

@@ -110,7 +110,7 @@ bool ParseAutomationScript(const std::string& text, std::vector<TAutomationEvent
       if (how != "up") return fail("key action must be down, up or press");
       e.Kind = TAutomationKind::KeyUp;
     } else if (cmd == "mouse") {
-      if (w.size() != 5) return fail("mouse <move|ldown|lup|rdown|rup> <x> <y>");
+      if (w.size() != 5) return fail("mouse <move|ldown|lup|rdown|rup|wheelup|wheeldown> <x> <y>");
       if (!ParseInt(w[3], e.X) || !ParseInt(w[4], e.Y)) return fail("mouse position expected");
       const std::string how = Lower(w[2]);
       e.Kind = TAutomationKind::MouseButton;
@@ -124,6 +124,8 @@ bool ParseAutomationScript(const std::string& text, std::vector<TAutomationEvent
         e.Message = WM_RBUTTONDOWN;
       else if (how == "rup")
         e.Message = WM_RBUTTONUP;
+      else if (how == "wheelup" || how == "wheeldown")
+        e.Message = WM_MOUSEWHEEL, e.Notches = how == "wheelup" ? 1 : -1;
       else
         return fail("unknown mouse action '" + w[2] + "'");
     } else if (cmd == "screenshot") {

@@ -11,6 +11,7 @@
 //   <frame> key <name|vk> down|up|press     press = down now, up a frame later
 //   <frame> mouse move <x> <y>              back-buffer pixels
 //   <frame> mouse ldown|lup|rdown|rup <x> <y>
+//   <frame> mouse wheelup|wheeldown <x> <y>  one notch of the wheel there
 //   <frame> screenshot <file.png>           after that frame's drawing
 //   <frame> quit                            closes the window (WM_CLOSE)
 // Frames count loop passes from 1 and must not decrease down the script.
@@ -31,7 +32,8 @@ struct TAutomationEvent {
   TAutomationKind Kind = TAutomationKind::Quit;
   int32_t Key = 0;       // virtual-key code of key events
   int32_t X = 0, Y = 0;  // mouse position
-  uint32_t Message = 0;  // WM_ button message of MouseButton
+  uint32_t Message = 0;  // WM_ button message of MouseButton, or WM_MOUSEWHEEL
+  int32_t Notches = 0;   // of WM_MOUSEWHEEL: +1 away from the user, -1 towards
   std::string Path;      // screenshot file
 };
 

@@ -277,6 +277,7 @@ bool IsWindowSystemInput(uint32_t type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
     case SDL_CONTROLLERAXISMOTION: return true;
@@ -337,6 +338,19 @@ void Translate(const SDL_Event& e) {
       MapMouse(e.button.windowID, e.button.x, e.button.y, x, y);
       input.push_back(
           TMsg{message, MouseButtonsHeld(SDL_GetMouseState(nullptr, nullptr)), MAKELPARAM(x, y)});
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int32_t notches = e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches == 0) break;
+      int sx = 0, sy = 0;
+      const uint32_t held = SDL_GetMouseState(&sx, &sy);
+      int32_t x, y;
+      MapMouse(e.wheel.windowID, sx, sy, x, y);
+      input.push_back(TMsg{WM_MOUSEWHEEL,
+                           MAKEWHEELWPARAM(MouseButtonsHeld(held), notches * WHEEL_DELTA),
+                           MAKELPARAM(x, y)});
       break;
     }
     case SDL_WINDOWEVENT:
@@ -478,6 +492,11 @@ void InjectMouse(int32_t x, int32_t y, uint32_t message) {
     default: break;
   }
   input.push_back(TMsg{message, held, MAKELPARAM(x, y)});
+}
+
+void InjectMouseWheel(int32_t x, int32_t y, int32_t notches) {
+  input.push_back(TMsg{WM_MOUSEWHEEL, MAKEWHEELWPARAM(injectedButtons, notches * WHEEL_DELTA),
+                       MAKELPARAM(x, y)});
 }
 
 void ResetPlatformEvents() {

@@ -24,7 +24,7 @@ constexpr uint32_t WM_NULL = 0x0000, WM_SIZE = 0x0005, WM_PAINT = 0x000F, WM_CLO
                    WM_SYSKEYUP = 0x0105, WM_SYSCOMMAND = 0x0112, WM_MOUSEMOVE = 0x0200,
                    WM_LBUTTONDOWN = 0x0201, WM_LBUTTONUP = 0x0202, WM_RBUTTONDOWN = 0x0204,
                    WM_RBUTTONUP = 0x0205, WM_MBUTTONDOWN = 0x0207, WM_MBUTTONUP = 0x0208,
-                   WM_POWERBROADCAST = 0x0218;
+                   WM_MOUSEWHEEL = 0x020A, WM_POWERBROADCAST = 0x0218;
 
 // WM_SIZE's wParam.
 constexpr uintptr_t SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2, SIZE_MAXSHOW = 3,
@@ -36,6 +36,16 @@ constexpr uintptr_t SC_SIZE = 0xF000, SC_MOVE = 0xF010, SC_MINIMIZE = 0xF020, SC
 constexpr uintptr_t PBT_APMQUERYSUSPEND = 0, PBT_APMRESUMESUSPEND = 7;
 // Mouse messages' wParam: the buttons held.
 constexpr uintptr_t MK_LBUTTON = 0x0001, MK_RBUTTON = 0x0002, MK_MBUTTON = 0x0010;
+// WM_MOUSEWHEEL: the buttons in wParam's low word, the signed turn in its
+// high word, WHEEL_DELTA a notch, positive away from the user; lParam the
+// pointer's back-buffer pixel, as for the other mouse messages.
+constexpr int32_t WHEEL_DELTA = 120;
+constexpr uintptr_t MAKEWHEELWPARAM(uintptr_t buttons, int32_t delta) {
+  return (buttons & 0xFFFF) | (static_cast<uintptr_t>(static_cast<uint16_t>(delta)) << 16);
+}
+constexpr int32_t WHEELDELTA(uintptr_t wParam) {
+  return static_cast<int16_t>(static_cast<uint16_t>((wParam >> 16) & 0xFFFF));
+}
 
 // lParam of the mouse messages and WM_SIZE: x in the low word, y in the high.
 constexpr intptr_t MAKELPARAM(int32_t low, int32_t high) {
@@ -68,10 +78,12 @@ void GetPlatformKeyboardState(uint8_t state[256]);
 // virtual-key code: it queues WM_KEYDOWN/WM_KEYUP and holds or releases the
 // key's scan code (the left key of a shared one) in the keyboard state.
 // InjectScanKey does the same from a DirectInput scan code. InjectMouse
-// queues WM_MOUSEMOVE or a button message at back-buffer pixel (x, y).
+// queues WM_MOUSEMOVE or a button message at back-buffer pixel (x, y);
+// InjectMouseWheel a WM_MOUSEWHEEL of notches (positive: away from the user).
 void InjectKey(int32_t virtualKey, bool down);
 void InjectScanKey(int32_t dik, bool down);
 void InjectMouse(int32_t x, int32_t y, uint32_t message);
+void InjectMouseWheel(int32_t x, int32_t y, int32_t notches);
 // Every state here to its start value (tests); open controllers stay, holding nothing.
 void ResetPlatformEvents();
 

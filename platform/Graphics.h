@@ -830,6 +830,11 @@ class IDirect3DDevice8 : public IUnknown8 {
   // holds surfaces of the default pool (render targets, the back buffer).
   virtual HRESULT TestCooperativeLevel() = 0;
   virtual uint32_t GetAvailableTextureMem() = 0;  // bytes, not a result
+  // Not a Direct3D 8 call: the video memory the driver reports, less what
+  // this device's textures and surfaces hold, in bytes and not clamped to
+  // 32 bits. False when the driver reports none (GetAvailableTextureMem
+  // then answers an assumed card's figure).
+  virtual bool GetReportedVideoMemoryLeft(uint64_t& left) = 0;
   virtual HRESULT GetDeviceCaps(D3DCAPS8* caps) = 0;
   virtual HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) = 0;
   virtual HRESULT GetCreationParameters(D3DPRESENT_PARAMETERS* params) = 0;

@@ -420,12 +420,27 @@ uint32_t TDevice::InternalReferences(TSurface* surface) const {
 
 HRESULT TDevice::TestCooperativeLevel() { return D3D_OK; }
 
-uint32_t TDevice::GetAvailableTextureMem() {
+uint64_t TDevice::MemoryHeld() const {
   uint64_t used = 0;
   for (TTexture* t : LiveTextures_) used += t->ByteSize();
   for (TSurface* s : LiveSurfaces_) used += s->Bytes.size();
+  return used;
+}
+
+uint32_t TDevice::GetAvailableTextureMem() {
+  const uint64_t used = MemoryHeld();
   const uint64_t left = VideoMemory_ > used ? VideoMemory_ - used : 0;
   return static_cast<uint32_t>(std::min<uint64_t>(left, 0xFFFFFFFFu));
+}
+
+bool TDevice::GetReportedVideoMemoryLeft(uint64_t& left) {
+  // The null back end has no driver: its fixed card is what it reports.
+  const uint64_t reported = Renderer_ ? Renderer_->VideoMemory() : VideoMemory_;
+  left = 0;
+  if (reported == 0) return false;
+  const uint64_t used = MemoryHeld();
+  left = reported > used ? reported - used : 0;
+  return true;
 }
 
 HRESULT TDevice::GetDeviceCaps(D3DCAPS8* caps) {

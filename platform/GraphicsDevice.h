@@ -241,6 +241,7 @@ class TDevice final : public TRefCounted<IDirect3DDevice8> {
 
   HRESULT TestCooperativeLevel() override;
   uint32_t GetAvailableTextureMem() override;
+  bool GetReportedVideoMemoryLeft(uint64_t& left) override;
   HRESULT GetDeviceCaps(D3DCAPS8* caps) override;
   HRESULT GetDisplayMode(D3DDISPLAYMODE* mode) override;
   HRESULT GetCreationParameters(D3DPRESENT_PARAMETERS* params) override;
@@ -314,6 +315,8 @@ class TDevice final : public TRefCounted<IDirect3DDevice8> {
   void FullViewport();
   void Destroy();
   uint32_t InternalReferences(TSurface* surface) const;
+  // Bytes the live textures and surfaces hold.
+  uint64_t MemoryHeld() const;
   void RecordTexture(uint32_t stage, TTexture* texture);
   HRESULT DrawPrepared(D3DPRIMITIVETYPE type, TVertexBuffer* buffer,
                        const std::vector<TGLVertex>* vertices, uint32_t first, uint32_t count,

@@ -26,9 +26,13 @@
 #include "render/uFonts.h"
 #include "render/uTGA.h"
 #include "render/uV.h"
+#include "screens/uGameCards.h"
 #include "screens/uGameRect.h"
 #include "screens/uSky.h"
 #include "screens/uW_Help.h"
+#include "screens/uW_Menu2.h"
+#include "screens/uW_Menu3.h"
+#include "store/uCollections.h"
 #include "store/uGameDat.h"
 #include "store/uRating.h"
 #include "store/uSound.h"
@@ -491,15 +495,19 @@ TScreenCaption::TScreenCaption(const std::string& text) {
   Label->Y = PixelTopY(CaptionTop + CaptionPadY);
 }
 
+void UseGameMenuLooks(TButtonMaster& b) {
+  b.Looks[bsNormal] = {FontGameMenu0, 1, -22, 2};
+  b.Looks[bsActive] = {FontGameMenu1, -4, -22, 2};
+  b.Looks[bsPressed] = {FontGameMenu1, -4, -18, 6};
+  b.Looks[bsDisabled] = {FontGameMenu2, 0, -22, 2};
+  b.HasCaptions = 1;
+  b.PressSteps = 8;
+  b.ReleaseAt = 4;
+}
+
 TGameButtonMaster::TGameButtonMaster(int32_t originX, int32_t originY, bool full)
     : TButtonMaster(originX, originY), Full(full) {
-  Looks[bsNormal] = {FontGameMenu0, 1, -22, 2};
-  Looks[bsActive] = {FontGameMenu1, -4, -22, 2};
-  Looks[bsPressed] = {FontGameMenu1, -4, -18, 6};
-  Looks[bsDisabled] = {FontGameMenu2, 0, -22, 2};
-  HasCaptions = 1;
-  PressSteps = 8;
-  ReleaseAt = 4;
+  UseGameMenuLooks(*this);
   for (int32_t i = 0; i < int32_t(std::size(GameMenuButtons)); ++i)
     CreateButton(i, 20, GameMenuButtons[i].Y, 227, 47, SlotGameButton,
                  i == Rewind && !full ? "Rewind" : GameMenuButtons[i].Caption);
@@ -535,7 +543,9 @@ TMenu::TMenu(bool full) : Full(full) {
     if (!game || !game->CanRewind()) Buttons->SetButtonDisabled(TGameButtonMaster::Rewind);
     Buttons->SetButtonDisabled(TGameButtonMaster::Objectives);
   }
-  Buttons->SetButtonActive(TGameButtonMaster::Restart);
+  // Escape then Enter goes back to the level: a reflex never throws the
+  // attempt away. After a loss there is nothing to continue.
+  Buttons->SetButtonActive(full ? TGameButtonMaster::Continue : TGameButtonMaster::Restart);
   KeyFocus = Buttons;
   MouseFocus = Buttons;
 }
@@ -726,6 +736,7 @@ TW_Game::TW_Game() {
   StepClock.assign(1, 0.0);
 
   // 3-5: panels, labels, level controls.
+  ShownLevelName = levelName;
   BuildPanels();
   BuildLabels(levelName);
   BuildControls();
@@ -764,7 +775,10 @@ TW_Game::TW_Game() {
 
   // 12-13: the objectives, then no catch-up for the time spent here.
   if (Map->Loaded && !LoadMessage) ShowObjectives();
-  if (Demo && !LoadMessage) StartDemo();
+  if (Demo && !LoadMessage)
+    StartDemo();
+  else
+    ShowControlsCard();
   if (ScreenHost) ScreenHost->RestartTimers();
 }
 
@@ -944,15 +958,23 @@ void TW_Game::EndGame(int32_t outcome) {
 }
 
 void TW_Game::Finish(int32_t outcome) {
-  // A demo ends with its proof, won or not.
-  if (outcome == OutcomeWon || Demo) {
+  // A demo ends with its proof, won or not, back in the level selection.
+  if (Demo) {
     GameOver = 0;
     CloseScreen(*this, ScreenLevels);
+    return;
+  }
+  if (outcome == OutcomeWon) {
+    GameOver = 0;
+    ShowLevelCard();
     return;
   }
   ShowPause();
   SetMapFrozen(1);
   Menu = Add(new TMenu(false));
+  // Above the menu, clear of the smoke of the blast.
+  FailedPanel = Add(
+      new TFailedPanel(Menu->Image->PixelX + Menu->Image->PicWidth / 2, Menu->Image->PixelY - 14));
   GameOver = 0;
   LossFinished = true;
 }
@@ -962,6 +984,10 @@ void TW_Game::SaveResult(int32_t outcome) {
   if (ResultSaved || !Records || GameDat.Players.Count < 1) return;
   ResultSaved = true;
   TGameDat_PlayerRec& p = CurrentPlayerRec();
+  // What the card compares with: the level's record before this result.
+  if (LevelIndex >= 0 && size_t(LevelIndex) < p.Collection.Levels.size())
+    BestScoreBefore = p.Collection.Levels[size_t(LevelIndex)].BestScore;
+  CollectionFinishedBefore = CollectionFinished(p.Collection.Levels);
   const double elapsed = std::max(0.0, GameClock() - StartTime);
   TResultExtras extras;
   extras.NewAttempt = !AttemptRecorded;
@@ -1123,6 +1149,12 @@ bool TW_Game::BeginRewind(bool latched) {
     PauseOverlay->Dead = 1;
     PauseOverlay->Visible = 0;
     PauseOverlay = nullptr;
+  }
+  // A rewound loss is no loss yet.
+  if (FailedPanel) {
+    FailedPanel->Dead = 1;
+    FailedPanel->Visible = 0;
+    FailedPanel = nullptr;
   }
   KeyFocus = this;
   MouseFocus = this;
@@ -1302,4 +1334,98 @@ void TW_Game::MouseEvent() {
   const float x = PixelXTable[std::clamp(Mouse->X, 0, std::max(0, Options.Width - 1))],
               y = PixelYTable[std::clamp(Mouse->Y, 0, std::max(0, Options.Height - 1))];
   for (TVolumeControl* c : {SoundControl, MusicControl, ZoomControl, SpeedControl}) c->Click(y, x);
+}
+
+//-----------------------------------------------------------------------------
+// [SECTION] The cards
+//-----------------------------------------------------------------------------
+
+namespace {
+
+// The collection a player goes on with after this one: the next in the
+// list that he has not finished, else the next at all; "" when there is
+// no other.
+std::string NextCollectionName(const std::string& current) {
+  const std::vector<std::string> names = CollectionNames();
+  auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return std::tolower(static_cast<unsigned char>(x)) ==
+                    std::tolower(static_cast<unsigned char>(y));
+           });
+  };
+  size_t at = names.size();
+  for (size_t i = 0; i < names.size(); ++i)
+    if (same(names[i], current)) at = i;
+  std::string fallback;
+  for (size_t k = 1; k <= names.size(); ++k) {
+    const std::string& name = names[(at == names.size() ? k - 1 : at + k) % names.size()];
+    if (same(name, current)) continue;
+    if (fallback.empty()) fallback = name;
+    if (!CollectionProgress(name).Finished) return name;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+TLevelCardFacts TW_Game::LevelCardFacts() const {
+  TLevelCardFacts f;
+  f.Level = ThreeDigits(LevelIndex + 1) + " : " + (ShownLevelName.empty() ? "?" : ShownLevelName);
+  f.Score = Score;
+  f.Elapsed = std::max(0.0, GameClock() - StartTime);
+  f.Records = Records && GameDat.Players.Count > 0;
+  if (!f.Records) return f;
+  const TGameDat_PlayerRec& p = CurrentPlayerRec();
+  f.Skill = SkillText(p.Skill);
+  const std::vector<TGameDat_LevelRec>& levels = p.Collection.Levels;
+  if (LevelIndex >= 0 && size_t(LevelIndex) < levels.size()) {
+    const TGameDat_LevelRec& level = levels[size_t(LevelIndex)];
+    f.BestScore = level.BestScore;
+    f.NewBest = level.BestScore > BestScoreBefore && Score == level.BestScore;
+    f.Rating = level.Rating;
+  }
+  std::string collection = p.Collection.FileName.Get();
+  if (collection.size() > 4) collection.resize(collection.size() - 4);
+  f.Collection = collection;
+  f.Finished = !CollectionFinishedBefore && CollectionFinished(levels);
+  f.LevelCount = int32_t(levels.size());
+  f.Passed = int32_t(std::count_if(levels.begin(), levels.end(), [](const TGameDat_LevelRec& l) {
+    return l.Status == LevelPassed;
+  }));
+  f.TotalScore = p.TotalScore;
+  // The record moved on when there is a level after this one.
+  f.HasNextLevel = p.CurrentLevel > LevelIndex;
+  if (!f.HasNextLevel) f.NextCollection = NextCollectionName(collection);
+  return f;
+}
+
+void TW_Game::ShowLevelCard() {
+  SetMapFrozen(1);
+  Card = Add(new TLevelCard(LevelCardFacts(), [this](TCardAction a) { CardAction(a); }));
+}
+
+void TW_Game::CardAction(TCardAction action) {
+  switch (action) {
+    case TCardAction::NextLevel:
+      // The record already offers the next level.
+      CloseScreen(*this, ScreenGame);
+      break;
+    case TCardAction::PlayAgain:
+      if (Records && GameDat.Players.Count > 0) CurrentPlayerRec().CurrentLevel = LevelIndex;
+      CloseScreen(*this, ScreenGame);
+      break;
+    case TCardAction::NextCollection: {
+      const TLevelCardFacts facts = LevelCardFacts();
+      if (!facts.NextCollection.empty()) SwitchCollection(facts.NextCollection);
+      CloseScreen(*this, ScreenLevels);
+      break;
+    }
+    case TCardAction::LevelSelection: CloseScreen(*this, ScreenLevels); break;
+  }
+}
+
+void TW_Game::ShowControlsCard() {
+  if (!Map || !Map->Loaded || !Records || GameDat.Players.Count < 1) return;
+  if (IsFirstLesson(CurrentPlayerRec().Collection.FileName.Get(), LevelIndex))
+    Add(new TControlsCard());
 }

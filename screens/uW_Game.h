@@ -6,7 +6,8 @@
 // controls), the pause overlay, the in-game menu and the text panels, and
 // opens Help over the level with F1; it turns the rules' points into the
 // score by the player's skill and records the result in the player store,
-// with the win's rating against the level's proof.
+// with the win's rating against the level's proof; after a win it shows
+// the level card (uGameCards), after a loss the menu with the loss panel.
 // Rewind: holding Backspace (a controller's left shoulder) runs the attempt
 // backwards at three times the level's pace, by replaying it quietly from
 // its start (game/uLevelSession), down to its first step; letting go plays
@@ -42,7 +43,11 @@ class TGameRect;
 class TMap;
 class TSky;
 class TW_Game;
+class TLevelCard;
+class TFailedPanel;
 struct TGameDat_PlayerRec;
+struct TLevelCardFacts;
+enum class TCardAction : uint8_t;
 
 // Set from the current player's skill by each game screen; they stay until
 // the next one is created. ScoreFactor scales AddScore, DamageFactor the
@@ -221,6 +226,9 @@ class TScreenCaption : public TMaster {
   explicit TScreenCaption(const std::string& text);
   std::string ClassName() const override { return "TScreenCaption"; }
 };
+// The captions, looks and timing of the in-game menu's buttons, which the
+// game screen's cards share. Before the buttons are created.
+void UseGameMenuLooks(TButtonMaster& buttons);
 
 class TGameButtonMaster : public TButtonMaster {
  public:
@@ -305,6 +313,8 @@ class TW_Game : public TW_Win, public TGameHost {
   int32_t Outcome = 0;
   uint8_t MapFrozen = 0;
   TPauseRect* PauseOverlay = nullptr;
+  // "You failed this level" over the reduced menu, while it shows.
+  TFailedPanel* FailedPanel = nullptr;
   TMenu* Menu = nullptr;
   uint8_t RestartRequested = 0;
   // The level could not be started: a message instead of the level.
@@ -354,6 +364,13 @@ class TW_Game : public TW_Win, public TGameHost {
   TKeyPlayback DemoKeys;
   int32_t DemoWinStep = 0;
   float SpeedBeforeDemo = 0;
+  // The level's name, as the title shows it.
+  std::string ShownLevelName;
+  // The level's record as it was before this attempt was recorded.
+  int32_t BestScoreBefore = 0;
+  bool CollectionFinishedBefore = false;
+  // The card after a win, while it shows.
+  TLevelCard* Card = nullptr;
 
   TW_Game();
   ~TW_Game() override;
@@ -373,6 +390,10 @@ class TW_Game : public TW_Win, public TGameHost {
   void EndGame(int32_t outcome) override;
   // A pressed button of the in-game menu.
   void MenuAction(int32_t button);
+  // What the card after a win tells, from the record as it is now.
+  TLevelCardFacts LevelCardFacts() const;
+  // A choice of that card.
+  void CardAction(TCardAction action);
 
   // Rewind is possible now: a level is playing or was lost (not won), the
   // key log holds it and it is not a demo.
@@ -415,4 +436,8 @@ class TW_Game : public TW_Win, public TGameHost {
   void ShowReplayedState();
   // The keyboard's source before a demo, given back at its end.
   TKeyStateSource KeySourceBeforeDemo;
+  // After a win's countdown: the level card over the frozen level.
+  void ShowLevelCard();
+  // The first lesson shows the keys it needs.
+  void ShowControlsCard();
 };

@@ -106,6 +106,44 @@ static_assert(std::size(HelpTexts) == 20, "seventeen things and three aids");
 // Entries past the things of a level.
 constexpr int32_t EntryRewind = 17, EntryDemo = 18, EntryRating = 19;
 
+// The controls entry: a row a key (or a heading, with keys and pad empty),
+// the keyboard's key, the gamepad's button and what it does.
+struct TControlRow {
+  const char* Keys;
+  const char* Pad;
+  const char* Action;
+};
+constexpr TControlRow ControlRows[] = {
+    {"IN A LEVEL", "", ""},
+    {"Arrow keys", "D-pad, stick", "crawl, eat, push"},
+    {"Space + arrow", "A + D-pad", "lick: eat beside him"},
+    {"Left Ctrl", "X", "plant a Mine"},
+    {"P, Pause", "Back", "pause"},
+    {"Escape", "Start", "the level's menu"},
+    {"Backspace", "LB", "rewind, while held"},
+    {"F1", "", "this help"},
+    {"Insert, Delete", "", "zoom in, out"},
+    {"Home, End", "", "faster, slower"},
+    {"Page Up, Down", "", "sound louder, softer"},
+    {"Keypad 2 4 6 8", "", "move a hint aside"},
+    {"IN THE MENUS", "", ""},
+    {"Arrows, Enter", "D-pad, A", "choose, press"},
+    {"Escape", "B", "back"},
+    {"Page Up, Down", "", "scroll a list"},
+    {"Mouse", "", "click: choose, twice: play"},
+    {"Mouse wheel", "", "scroll a list or this page"},
+    {"ANYWHERE", "", ""},
+    {"Ctrl + Enter", "", "full screen"},
+    {"Key left of 1", "", "statistics line"},
+    {"Q", "", "quit (a letter in a name)"},
+};
+// Columns from the column's left edge; rows from the entry's top.
+constexpr int32_t ControlsKeysX = 22, ControlsPadX = 160, ControlsActionX = 270;
+// Rows a little closer than the other entries' lines, so that the whole
+// entry fits a 480-row screen, with room for a row or two more.
+constexpr int32_t ControlsFirstRow = 48, ControlsRowHeight = 18, ControlsBottom = 24;
+constexpr int32_t ControlsLineSpacing = -12;
+
 int32_t Round(double v) { return static_cast<int32_t>(std::lround(v)); }
 
 // Frame first + round(fraction x count), kept within the count frames the
@@ -114,11 +152,12 @@ int32_t Frame(int32_t first, int32_t count, double fraction) {
   return first + std::clamp(Round(fraction * count), 0, count - 1);
 }
 
-TTexLabelEx* HelpLabel(const std::string& text, uint8_t hAlign, uint8_t vAlign) {
+TTexLabelEx* HelpLabel(const std::string& text, uint8_t hAlign, uint8_t vAlign,
+                       int32_t lineSpacing = -10) {
   TTexLabelExParams p;
   p.Font = FontBWComic16;
   p.LetterSpacing = -2;
-  p.LineSpacing = -10;
+  p.LineSpacing = lineSpacing;
   p.HAlign = hAlign;
   p.VAlign = vAlign;
   p.Text = text;
@@ -264,12 +303,13 @@ TW_Help::~TW_Help() {
 
 void TW_Help::BuildEntries() {
   Frames = Add(new TBigRect());
-  EntryCount = static_cast<int32_t>(std::size(HelpTexts));
+  EntryCount = 1 + static_cast<int32_t>(std::size(HelpTexts));
   const int32_t L = ColumnLeft;
-  int32_t top = 0;
-  for (int32_t i = 0; i < EntryCount; ++i) {
-    const THelpText& t = HelpTexts[i];
+  int32_t top = BuildControlsEntry(0);
+  for (int32_t i = 1; i < EntryCount; ++i) {
+    const THelpText& t = HelpTexts[i - 1];
     THelpEntry& e = Entries[static_cast<size_t>(i)];
+    e.Picture = i - 1;
     const int32_t h = t.H, w = t.W, ph = t.PH;
     e.Top = top;
     e.Bottom = top + h - 1;
@@ -309,18 +349,79 @@ void TW_Help::BuildEntries() {
   Frames->Build();
 }
 
+int32_t TW_Help::BuildControlsEntry(int32_t top) {
+  const int32_t L = ColumnLeft;
+  const int32_t rows = static_cast<int32_t>(std::size(ControlRows));
+  const int32_t h = ControlsFirstRow + rows * ControlsRowHeight + ControlsBottom;
+  THelpEntry& e = Entries[0];
+  e.Top = top;
+  e.Bottom = top + h - 1;
+  e.PicX = L + PicLeft;
+  e.PicY = top + PicTop;
+  e.TitleX = L + PicLeft;
+  e.TitleDY = 20;
+  // A label drops empty lines: an empty cell is a space, so that the rows
+  // of the three columns stay in line.
+  auto cell = [](const char* text) { return *text ? std::string(text) : std::string(" "); };
+  std::string keys, pad, actions;
+  for (const TControlRow& r : ControlRows) {
+    const char* feed = &r == ControlRows ? "" : "\n";
+    keys += feed + cell(r.Keys);
+    pad += feed + cell(r.Pad);
+    actions += feed + cell(r.Action);
+  }
+  e.TitleLabel = HelpLabel("CONTROLS", 1, 2);
+  e.TitleLabel->X = PixelLeftX(e.TitleX);
+  e.TextX = L + ControlsActionX;
+  e.TextDY = ControlsFirstRow;
+  e.TextLabel = HelpLabel(actions, 1, 2, ControlsLineSpacing);
+  e.TextLabel->X = PixelLeftX(e.TextX);
+  for (const auto& [text, x] : {std::pair{keys, ControlsKeysX}, std::pair{pad, ControlsPadX}}) {
+    TTexLabelEx* label = Add(HelpLabel(text, 1, 2, ControlsLineSpacing));
+    label->X = PixelLeftX(L + x);
+    e.Columns.push_back({label, ControlsFirstRow});
+  }
+  // The frame of an entry, with no picture area: eleven rectangles all the
+  // same, the picture's five of no size.
+  auto rect = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t tl, uint32_t tr,
+                  uint32_t bl, uint32_t br) {
+    Frames->AddRect({L + x1, top + y1, L + x2, top + y2, tl, tr, bl, br});
+  };
+  auto solid = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    rect(x1, y1, x2, y2, FrameInk, FrameInk, FrameInk, FrameInk);
+  };
+  solid(0, 0, 500, 2);
+  solid(0, 2, 1, h - 10);
+  solid(499, 2, 500, h - 10);
+  solid(0, h - 10, 500, h - 8);
+  rect(1, 2, 499, h - 10, 0xFFFFFFFF, 0xFFCBD0E3, 0xFFFFFFFF, 0xFFCBD0E3);
+  // A rule under the title in place of the picture's frame.
+  solid(PicLeft, ControlsFirstRow - 8, 500 - PicLeft, ControlsFirstRow - 7);
+  for (int32_t k = 0; k < 4; ++k) solid(0, 0, 0, 0);
+  rect(0, h - 8, 500, h, 0xFFC4D2E5, 0xFF8B94A2, 0xFFC4D2E5, 0xFF8B94A2);
+  return top + h;
+}
+
+float TW_Help::StopOf(int32_t entry) const {
+  if (EntryCount <= 0) return 0;
+  const int32_t pageEnd = Entries[static_cast<size_t>(EntryCount - 1)].Bottom + 1;
+  const int32_t last = std::max(0, pageEnd - Options.Height);
+  const int32_t i = std::clamp(entry, 0, EntryCount - 1);
+  return static_cast<float>(std::min(Entries[static_cast<size_t>(i)].Top, last));
+}
+
 bool TW_Help::CanScroll(int32_t direction) const {
   const int32_t next = CurrentEntry + direction;
-  return next >= 0 && next <= EntryCount - 1;
+  // Past the last stop there is nothing more to see.
+  return next >= 0 && next <= EntryCount - 1 && StopOf(next) != StopOf(CurrentEntry);
 }
 
 void TW_Help::ScrollBy(int32_t direction) {
   if (!CanScroll(direction)) return;
   ScrollStepsLeft = NavButtons ? NavButtons->PressSteps : 16;
   Scrolling = 1;
-  const auto& from = Entries[static_cast<size_t>(CurrentEntry)];
-  const auto& to = Entries[static_cast<size_t>(CurrentEntry + direction)];
-  ScrollDelta = static_cast<float>(to.Top - from.Top) / static_cast<float>(ScrollStepsLeft);
+  ScrollDelta = (StopOf(CurrentEntry + direction) - StopOf(CurrentEntry)) /
+                static_cast<float>(ScrollStepsLeft);
   CurrentEntry += direction;
 }
 
@@ -341,6 +442,14 @@ bool TW_Help::KeyEvent(uint16_t key) {
 
 void TW_Help::MouseEvent() {
   if (!AcceptsInput()) return;
+  // The wheel scrolls the page an entry a notch, as the scroll buttons do.
+  if (Mouse)
+    if (const int32_t notches = Mouse->TakeWheelNotches(); notches != 0) {
+      const int32_t button =
+          notches > 0 ? TButtonMaster_Help::RightUp : TButtonMaster_Help::RightDown;
+      if (!NavButtons->Busy) NavButtons->SetButtonPressed(button);
+      return;
+    }
   CancelButtons->MouseEvent();
   NavButtons->MouseEvent();
 }
@@ -351,8 +460,8 @@ void TW_Help::BeforeStep() {
   ScrollOffset += ScrollDelta;
   if (ScrollStepsLeft <= 0) {
     Scrolling = 0;
-    // Exactly on the entry, whatever the sum of the steps came to.
-    ScrollOffset = static_cast<float>(Entries[static_cast<size_t>(CurrentEntry)].Top);
+    // Exactly on the stop, whatever the sum of the steps came to.
+    ScrollOffset = StopOf(CurrentEntry);
   }
   UpdateVisibleRange();
 }
@@ -371,6 +480,10 @@ void TW_Help::UpdateVisibleRange() {
     };
     e.Visible = within(e.Top) || within(e.Bottom) ? 1 : 0;
     e.TitleLabel->Visible = e.TextLabel->Visible = e.Visible;
+    for (THelpEntry::TColumn& c : e.Columns) {
+      c.Label->Visible = e.Visible;
+      c.Label->Y = PixelTopY(e.Top + c.DY - offset);
+    }
     if (!e.Visible) continue;
     e.TitleLabel->Y = PixelTopY(e.Top + e.TitleDY - offset);
     e.TextLabel->Y = PixelTopY(e.Top + e.TextDY - offset);
@@ -412,8 +525,11 @@ void TW_Help::Render() {
 // [SECTION] Pictures
 
 int32_t TW_Help::PictureTexture(int32_t entry) const {
+  if (entry < 0 || entry >= EntryCount) return -1;
   const int32_t a = Age;
-  switch (entry) {
+  // After a blast the thing is back in its box at once: a picture box is
+  // never empty, whenever the page is scrolled to it.
+  switch (Entries[static_cast<size_t>(entry)].Picture) {
     case 0: {
       if (a < 800) {
         const int32_t b = (a + 150) % 200;
@@ -444,19 +560,19 @@ int32_t TW_Help::PictureTexture(int32_t entry) const {
     }
     case 7: {
       const int32_t m = (a + 23) % 300;
-      if (m < 200) return SlotBomb;
-      return m < 250 ? Frame(SlotExplo, 14, (m - 200) / 50.0) : -1;
+      if (m < 200 || m >= 250) return SlotBomb;
+      return Frame(SlotExplo, 14, (m - 200) / 50.0);
     }
     case 8: {
       const int32_t t = (a + 134) % 350;
-      if (t < 100) return SlotTimeBomb;
+      if (t < 100 || t >= 250) return SlotTimeBomb;
       if (t < 200) return Frame(SlotTimeBomb, 16, (t - 100) / 100.0);
-      return t < 250 ? Frame(SlotExplo, 14, (t - 200) / 50.0) : -1;
+      return Frame(SlotExplo, 14, (t - 200) / 50.0);
     }
     case 9: {
       const int32_t v = (a + 85) % 400;
-      if (v < 300) return SlotRemoteBomb;
-      return v < 350 ? Frame(SlotExplo, 14, (v - 300) / 50.0) : -1;
+      if (v < 300 || v >= 350) return SlotRemoteBomb;
+      return Frame(SlotExplo, 14, (v - 300) / 50.0);
     }
     case 10: return Frame(SlotTerminal, 13, (a % 40) / 40.0);
     case 13: return Frame(SlotQuestion, 15, ((a + 23) % 60) / 60.0);
@@ -498,6 +614,7 @@ void TW_Help::DrawSquare(int32_t texture, int32_t left, int32_t top, int32_t rig
 
 void TW_Help::DrawPicture(int32_t entry) {
   const THelpEntry& e = Entries[static_cast<size_t>(entry)];
+  if (e.Picture < 0) return;
   const int32_t x0 = e.PicX + SquareInset, y0 = e.PicY - Round(ScrollOffset) + SquareInset;
   // Texture coordinates: the whole texture, unless a picture says otherwise.
   auto square = [&](int32_t texture, int32_t col, int32_t row) {
@@ -506,14 +623,15 @@ void TW_Help::DrawPicture(int32_t entry) {
     DrawSquare(texture, l, t, l + Square, t + Square);
   };
   Sprite->SetColor(0xFFFFFFFF);
-  switch (entry) {
+  switch (e.Picture) {
     case 1:
     case EntryRewind: {
       // Rewind shows the Droplet's fall running backwards.
-      const int32_t c = entry == 1 ? (Age + 37) % 333 : 332 - (Age + 37) % 333;
+      const int32_t c = e.Picture == 1 ? (Age + 37) % 333 : 332 - (Age + 37) % 333;
       const int32_t lower = y0 + SquarePitch;
       Sprite->SetFullTexCoords();
-      if (c < 50) {
+      // Once the Droplet has rested below, the next one hangs above.
+      if (c < 50 || c >= 300) {
         DrawSquare(SlotDrop, x0, y0, x0 + Square, y0 + Square);
       } else if (c < 80) {
         // The fall: a two-square frame of the trail, half a trail texture,
@@ -531,7 +649,7 @@ void TW_Help::DrawPicture(int32_t entry) {
         const int32_t dx = Round(Square * s), dy = Round(Square / 2 * s);
         DrawSquare(SlotDrop, x0 - dx, lower + dy, x0 + Square + dx, lower + Square - dy,
                    BlockAlphaTexture, true);
-      } else if (c < 300) {
+      } else {
         DrawSquare(SlotDrop, x0, lower, x0 + Square, lower + Square);
       }
       return;
@@ -558,7 +676,7 @@ void TW_Help::DrawPicture(int32_t entry) {
       return;
     case 14:
     case 15: {
-      const int32_t first = entry == 14 ? SlotPipe1 : SlotGravPipe1;
+      const int32_t first = e.Picture == 14 ? SlotPipe1 : SlotGravPipe1;
       const int32_t slots[3] = {first, first + 1, first + 2};
       for (int32_t k = 0; k < 3; ++k) square(slots[k], 0, k);
       return;

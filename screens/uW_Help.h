@@ -1,8 +1,11 @@
-// uW_Help: TW_Help, the illustrated guide to the things of a level: a page
-// of seventeen framed entries, each with an animated picture drawn from the
-// game's own sprites, a title and a description, and three more for the
-// aids (Rewind, Demo and the rating of a win), scrolled entry by entry
-// with Up and Down or the four scroll buttons. Opened from the main menu it
+
+// uW_Help: TW_Help, the illustrated guide to the game: a page of framed
+// entries, first the controls (every key and gamepad button), then the
+// seventeen things of a level and three for the aids (Rewind, Demo and the
+// rating of a win), each with an animated picture drawn from the game's
+// own sprites, a title and a description, scrolled entry by entry with Up
+// and Down, the four scroll buttons or the mouse wheel, never past the last
+// entry. Opened from the main menu it
 // replaces it and returns there; opened with F1 from a level it lies over
 // the hidden, frozen game screen and hands that screen back its focus and
 // its music. Also TBigRect, the one mesh of all the entries' frames, and
@@ -53,6 +56,15 @@ struct THelpEntry {
   TTexLabelEx* TextLabel = nullptr;
   int32_t TitleX = 0, TitleDY = 0;
   int32_t TextX = 0, TextDY = 0;
+  // Which picture the entry shows (the things of a level by number), or -1.
+  int32_t Picture = -1;
+  // More labels of the entry (the columns of the controls), each at its own
+  // page offset from Top.
+  struct TColumn {
+    TTexLabelEx* Label = nullptr;
+    int32_t DY = 0;
+  };
+  std::vector<TColumn> Columns;
 };
 
 // The four scroll buttons: Up and Down press the right-hand pair.
@@ -109,6 +121,9 @@ class TW_Help : public TW_Menu {
   explicit TW_Help(uint8_t mode = FromMenu);
   ~TW_Help() override;
 
+  // The page row a scroll to entry i stops at: its top, but never so far
+  // that the page would show blank rows below the last entry.
+  float StopOf(int32_t entry) const;
   bool CanScroll(int32_t direction) const;
   void ScrollBy(int32_t direction);
   bool AcceptsInput() override;
@@ -121,12 +136,14 @@ class TW_Help : public TW_Menu {
   void Close();
   void UpdateVisibleRange();
   // The texture an entry's picture shows at this age (the first square of
-  // the moving pictures), for tests; -1 when nothing is drawn.
+  // the moving pictures); -1 for an entry without a picture.
   int32_t PictureTexture(int32_t entry) const;
   std::string ClassName() const override { return "TW_Help"; }
 
  private:
   void BuildEntries();
+  // The first entry: every key and gamepad button, in three columns.
+  int32_t BuildControlsEntry(int32_t top);
   void DrawPicture(int32_t entry);
   // One square of a picture at page position (x, y) of the picture area.
   void DrawSquare(int32_t texture, int32_t left, int32_t top, int32_t right, int32_t bottom,

@@ -14,6 +14,7 @@
 #include "render/uStateBlocks.h"
 #include "render/uTex.h"
 #include "render/uVisual.h"
+#include "store/uCollections.h"
 #include "store/uGameDat.h"
 #include "store/uRating.h"
 #include "toolkit/uW_Dialog.h"
@@ -130,6 +131,11 @@ bool TW_Menu1::KeyEvent(uint16_t key) {
 }
 
 void TW_Menu1::MouseEvent() {
+  // The list first, also while it scrolls: the second press of a double
+  // click comes while the first one's scroll runs.
+  if (!Buttons->Busy && PlayerList->TakeMouse() == TListMouse::Activated &&
+      Buttons->Buttons[TButtonMaster1::Continue].State != bsDisabled)
+    Buttons->SetButtonPressed(TButtonMaster1::Continue);
   if (!AcceptsInput()) return;
   Buttons->MouseEvent();
   ScrollButtons->MouseEvent();
@@ -140,9 +146,15 @@ void TW_Menu1::AskDelete() {
 }
 
 void TW_Menu1::DeleteSelected() {
-  // The demos he watched go with him.
-  if (PlayerList->Selected >= 0 && PlayerList->Selected < GameDat.Players.Count)
-    ForgetWatchedDemos(GameDat.Players.Items[size_t(PlayerList->Selected)].Name.Get());
+  // His records of his other collections and the demos he watched go with
+  // him.
+  const int32_t i = PlayerList->Selected;
+  if (i >= 0 && i < GameDat.Players.Count &&
+      static_cast<size_t>(i) < GameDat.Players.Items.size()) {
+    const std::string name = GameDat.Players.Items[static_cast<size_t>(i)].Name.Get();
+    ForgetPlayerCollections(name);
+    ForgetWatchedDemos(name);
+  }
   DeletePlayer(PlayerList->Selected);
   CloseScreen(*this, GameDat.Players.Count == 0 ? ScreenMainMenu : ScreenChoosePlayer);
 }

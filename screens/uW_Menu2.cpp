@@ -20,6 +20,7 @@
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
+#include "screens/uCollectionChooser.h"
 #include "screens/uW_Game.h"
 #include "store/uGameDat.h"
 #include "store/uSound.h"
@@ -59,13 +60,14 @@ struct TMenu2Button {
   const char* Caption;
 };
 constexpr int32_t ButtonY = 371, ButtonHeight = 49;
+// By index; "Change" sits between "Demo" and "Cancel", which gives up half
+// of its width for it.
 constexpr TMenu2Button Menu2Buttons[] = {
-    {18, 105, SlotMenu2Button, "Play"},
-    {140, 105, SlotMenu2Button, "Skip"},
-    {261, 105, SlotMenu2Button, "Demo"},
-    {454, 153, SlotMenu1Button, "Cancel"},
+    {18, 105, SlotMenu2Button, "Play"},    {140, 105, SlotMenu2Button, "Skip"},
+    {261, 105, SlotMenu2Button, "Demo"},   {502, 105, SlotMenu2Button, "Cancel"},
+    {382, 105, SlotMenu2Button, "Change"},
 };
-static_assert(std::size(Menu2Buttons) == TButtonMaster2::Cancel + 1, "one row per button");
+static_assert(std::size(Menu2Buttons) == TButtonMaster2::Change + 1, "one row per button");
 
 // The labels' top-left pixels; the two left ones are cut to their well.
 constexpr int32_t LeftLabelX = 32, TopLabelY = 15, BottomLabelY = 39, LeftLabelWidth = 322;
@@ -96,6 +98,10 @@ TTexLabel* LabelAt(TW_Menu2& screen, const std::string& text, int32_t x, int32_t
 }
 
 }  // namespace
+
+std::string SkillText(uint8_t skill) {
+  return skill < std::size(SkillTexts) ? SkillTexts[skill] : "";
+}
 
 // [SECTION] The list
 
@@ -135,6 +141,7 @@ void TButtonMaster2::OnClick(int32_t index) {
       CloseScreen(*screen, ScreenGame);
       break;
     case Cancel: CloseScreen(*screen, ScreenMainMenu); break;
+    case Change: screen->ChooseCollection(); break;
     default: break;
   }
 }
@@ -207,6 +214,10 @@ void TW_Menu2::SelectionToCurrentLevel() {
   // An empty list (a collection that cannot be read) selects nothing.
   if (GameDat.Players.Count > 0 && LevelList->Selected < LevelList->Count())
     CurrentPlayerRec().CurrentLevel = LevelList->Selected;
+}
+
+void TW_Menu2::ChooseCollection() {
+  if (GameDat.Players.Count > 0) Add(new TCollectionChooser());
 }
 
 TLevelDescr TW_Menu2::GetLevelDescr(int32_t i) {
@@ -283,6 +294,11 @@ void TW_Menu2::UpdateButtons() {
       b.SetButtonActive(s == LevelUnknown ? TButtonMaster2::Cancel : TButtonMaster2::Play);
     b.SetButtonDisabled(TButtonMaster2::Demo);
   }
+  // Another collection needs a player to take it.
+  if (GameDat.Players.Count <= 0 && b.Buttons[TButtonMaster2::Change].State != bsDisabled) {
+    if (b.Selected == TButtonMaster2::Change) b.SetButtonActive(TButtonMaster2::Cancel);
+    b.SetButtonDisabled(TButtonMaster2::Change);
+  }
 }
 
 bool TW_Menu2::HasProof(int32_t i) const {
@@ -343,6 +359,23 @@ bool TW_Menu2::KeyEvent(uint16_t key) {
 }
 
 void TW_Menu2::MouseEvent() {
+  // The list first, also while it scrolls: the second press of a double
+  // click comes while the first one's scroll runs. A line chosen with the
+  // mouse is the current level at once, as one chosen with the keys; a
+  // double click plays it when it may be played.
+  if (!Buttons->Busy && !ScrollButtons->Busy) {
+    switch (LevelList->TakeMouse()) {
+      case TListMouse::Selected:
+        UpdateButtons();
+        SelectionToCurrentLevel();
+        break;
+      case TListMouse::Activated:
+        if (Buttons->Buttons[TButtonMaster2::Play].State != bsDisabled)
+          Buttons->SetButtonPressed(TButtonMaster2::Play);
+        break;
+      case TListMouse::None: break;
+    }
+  }
   if (!AcceptsInput()) return;
   Buttons->MouseEvent();
   ScrollButtons->MouseEvent();

@@ -1,11 +1,12 @@
 // uW_Menu2: the level selection TW_Menu2 (screen code 6): every level of
 // the current player's collection with its status, rating and best score,
 // the player's name, skill, collection and totals, and "Play", "Skip",
-// "Demo" and "Cancel". Moving the selection makes that level the player's
-// current level, the one "Play" starts. A level may be played once it is
-// not unknown; the current level may be skipped while fewer than three
-// levels are skipped; "Demo" plays the proof of a level that is not
-// unknown, when the collection's proofs hold one. Levels of a collection that grew
+// "Demo", "Change" (another collection, on a panel over the screen) and
+// "Cancel". Moving the selection makes that level the player's current
+// level, the one "Play" starts. A level may be played once it is not
+// unknown; the current level may be skipped while fewer than three levels
+// are skipped; "Demo" plays the proof of a level that is not unknown, when
+// the collection's proofs hold one. Levels of a collection that grew
 // since the player's record was made show as unknown: the record is never
 // read past its end.
 // Depends on: the toolkit (menu base, buttons, list), the screen root,
@@ -24,6 +25,9 @@
 
 struct TCollectionHeader;
 
+// "Easy (x0,5)", "Normal (x1,0)" or "Hard (x2,0)"; "" for another value.
+std::string SkillText(uint8_t skill);
+
 // The four texts of a level's row.
 struct TLevelDescr {
   std::string Score, Rating, Status, Name;
@@ -38,6 +42,8 @@ class TMyList2 : public TMyList {
 class TButtonMaster2 : public TButtonMaster {
  public:
   static constexpr int32_t Play = 0, Skip = 1, Demo = 2, Cancel = 3;
+  // Another collection: the panel of collections over the screen.
+  static constexpr int32_t Change = 4;
   TButtonMaster2(int32_t originX, int32_t originY);
   void OnClick(int32_t index) override;
   std::string ClassName() const override { return "TButtonMaster2"; }
@@ -86,6 +92,8 @@ class TW_Menu2 : public TW_Menu {
   bool HasProof(int32_t i) const;
   // The player's current level := the selected row, when there is one.
   void SelectionToCurrentLevel();
+  // "Change": the panel on which the player takes another collection.
+  void ChooseCollection();
 
   bool KeyEvent(uint16_t key) override;
   void MouseEvent() override;

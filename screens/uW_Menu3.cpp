@@ -19,6 +19,7 @@
 #include "render/uTexLabels.h"
 #include "render/uV.h"
 #include "render/uVisual.h"
+#include "store/uCollections.h"
 #include "store/uGameDat.h"
 #include "store/uRating.h"
 #include "toolkit/uTextInput.h"
@@ -51,6 +52,7 @@ constexpr TSkillBox SkillBoxes[] = {{77, 151, 80}, {155, 151, 159}, {256, 151, 2
 
 const char* const NameTaken = "Player already exists";
 const char* const NoCollection = "No level collection found";
+const char* const NoName = "Please type a name first";
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -170,6 +172,9 @@ bool TW_Menu3::KeyEvent(uint16_t key) {
 }
 
 void TW_Menu3::MouseEvent() {
+  // The collections take clicks, the wheel and a double click (as "Ok").
+  if (!Buttons->Busy && CollectionList->TakeMouse() == TListMouse::Activated)
+    Buttons->SetButtonPressed(TButtonMaster3::Ok);
   if (!AcceptsInput() || !Mouse) return;
   Buttons->MouseEvent();
   ScrollButtons->MouseEvent();
@@ -201,10 +206,17 @@ void TW_Menu3::Confirm() {
     Add(new TW_Dialog_Ok(NoCollection));
     return;
   }
+  // A name of nothing (or of spaces) would show as nothing, or as "?".
+  if (name.find_first_not_of(' ') == std::string::npos) {
+    Add(new TW_Dialog_Ok(NoName));
+    return;
+  }
   if (!NameIsFree(name)) {
     Add(new TW_Dialog_Ok(NameTaken));
     return;
   }
+  // A new player of an old name starts without the old one's collections.
+  ForgetPlayerCollections(name.substr(0, GameDatNameLength));
   if (!AddPlayer(name, collection)) return;
   // A new player has watched no demo, whoever had his name before.
   ForgetWatchedDemos(name);

@@ -1,8 +1,9 @@
 // uW_Menu3: the new-player screen TW_Menu3 (screen code 7): the name field
 // (12 characters), the list of level collections, three skill boxes, "Ok"
 // and "Cancel". Every key sounds the typing sound. "Ok" adds the player
-// for the selected collection and opens the level selection; a name in use
-// (or no collection at all) gets a message dialog and the typed text stays.
+// for the selected collection and opens the level selection; an empty name,
+// a name in use (or no collection at all) gets a message dialog and the
+// typed text stays.
 // Depends on: the toolkit (menu base, buttons, text input, list, dialogs),
 // the screen root, store/uGameDat (the players), store/uRating (the demos
 // watched), store/uSound, render.

@@ -1,10 +1,7 @@
 // uGameDat: see the header.
 #include "store/uGameDat.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +9,7 @@
 #include "core/uT.h"
 #include "game/uLevels.h"
 #include "platform/Files.h"
+#include "store/uSideFile.h"
 
 TGameDat_MainRec GameDat;
 size_t GameDatSizeLimit = GameDatMaxFileSize;
@@ -38,7 +36,7 @@ std::string KeptName(const std::string& aside) {
 }
 
 void ReportDamaged(const std::string& realPath, const std::string& fault) {
-  const std::string aside = KeepStoreFileAside(realPath, true);
+  const std::string aside = KeepFileAside(realPath, true);
   StoreMustStay = aside.empty();
   ReportError("uGameDat.LoadStore: damaged player store \"" + ShownPath(GameDatPath()) +
               "\": " + fault +
@@ -75,28 +73,6 @@ bool HasCurrentPlayer() {
 std::string CutName(const std::string& name) { return name.substr(0, GameDatNameLength); }
 
 }  // namespace
-
-// A hard link, so that the bytes stay whatever is later saved under the
-// file's own name.
-std::string KeepStoreFileAside(const std::string& realPath, bool move) {
-  for (int n = 1; n < 1000000; ++n) {
-    const std::string aside = realPath + ".damaged-" + std::to_string(n);
-    if (::link(realPath.c_str(), aside.c_str()) == 0) {
-      if (move) ::unlink(realPath.c_str());  // a failure leaves two names: still safe
-      return aside;
-    }
-    if (errno == EEXIST) continue;
-    // No hard links on this file system: a copy, or a rename when moving.
-    std::error_code ec;
-    if (std::filesystem::exists(aside, ec)) continue;
-    if (move)
-      std::filesystem::rename(realPath, aside, ec);
-    else
-      std::filesystem::copy_file(realPath, aside, std::filesystem::copy_options::none, ec);
-    return ec ? "" : aside;
-  }
-  return "";
-}
 
 std::string GameDatPath() { return ProgramDir + StoreFolder + "\\" + StoreName; }
 
@@ -135,7 +111,7 @@ void LoadStore() {
   }
   if (notes.empty()) return;
   for (const std::string& note : notes) LogLine("uGameDat.LoadStore: " + note);
-  const std::string aside = KeepStoreFileAside(real, false);
+  const std::string aside = KeepFileAside(real, false);
   StoreMustStay = aside.empty();
   LogLine("uGameDat.LoadStore: the store as it was is " +
           (aside.empty()

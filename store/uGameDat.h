@@ -32,11 +32,6 @@ void LoadStore();
 // A store larger than GameDatSizeLimit, which the loader would refuse, is
 // not written (reported).
 bool SaveStore();
-// Gives a file of the store's folder the first free name
-// "<name>.damaged-<n>" (never one that exists); with move its own name
-// goes. The new name, "" when it failed. The damage rule of every file
-// the store keeps.
-std::string KeepStoreFileAside(const std::string& realPath, bool move);
 // The largest store file the game writes and reads: GameDatMaxFileSize;
 // tests lower it to reach the limit with a small store.
 extern size_t GameDatSizeLimit;

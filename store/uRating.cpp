@@ -3,13 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
-#include "core/uT.h"
 #include "game/uLevels.h"
-#include "platform/Files.h"
-#include "store/uGameDat.h"
+#include "store/uSideFile.h"
 
 uint8_t WinRating(bool aided, int64_t steps, int64_t proofSteps) {
   if (proofSteps <= 0) return RatingNone;
@@ -106,53 +103,25 @@ std::string DecodeWatchedDemos(std::span<const uint8_t> image, std::vector<TWatc
 
 namespace {
 
-// The side file as it is: true with its demos (none when there is no
-// file), or false when it was damaged and could not be kept aside, so
-// nothing may be saved over it. A damaged file is reported and kept aside
-// under the first free "Demos.dat.damaged-<n>"; the demos then start empty.
-bool LoadWatched(std::vector<TWatchedDemo>& demos) {
-  demos.clear();
-  const std::string real = ResolvePath(WatchedDemosPath());
-  std::error_code ec;
-  if (!std::filesystem::exists(real, ec)) return true;
-  std::string fault;
-  std::vector<uint8_t> image;
-  const uintmax_t size = std::filesystem::file_size(real, ec);
-  if (ec || !std::filesystem::is_regular_file(real, ec)) {
-    fault = "it is not a readable file";
-  } else if (size > DemosMaxFileSize) {
-    fault = "the file has " + std::to_string(size) + " bytes, more than any such file";
-  } else {
-    try {
-      image = ReadWholeFile(real, "uRating.LoadWatched");
-    } catch (const TFileError& e) {
-      fault = e.Message;
-    }
-  }
-  if (fault.empty()) fault = DecodeWatchedDemos(image, demos);
-  if (fault.empty()) return true;
-  const std::string aside = KeepStoreFileAside(real, true);
-  ReportError("uRating.LoadWatched: damaged file of demos watched \"" + real + "\": " + fault +
-              (aside.empty()
-                   ? "; it could not be kept aside, so nothing is saved over it"
-                   : "; kept as \"" + std::filesystem::path(aside).filename().string() + "\"") +
-              "; no demo counts as watched");
-  return !aside.empty();
+TSideFile& DemosFile() {
+  static TSideFile file("Demos.dat", "uRating");
+  return file;
+}
+
+// The demos watched, none when there is no file or it was damaged (then
+// reported and kept aside, or, when no copy could be kept, left in place
+// and never saved over).
+std::vector<TWatchedDemo> LoadWatched() {
+  std::vector<TWatchedDemo> demos;
+  DemosFile().Load(DemosMaxFileSize,
+                   [&](std::span<const uint8_t> image, std::vector<std::string>&) {
+                     return DecodeWatchedDemos(image, demos);
+                   });
+  return demos;
 }
 
 bool SaveWatched(const std::vector<TWatchedDemo>& demos) {
-  const std::string folder = ResolvePath(ProgramDir + "\\SavedData");
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  try {
-    if (ec)
-      throw TFileError{"uRating.SaveWatched: cannot create \"" + folder + "\": " + ec.message()};
-    WriteFileReplacing(WatchedDemosPath(), EncodeWatchedDemos(demos), "uRating.SaveWatched");
-  } catch (const TFileError& e) {
-    ReportError(e.Message);
-    return false;
-  }
-  return true;
+  return DemosFile().Save(EncodeWatchedDemos(demos));
 }
 
 bool Same(const TWatchedDemo& d, const std::string& player, const std::string& collection,
@@ -163,18 +132,16 @@ bool Same(const TWatchedDemo& d, const std::string& player, const std::string& c
 
 }  // namespace
 
-std::string WatchedDemosPath() { return ProgramDir + "\\SavedData\\Demos.dat"; }
+std::string WatchedDemosPath() { return DemosFile().Path(); }
 
 bool DemoWatched(const std::string& player, const std::string& collection, int32_t level) {
-  std::vector<TWatchedDemo> demos;
-  LoadWatched(demos);
+  const std::vector<TWatchedDemo> demos = LoadWatched();
   return std::any_of(demos.begin(), demos.end(),
                      [&](const TWatchedDemo& d) { return Same(d, player, collection, level); });
 }
 
 bool MarkDemoWatched(const std::string& player, const std::string& collection, int32_t level) {
-  std::vector<TWatchedDemo> demos;
-  if (!LoadWatched(demos)) return false;
+  std::vector<TWatchedDemo> demos = LoadWatched();
   for (const TWatchedDemo& d : demos)
     if (Same(d, player, collection, level)) return true;
   demos.push_back({player.substr(0, GameDatNameLength),
@@ -183,8 +150,7 @@ bool MarkDemoWatched(const std::string& player, const std::string& collection, i
 }
 
 void ForgetWatchedDemos(const std::string& player) {
-  std::vector<TWatchedDemo> demos;
-  if (!LoadWatched(demos)) return;
+  std::vector<TWatchedDemo> demos = LoadWatched();
   const std::string name = player.substr(0, GameDatNameLength);
   const size_t before = demos.size();
   std::erase_if(demos, [&](const TWatchedDemo& d) { return d.Player == name; });

@@ -7,10 +7,10 @@
 // watched the level's Demo). A level keeps the best rating it ever had; a
 // level without a proof keeps 0.
 // The demos watched live in the side file "SavedData\Demos.dat" beside
-// the store (layout below), written by the store's replacing writer and
-// kept aside by its damage rule when damaged.
-// Depends on: uGameDat (the store's folder and damage rule), uLevels
-// (MaxLevels), uT (reports), platform/Files.
+// the store (layout below), read and written with the store's rules
+// (uSideFile).
+// Depends on: uSideFile, uGameDat_v1 (the name fields), uLevels
+// (MaxLevels).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,8 @@
 // uMyList: the scrolling list and its scroll buttons.
 #include "toolkit/uMyList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/uInput.h"
@@ -36,6 +38,8 @@ std::string FitText(const TIndexedTextureFont* font, const std::string& text, fl
 TMyList::TMyList(std::vector<TListLine> lines, std::vector<TListColumn> columns, int32_t slotCount)
     : Columns(std::move(columns)), Lines(std::move(lines)) {
   SlotCount = slotCount < 0 ? 0 : slotCount > MaxSlots ? MaxSlots : slotCount;
+  // Presses made before the list was there are not its own.
+  if (Mouse) PressesTaken = Mouse->LeftPresses;
   CreateSlots();
   for (TListLine& line : Lines) FitLine(line);
   SetSelected(0);
@@ -107,11 +111,15 @@ void TMyList::SetLine(int32_t index, TListLine line) {
   Lines[static_cast<size_t>(index)] = std::move(line);
 }
 
-void TMyList::BeforeStep() {
-  const float x = Left + TextOffsetX;
+float TMyList::FirstLineTop() const {
   const float f = static_cast<float>(ScrollSteps - StepsLeft) / static_cast<float>(ScrollSteps);
   const float shown = ScrollPos + (ScrollTarget - ScrollPos) * f;
-  float y = Top + SelectedOffsetY + shown;
+  return Top + SelectedOffsetY + shown;
+}
+
+void TMyList::BeforeStep() {
+  const float x = Left + TextOffsetX;
+  float y = FirstLineTop();
   for (int32_t k = 0; k < SlotCount; ++k)
     for (TTexLabel* label : Slots[static_cast<size_t>(k)]) label->Visible = 0;
   int32_t used = 0;
@@ -138,6 +146,62 @@ void TMyList::BeforeStep() {
       --StepsLeft;
     }
   }
+}
+
+// [SECTION] The mouse
+
+bool TMyList::InWindow(int32_t px, int32_t py) const {
+  if (px < 0 || py < 0 || px >= PixelTableWidth || py >= PixelTableHeight) return false;
+  const float x = PixelXTable[px], y = PixelYTable[py];
+  // Across: from the first column to the frame's right edge (or the last
+  // column's end without a frame); down: the window the lines' tops show
+  // in, and the whole of the last line shown.
+  const float left = Left + TextOffsetX;
+  float right = left;
+  if (Frame)
+    right = Frame->Left() + Frame->Width;
+  else
+    for (const TListColumn& c : Columns)
+      right = std::max(right, left + PixelsToWorld(static_cast<float>(c.Offset + c.Width)));
+  return x >= left && x <= right && y <= Top + ClipTop && y >= Top + ClipBottom - LineHeight;
+}
+
+int32_t TMyList::LineAt(int32_t px, int32_t py) const {
+  if (LineHeight <= 0 || !InWindow(px, py)) return -1;
+  const float y = PixelYTable[py];
+  const float first = FirstLineTop();
+  const int32_t line = static_cast<int32_t>(std::floor((first - y) / LineHeight));
+  if (line < 0 || line >= Count()) return -1;
+  // Only a line that is shown: its top strictly inside the window.
+  const float lineTop = first - static_cast<float>(line) * LineHeight;
+  if (!(Top + ClipTop > lineTop && lineTop > Top + ClipBottom)) return -1;
+  return line;
+}
+
+TListMouse TMyList::TakeMouse() {
+  if (!Mouse) return TListMouse::None;
+  TListMouse result = TListMouse::None;
+  const int32_t notches = Mouse->TakeWheelNotches();
+  if (notches != 0 && Count() > 0) {
+    const int32_t to = std::clamp(Selected - notches, 0, Count() - 1);
+    if (to != Selected) {
+      SetSelected(to);
+      result = TListMouse::Selected;
+    }
+  }
+  if (Mouse->LeftPresses != PressesTaken && Mouse->ClickedThisStep()) {
+    PressesTaken = Mouse->LeftPresses;
+    const int32_t line = LineAt(Mouse->X, Mouse->Y);
+    if (Mouse->DoubleClick && InWindow(Mouse->X, Mouse->Y) && Count() > 0) {
+      // The first press of the pair selected the line and scrolled it to
+      // the selection's place: the second acts on it, wherever it lies now.
+      result = TListMouse::Activated;
+    } else if (line >= 0 && line != Selected) {
+      SetSelected(line);
+      result = TListMouse::Selected;
+    }
+  }
+  return result;
 }
 
 // [SECTION] TButtonMaster_List

@@ -43,6 +43,13 @@ struct TListLine {
   uint8_t Object = 0;              // the screen's own datum (a level's status)
 };
 
+// What the mouse did to a list (TMyList::TakeMouse).
+enum class TListMouse {
+  None,
+  Selected,   // a click on a line or the wheel moved the selection
+  Activated,  // a double click on the list: the selected line is to act
+};
+
 class TMyList : public TMaster {
  public:
   static constexpr int32_t MaxSlots = 32;
@@ -91,9 +98,26 @@ class TMyList : public TMaster {
   void BeforeStep() override;
   std::string ClassName() const override { return "TMyList"; }
 
+  // The line whose row holds back-buffer pixel (x, y) as the list is shown
+  // now (inside its window, from the first column to the frame's right
+  // edge), or -1.
+  int32_t LineAt(int32_t x, int32_t y) const;
+  // The mouse's news for the list, each press and notch taken once: a left
+  // press on a line selects it (a scroll starts), the second press of a
+  // double click on the list activates the selected line, the wheel moves
+  // the selection a line a notch (away from the user: up the list). The
+  // screen calls it from its MouseEvent and does what a selection or an
+  // activation means there.
+  TListMouse TakeMouse();
+
  private:
   void CreateSlots();
   void FitLine(TListLine& line) const;
+  // The top of line 0 as shown now, world units.
+  float FirstLineTop() const;
+  // Back-buffer pixel (x, y) lies over the lines' window.
+  bool InWindow(int32_t x, int32_t y) const;
+  uint32_t PressesTaken = 0;
 };
 
 // The two scroll buttons of a list (no captions, 21 x 44, the scroll

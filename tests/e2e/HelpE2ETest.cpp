@@ -58,8 +58,8 @@ TEST(HelpE2E, FromTheMainMenuScrolledToTheMiddleAndBack) {
     EXPECT_GT(Count(shot, L, 0, L + 500, 768, Ink), 3000);
     EXPECT_GT(Count(shot, L + 100, 0, L + 490, 768, Dark), 2000);
   }
-  // Scrolled by eight entries: the entry at the top is "MINE" (page row
-  // 1361), whose frame's top border is the screen's first two rows.
+  // Scrolled by eight entries: the entry at the top is "BOMB" (after the
+  // controls), whose frame's top border is the screen's first two rows.
   ASSERT_TRUE(LoadPng(dir / "middle.png", shot));
   EXPECT_TRUE(Ink(shot.Pixel(L + 250, 0)));
   EXPECT_TRUE(Ink(shot.Pixel(L + 250, 1)));

@@ -199,6 +199,15 @@ TEST_F(AppTest, StatisticsLineText) {
   EXPECT_NE(line.find("  SPS: "), std::string::npos);
   EXPECT_NE(line.find("  WIN:   0.00   vMem: "), std::string::npos) << line;
   EXPECT_NE(line.find("mb Mode: Window"), std::string::npos) << line;
+  // The null card's 64 MB, less what the frame's pictures hold: a real
+  // figure, never the 32-bit ceiling of 4095.1048575mb.
+  uint64_t left = 0;
+  ASSERT_TRUE(D3DDevice->GetReportedVideoMemoryLeft(left));
+  EXPECT_LE(left, uint64_t{64} << 20);
+  EXPECT_NE(line.find("vMem: " + std::to_string(left / 1048576) + "." +
+                      std::to_string(left % 1048576) + "mb"),
+            std::string::npos)
+      << line;
   Options.Windowed = 0;
   EXPECT_NE(App->BuildStatisticsLine().find("mb Mode: FullScr"), std::string::npos);
 }

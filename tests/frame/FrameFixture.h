@@ -22,6 +22,7 @@
 #include "render/uV.h"
 #include "screens/uW_Game.h"
 #include "screens/uW_Tarvik.h"
+#include "store/uCollections.h"
 #include "store/uGameDat.h"
 #include "toolkit/uW_Menu.h"
 
@@ -34,6 +35,7 @@ inline void ResetAllGlobals() {
   ResetMapView();
   ResetWorld();
   ResetStore();
+  ResetCollectionRecords();
   ResetPublisherSettings();
   ResetSkillFactors();
   Options = TOptionsRec{};

@@ -1,8 +1,11 @@
 // The map view, the per-cell pictures, the batched cells, the shared quad
 // and the order in which the map draws: on a null device, through what the
 // drawing code asks for.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "core/uInput.h"
 #include "core/uUtil.h"
@@ -78,6 +81,80 @@ TEST_F(MapViewTest, TheViewFollowsNibbitSmoothlyAndWritesTheListeningPoint) {
   // At the level's right edge: as far as the scroll range goes.
   EXPECT_EQ(ViewLeft, TargetLeft);
   EXPECT_FLOAT_EQ(ViewLeft, Map->ScrollWidth - ViewWidth);
+}
+
+// The easing as the view's rule states it, step by step from Nibbit's
+// positions: the corner closes k = 0.011 x d of its distance (d: Nibbit's
+// distance from the centre, 1024 pixels wide), is snapped as a world point
+// (1/384 of a cell at 768 rows), and is there within 7 pixels in world
+// units. Returns Nibbit's offset from the view's centre, pixels at 64 a
+// cell, after each position.
+std::vector<float> ReferenceEasing(const std::vector<std::pair<float, float>>& nibbit,
+                                   float scrollLeftMax, float halfW, float halfH) {
+  const double upp = 2.0 / 768, worldRight = 1024.0 / 768;
+  auto snapWorld = [&](double& x, double& y) {
+    const double px = std::nearbyint((x + worldRight) / upp), py = std::nearbyint((1 - y) / upp);
+    x = (px - 0.5) * upp - worldRight;
+    y = -(py - 0.5) * upp + 1;
+  };
+  double left = nibbit[0].first - halfW + 0.5, top = nibbit[0].second - halfH + 0.5;
+  std::vector<float> offsets;
+  for (const auto& [px, py] : nibbit) {
+    const double tl = std::clamp(px - halfW + 0.5, 0.0, double(scrollLeftMax));
+    const double tt = std::max(0.0, py - halfH + 0.5);
+    const double ex = px - (left + halfW), ey = py - (top + halfH - 0.5);
+    const double k = 0.011 * std::sqrt(ex * ex + ey * ey);
+    left += (tl - left) * k;
+    top += (tt - top) * k;
+    snapWorld(left, top);
+    if (std::fabs(left - tl) < 7 * upp) left = tl;
+    if (std::fabs(top - tt) < 7 * upp) top = tt;
+    offsets.push_back(float((px + 0.5 - (left + halfW)) * 64));
+  }
+  return offsets;
+}
+
+TEST_F(MapViewTest, NibbitRunsAheadOfTheViewWhichArrivesOnceHeStops) {
+  ShowRows(Box(140, 20, 20, 10));
+  std::vector<std::pair<float, float>> nibbit;
+  std::vector<float> offsets;  // Nibbit's from the view's centre, pixels
+  auto record = [&] {
+    nibbit.emplace_back(Nibbit().PosX, Nibbit().PosY);
+    offsets.push_back((Nibbit().PosX + 0.5f - (ViewLeft + HalfViewWidth)) * 64);
+  };
+  Hold({ScanRight});
+  while (Nibbit().x0 < 60) {
+    Step();
+    record();
+  }
+  const size_t stopped = offsets.size();
+  Release();
+  for (int i = 0; i < 1500; ++i) {
+    Step();
+    record();
+  }
+  const std::vector<float> reference =
+      ReferenceEasing(nibbit, Map->ScrollWidth - ViewWidth, HalfViewWidth, HalfViewHeight);
+  // At full pace he runs 2 to 2.5 cells ahead, as the rule has it.
+  for (size_t i = stopped / 2; i < stopped; ++i) {
+    ASSERT_NEAR(offsets[i], reference[i], 4) << "walking, step " << i;
+    ASSERT_GT(offsets[i], 2 * 64) << i;
+    ASSERT_LT(offsets[i], 2.6 * 64) << i;
+  }
+  // Once he stops it catches up as the rule does, then goes on to the end
+  // where the rule's snapping leaves it short; it never overshoots.
+  for (size_t i = stopped; i < offsets.size(); ++i) {
+    ASSERT_LE(offsets[i], reference[i] + 2) << "standing, step " << i - stopped;
+    ASSERT_GE(offsets[i], 0) << i - stopped;
+  }
+  EXPECT_NEAR(offsets[stopped + 60], reference[stopped + 60], 4) << "a second after";
+  EXPECT_NEAR(offsets[stopped + 120], reference[stopped + 120], 10) << "two seconds after";
+  EXPECT_EQ(offsets.back(), 0) << "on him at last";
+  EXPECT_EQ(ViewLeft, TargetLeft);
+  EXPECT_GT(reference.back(), 16) << "the rule's snapping stalls short of him";
+  size_t arrived = offsets.size();
+  while (arrived > stopped && offsets[arrived - 1] == 0) --arrived;
+  EXPECT_LT(arrived - stopped, 700u) << "arrived within 700 steps of his stop";
 }
 
 TEST_F(MapViewTest, WithoutAMapTheViewIsReported) {

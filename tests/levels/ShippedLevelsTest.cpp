@@ -155,6 +155,11 @@ TEST_P(ShippedLevel, HasOneNibbitAnExitAndItsObjectives) {
   EXPECT_EQ(CellCount(Entry, 40), 1) << "exactly one Nibbit";
   EXPECT_GE(CellCount(Entry, 141), 1) << "an Exit";
 
+  // The shipped levels promise only what opens the Exit: Diamonds eaten.
+  // Nothing counts Jawz destroyed or Lookies eaten, so a panel that named
+  // them would set goals the level never checks.
+  EXPECT_EQ(h.Objectives, 1) << "only the Diamonds objective";
+  EXPECT_GT(h.DiamondsToEat, 0);
   // Each objective is shown exactly when the level counts something for it.
   EXPECT_EQ((h.Objectives & 1) != 0, h.DiamondsToEat > 0);
   EXPECT_EQ((h.Objectives & 2) != 0, h.JawzToDestroy > 0);

@@ -15,10 +15,12 @@ TEST(AutomationScript, ParsesEveryCommandInFrameOrder) {
                             "3 mouse ldown 10 20\n"
                             "3 key 192 up\n"
                             "4 screenshot shot.png\n"
+                            "4 mouse wheeldown 30 40\n"
+                            "4 mouse WheelUp 30 40\n"
                             "5 quit\n",
                             ev, error))
       << error;
-  ASSERT_EQ(ev.size(), 8u);
+  ASSERT_EQ(ev.size(), 10u);
   EXPECT_EQ(ev[0].Kind, TAutomationKind::KeyDown);
   EXPECT_EQ(ev[0].Key, 17);
   EXPECT_EQ(ev[1].Key, 13);
@@ -29,7 +31,11 @@ TEST(AutomationScript, ParsesEveryCommandInFrameOrder) {
   EXPECT_EQ(ev[4].Message, 0x0201u);
   EXPECT_EQ(ev[5].Key, 192);
   EXPECT_EQ(ev[6].Path, "shot.png");
-  EXPECT_EQ(ev[7].Kind, TAutomationKind::Quit);
+  EXPECT_EQ(ev[7].Message, 0x020Au);
+  EXPECT_EQ(ev[7].Notches, -1);
+  EXPECT_EQ(ev[7].X, 30);
+  EXPECT_EQ(ev[8].Notches, 1);
+  EXPECT_EQ(ev[9].Kind, TAutomationKind::Quit);
 }
 
 TEST(AutomationScript, RefusesBadLinesNamingThem) {

@@ -113,6 +113,13 @@ TEST_F(EventsTest, ScriptedMouseCarriesPositionAndButtons) {
   EXPECT_EQ(HIWORD(msgs[0].LParam), 767);
   EXPECT_EQ(msgs[1].WParam, MK_LBUTTON);  // still held while moving
   EXPECT_EQ(msgs[2].WParam, 0u);
+  InjectMouseWheel(30, 40, -1);
+  const std::vector<TMsg> wheel = Drain();
+  ASSERT_EQ(wheel.size(), 1u);
+  EXPECT_EQ(wheel[0].Message, WM_MOUSEWHEEL);
+  EXPECT_EQ(WHEELDELTA(wheel[0].WParam), -WHEEL_DELTA);
+  EXPECT_EQ(LOWORD(wheel[0].LParam), 30);
+  EXPECT_EQ(HIWORD(wheel[0].LParam), 40);
 }
 
 // One SDL event and the messages it must become.
@@ -149,6 +156,13 @@ SDL_Event Button(uint32_t type, uint8_t button, int32_t x, int32_t y) {
   e.button.button = button;
   e.button.x = x;
   e.button.y = y;
+  return e;
+}
+SDL_Event Wheel(int32_t y, uint32_t direction) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = y;
+  e.wheel.direction = direction;
   return e;
 }
 SDL_Event Text(const char* utf8) {
@@ -212,6 +226,18 @@ TEST_F(EventsTest, SdlEventsBecomeWindowMessages) {
        Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 5, 6),
        {{WM_RBUTTONUP, 0, MAKELPARAM(5, 6)}}},
       {"extra button", Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_X1, 5, 6), {}},
+      // The wheel: a notch of WHEEL_DELTA in wParam's high word, away from
+      // the user positive, at the pointer (no window here: the corner).
+      {"wheel away",
+       Wheel(1, SDL_MOUSEWHEEL_NORMAL),
+       {{WM_MOUSEWHEEL, MAKEWHEELWPARAM(0, WHEEL_DELTA), MAKELPARAM(0, 0)}}},
+      {"wheel towards, two notches",
+       Wheel(-2, SDL_MOUSEWHEEL_NORMAL),
+       {{WM_MOUSEWHEEL, MAKEWHEELWPARAM(0, -2 * WHEEL_DELTA), MAKELPARAM(0, 0)}}},
+      {"wheel flipped",
+       Wheel(1, SDL_MOUSEWHEEL_FLIPPED),
+       {{WM_MOUSEWHEEL, MAKEWHEELWPARAM(0, -WHEEL_DELTA), MAKELPARAM(0, 0)}}},
+      {"wheel sideways only", Wheel(0, SDL_MOUSEWHEEL_NORMAL), {}},
       {"text",
        Text("a\xC3\xA9\xF0\x9F\x98\x80"),
        {{WM_CHAR, 'a', 1}, {WM_CHAR, 0xE9, 1}, {WM_CHAR, 0xD83D, 1}, {WM_CHAR, 0xDE00, 1}}},

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
 #include "game/uGameObjects.h"
+#include "game/uLevels.h"
 #include "game/uMap.h"
 #include "game/uMapWin.h"
 #include "game/uProofs.h"
@@ -22,9 +24,11 @@
 #include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
+#include "screens/uGameCards.h"
 #include "screens/uW_Game.h"
 #include "screens/uW_Help.h"
 #include "screens/uW_Menu2.h"
+#include "store/uCollections.h"
 #include "store/uGameDat.h"
 #include "store/uRating.h"
 #include "store/uSound.h"
@@ -377,15 +381,25 @@ TEST_F(GameScreenTest, TheFullMenuContinuesAndRestartBuildsAFreshScreen) {
   Press(VK_ESCAPE);
   ASSERT_NE(game->Menu, nullptr);
   TGameButtonMaster* b = game->Menu->Buttons;
-  EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsNormal);
-  // Escape on "Restart" means "Continue" in the full menu: the overlay
-  // fades out and takes the menu with it.
-  Press(VK_ESCAPE);
-  Step(8 + 13);
-  EXPECT_EQ(game->Menu, nullptr);
-  EXPECT_EQ(game->PauseOverlay, nullptr);
-  EXPECT_EQ(game->MapFrozen, 0);
-  EXPECT_EQ(KeyFocus, game);
+  // "Continue" is preselected: Escape then Enter goes back to the level,
+  // and so does Escape twice. The overlay fades out and takes the menu with
+  // it; the attempt goes on, nothing recorded.
+  EXPECT_EQ(b->Selected, TGameButtonMaster::Continue);
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Continue].State, bsActive);
+  EXPECT_EQ(b->Buttons[TGameButtonMaster::Restart].State, bsNormal);
+  for (const uint16_t second : {VK_RETURN, VK_ESCAPE}) {
+    SCOPED_TRACE(second);
+    if (!game->Menu) Press(VK_ESCAPE);
+    ASSERT_NE(game->Menu, nullptr);
+    Press(second);
+    Step(8 + 13);
+    EXPECT_EQ(game->Menu, nullptr);
+    EXPECT_EQ(game->PauseOverlay, nullptr);
+    EXPECT_EQ(game->MapFrozen, 0);
+    EXPECT_EQ(KeyFocus, game);
+    EXPECT_EQ(Game(), game);
+    EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Attempts, 0);
+  }
   Press(VK_ESCAPE);
   game->Menu->Buttons->SetButtonPressed(TGameButtonMaster::Restart);
   Step(8);
@@ -484,6 +498,87 @@ TEST_F(GameScreenTest, RewindRunsThreeTimesThePaceAndAtLeastASecondOfPlayASecond
     // second at the default pace; elsewhere three times the steps.
     EXPECT_EQ(game->RewindTarget, 100 - c.Steps);
     KeyUp(VK_BACK);
+    TearDown();
+  }
+}
+
+TEST(LevelCard, ItsChoicesAndWhatIsPreselected) {
+  using A = TCardAction;
+  const struct {
+    const char* Name;
+    bool HasNext;
+    const char* NextCollection;
+    const char* First;
+    A FirstAction;
+    bool FirstEnabled;
+    int32_t Preselected;
+  } cases[] = {
+      {"a level follows", true, "", "Next level", A::NextLevel, true, 0},
+      {"a level follows, another collection too", true, "Main", "Next level", A::NextLevel, true,
+       0},
+      {"the last level, another collection", false, "Main", "Play Main", A::NextCollection, true,
+       0},
+      {"the last level, no other collection", false, "", "Next level", A::NextLevel, false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const TCardChoices choices = LevelCardChoices(c.HasNext, c.NextCollection);
+    ASSERT_EQ(choices.Rows.size(), 3u);
+    EXPECT_EQ(choices.Rows[0].Caption, c.First);
+    EXPECT_EQ(choices.Rows[0].Action, c.FirstAction);
+    EXPECT_EQ(choices.Rows[0].Enabled, c.FirstEnabled);
+    EXPECT_EQ(choices.Rows[1].Action, A::PlayAgain);
+    EXPECT_EQ(choices.Rows[1].Caption, "Play again");
+    EXPECT_EQ(choices.Rows[2].Action, A::LevelSelection);
+    EXPECT_EQ(choices.Preselected, c.Preselected);
+  }
+}
+
+TEST(LevelCard, ItsLinesShowWhatIsKnown) {
+  TLevelCardFacts f;
+  f.Level = "002 : Rain Check";
+  f.Score = 130;
+  f.Skill = "Normal (x1,0)";
+  f.Elapsed = 65.0 / 86400;
+  f.BestScore = 130;
+  f.NewBest = true;
+  std::string captions, values;
+  TLevelCard::Lines(f, captions, values);
+  EXPECT_EQ(captions, "Score\nTime\nBest");
+  EXPECT_EQ(values, "0000130   Normal (x1,0)\n00:01:05\n0000130   a new best!");
+  EXPECT_EQ(TLevelCard::TitleOf(f), "LEVEL COMPLETE");
+  // A rating once the level has one; the finished collection celebrated.
+  f.Rating = 3;
+  f.NewBest = false;
+  f.Finished = true;
+  f.Collection = "Tutorial";
+  f.Passed = 12;
+  f.LevelCount = 13;
+  f.TotalScore = 4321;
+  TLevelCard::Lines(f, captions, values);
+  EXPECT_EQ(captions, "Score\nTime\nBest\nRating\nTutorial");
+  EXPECT_EQ(values, "0000130   Normal (x1,0)\n00:01:05\n0000130\ngood\n12 of 13 passed, 00004321");
+  EXPECT_EQ(TLevelCard::TitleOf(f), "TUTORIAL FINISHED!");
+  // A level played on its own: no best score to show.
+  TLevelCardFacts alone;
+  alone.Records = false;
+  TLevelCard::Lines(alone, captions, values);
+  EXPECT_EQ(captions, "Score\nTime");
+}
+
+TEST_F(GameScreenTest, TheCardsCaptionsFitTheirButtonsAtEverySize) {
+  for (const auto& [w, h] : {std::pair{800, 600}, {1024, 768}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    StartGame(w, h);
+    Open(ScreenMainMenu);
+    TLevelCardButtons b(0, 0, LevelCardChoices(false, "A collection of a long name"));
+    EXPECT_EQ(b.Buttons[1].Caption->Text, "Play again");
+    EXPECT_EQ(b.Buttons[2].Caption->Text, "Exit to menu") << "whole";
+    const std::string first = b.Buttons[0].Caption->Text;
+    EXPECT_EQ(first, std::string("Play A collection of a long name").substr(0, first.size()));
+    EXPECT_LT(first.size(), 32u) << "cut to the button";
+    for (int32_t i = 0; i < 3; ++i)
+      EXPECT_LE(WorldToPixels(b.Buttons[i].Caption->Width), 227 - 44) << i;
     TearDown();
   }
 }
@@ -628,12 +723,14 @@ TEST_F(GameScreenTest, AWinIsRatedAgainstTheProof) {
     PlayTo(proof.WinStep + c.Wait);
     ASSERT_EQ(Game(), game);
     EXPECT_EQ(game->EndStep, proof.WinStep + c.Wait);
-    // The screen goes with the win's end; the record stays.
+    // The win's end records it; the card shows the rating.
     Step(EndCountdownSteps + 2);
-    EXPECT_EQ(Game(), nullptr);
+    ASSERT_EQ(Game(), game);
+    ASSERT_NE(game->Card, nullptr);
     const TGameDat_LevelRec& level = CurrentPlayerRec().Collection.Levels[0];
     EXPECT_EQ(level.Status, LevelPassed);
     EXPECT_EQ(level.Rating, c.Rating);
+    EXPECT_EQ(game->LevelCardFacts().Rating, c.Rating);
     TearDown();
     Playback = nullptr;
   }
@@ -702,6 +799,164 @@ TEST_F(GameScreenTest, ADemoPlaysTheProofAndRecordsNothing) {
   Step(20);
   Press(VK_ESCAPE);
   EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+}
+
+TEST_F(GameScreenTest, AWinShowsTheCardWhoseChoicesLeadOn) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  auto win = [&] {
+    TW_Game* g = Game();
+    Step(3);
+    g->EndGame(OutcomeWon);
+    Step(EndCountdownSteps);
+    return g;
+  };
+  // Won: the card over the frozen level, "Next level" preselected.
+  game = win();
+  ASSERT_NE(game->Card, nullptr);
+  EXPECT_EQ(game->MapFrozen, 1);
+  TLevelCardButtons* b = game->Card->Buttons;
+  EXPECT_EQ(KeyFocus, b);
+  EXPECT_EQ(MouseFocus, b);
+  EXPECT_EQ(b->Selected, 0);
+  EXPECT_EQ(game->Card->Title->Text, "LEVEL COMPLETE");
+  EXPECT_EQ(game->Card->LevelLabel->Text.substr(0, 6), "001 : ");
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[0].Status, LevelPassed);
+  // Enter: the next level.
+  Press(VK_RETURN);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenGame);
+  Step(2);
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_EQ(Game()->LevelIndex, 1);
+  // Won again: Down, Enter plays it again.
+  game = win();
+  ASSERT_NE(game->Card, nullptr);
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  Step(10);
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_EQ(Game()->LevelIndex, 1);
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[2].Status, LevelCurrent) << "still opened";
+  // Escape: the level selection, the next level offered there.
+  game = win();
+  ASSERT_NE(game->Card, nullptr);
+  Press(VK_ESCAPE);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 2);
+  EXPECT_EQ(CurrentPlayerRec().Collection.Levels[1].Attempts, 2);
+}
+
+TEST_F(GameScreenTest, AFinishedCollectionIsCelebratedOnceAndLeadsToAnother) {
+  StartGame();
+  // The shipped collections and one of a single level.
+  const std::filesystem::path folder = Temp->Path() / "Collections";
+  std::filesystem::create_directory(folder);
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(WD_GAME_DIR) / "Collections"))
+    std::filesystem::create_symlink(e.path(), folder / e.path().filename());
+  TLevelEntry level;
+  ASSERT_EQ(ParseLevelSource("name \"Only\"\nsize 4 x 1\nmap\n@$ X\nend\n", level), "");
+  const std::vector<uint8_t> bytes = EncodeCollection({level});
+  std::ofstream(folder / "Solo.cln", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  ASSERT_TRUE(AddPlayer("Tester", "Solo"));
+  GameDat.CurrentPlayer = 0;
+  CurrentPlayerRec().Skill = 1;
+  Open(ScreenGame);
+  ASSERT_NE(Game(), nullptr);
+  Step(3);
+  Game()->EndGame(OutcomeWon);
+  Step(EndCountdownSteps);
+  TLevelCard* card = Game()->Card;
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->Title->Text, "SOLO FINISHED!");
+  EXPECT_EQ(card->Diamonds.size(), 7u);
+  // The tutorial, first in the list and not finished, is offered.
+  ASSERT_EQ(card->Choices.Rows[0].Action, TCardAction::NextCollection);
+  EXPECT_EQ(card->Choices.Rows[0].Caption, "Play Tutorial");
+  EXPECT_EQ(card->Buttons->Selected, 0);
+  // Played again and won again: no second celebration.
+  Press(VK_DOWN);
+  Press(VK_RETURN);
+  Step(10);
+  ASSERT_NE(Game(), nullptr);
+  Step(3);
+  Game()->EndGame(OutcomeWon);
+  Step(EndCountdownSteps);
+  card = Game()->Card;
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->Title->Text, "LEVEL COMPLETE");
+  EXPECT_TRUE(card->Diamonds.empty());
+  EXPECT_EQ(card->Choices.Rows[0].Caption, "Play Tutorial");
+  // Enter: on with the tutorial, the same player; the collection he
+  // leaves keeps his record.
+  Press(VK_RETURN);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+  EXPECT_EQ(GameDat.Players.Count, 1);
+  EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 0);
+  EXPECT_EQ(CurrentCollection().Levels[0].Status, LevelCurrent);
+  EXPECT_TRUE(CollectionProgress("Solo").Finished);
+  EXPECT_EQ(CollectionProgress("Solo").Passed, 1);
+  // After a restart both are there.
+  FreeStore();
+  ResetStore();
+  ResetCollectionRecords();
+  LoadStore();
+  EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
+  EXPECT_TRUE(CollectionProgress("Solo").Finished);
+}
+
+TEST_F(GameScreenTest, ALossShowsItsTextOnAPanelAboveTheMenu) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  Step(3);
+  game->EndGame(OutcomeLost);
+  Step(EndCountdownSteps);
+  ASSERT_NE(game->Menu, nullptr);
+  TFailedPanel* panel = nullptr;
+  for (TBasic* c = game->First; c; c = c->Next)
+    if (auto* p = dynamic_cast<TFailedPanel*>(c)) panel = p;
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->Label->Text, "You failed this level");
+  // Above the menu picture (world y grows upwards), inside the display.
+  EXPECT_GE(panel->Inner->Top() - panel->Inner->Height, PixelTopY(game->Menu->Image->PixelY));
+  EXPECT_LE(panel->Inner->Top(), PixelTopY(0));
+}
+
+TEST_F(GameScreenTest, TheFirstLessonShowsTheControlsUntilNibbitCrawlsOn) {
+  TW_Game* game = OpenLevel();
+  ASSERT_NE(game, nullptr);
+  auto controls = [&]() -> TControlsCard* {
+    for (TBasic* c = Game()->First; c; c = c->Next)
+      if (auto* card = dynamic_cast<TControlsCard*>(c)) return card;
+    return nullptr;
+  };
+  TControlsCard* card = controls();
+  ASSERT_NE(card, nullptr);
+  EXPECT_NE(card->Keys->Text.find("Space + arrow"), std::string::npos);
+  EXPECT_NE(card->Actions->Text.find("lick"), std::string::npos);
+  EXPECT_NE(card->Keys->Text.find("Escape"), std::string::npos);
+  // Above the panel band, inside the display.
+  EXPECT_GE(card->Inner->Top() - card->Inner->Height, PixelTopY(768 - GamePanelBand));
+  EXPECT_LE(card->Inner->Top(), PixelTopY(0));
+  // It stays while Nibbit stands, and goes after a few cells of crawling.
+  Step(200);
+  EXPECT_EQ(controls(), card);
+  for (int32_t moves = 0; moves < TControlsCard::CellsToGo && controls(); ++moves) {
+    MapPlayer->x0 += 1;
+    Step();
+  }
+  Step(TControlsCard::FadeSteps + 2);
+  EXPECT_EQ(controls(), nullptr);
+  // Only on the first lesson.
+  EXPECT_TRUE(IsFirstLesson("Tutorial.cln", 0));
+  EXPECT_TRUE(IsFirstLesson("tutorial.cln", 0));
+  EXPECT_FALSE(IsFirstLesson("Tutorial.cln", 1));
+  EXPECT_FALSE(IsFirstLesson("Main.cln", 0));
 }
 
 TEST_F(GameScreenTest, NoTitleBelow800Pixels) {

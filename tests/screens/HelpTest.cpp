@@ -1,13 +1,17 @@
 // The help screen on the null device with the shipped pictures: its page of
-// seventeen entries and the three of the aids, scrolling entry by entry with the keys and the
-// buttons, input ignored while a scroll runs, and Cancel back to where it came from (the main menu,
-// or the hidden game screen with its focus and music).
+// the controls, seventeen entries and the three of the aids, scrolling
+// entry by entry with the keys and the buttons and stopping at the last entry,
+// input ignored while a scroll runs, and Cancel back to where it came from
+// (the main menu, or the hidden game screen with its focus and music).
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
 #include "platform/KeyMap.h"
 #include "render/uTexLabels.h"
+#include "render/uV.h"
 #include "screens/uW_Help.h"
 #include "screens/uW_Menu0.h"
 #include "store/uSound.h"
@@ -28,47 +32,79 @@ class HelpTest : public FrameFixture {
   }
 };
 
-TEST_F(HelpTest, PageOfSeventeenEntriesAndTheAidsFromTheMainMenu) {
+TEST_F(HelpTest, TheControlsThenSeventeenEntriesAndTheAidsFromTheMainMenu) {
   TW_Help* help = OpenHelp();
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(HelpScreen, help);
   EXPECT_EQ(help->Mode, TW_Help::FromMenu);
   EXPECT_EQ(Root->CurrentGroup, TexGroupGame);
   EXPECT_EQ(KeyFocus, help);
-  // The seventeen things of a level, then Rewind, Demo and the rating.
-  ASSERT_EQ(help->EntryCount, 20);
-  // Stacked without gaps, with the heights of their picture classes.
+  ASSERT_EQ(help->EntryCount, 21);
+  // The controls first, then the things of a level and Rewind, Demo and
+  // the rating, stacked without gaps, with the heights of their picture
+  // classes.
+  const THelpEntry& controls = help->Entries[0];
+  EXPECT_EQ(controls.TitleLabel->Text, "CONTROLS");
+  EXPECT_EQ(controls.Picture, -1);
   const int32_t heights[20] = {174, 253, 238, 174, 174, 190, 190, 158, 158, 158,
                                158, 277, 147, 147, 277, 325, 174, 253, 190, 238};
-  int32_t top = 0;
-  for (int32_t i = 0; i < 20; ++i) {
+  int32_t top = controls.Bottom + 1;
+  for (int32_t i = 1; i < 21; ++i) {
     SCOPED_TRACE(i);
+    EXPECT_EQ(help->Entries[i].Picture, i - 1);
     EXPECT_EQ(help->Entries[i].Top, top);
-    EXPECT_EQ(help->Entries[i].Bottom, top + heights[i] - 1);
+    EXPECT_EQ(help->Entries[i].Bottom, top + heights[i - 1] - 1);
     EXPECT_EQ(help->Entries[i].PicX, 262 + 22);
-    top += heights[i];
+    top += heights[i - 1];
   }
-  EXPECT_EQ(help->Entries[11].PicW, 213);
-  EXPECT_EQ(help->Entries[11].PicH, 212);
-  EXPECT_EQ(help->Frames->Rects.size(), 20u * 11u);
+  EXPECT_EQ(help->Entries[12].PicW, 213);
+  EXPECT_EQ(help->Entries[12].PicH, 212);
+  EXPECT_EQ(help->Frames->Rects.size(), 21u * 11u);
   const char* const aids[] = {"REWIND", "DEMO", "RATING"};
-  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(help->Entries[17 + i].TitleLabel->Text, aids[i]);
-  // Entries 0 to 3 reach into 768 rows; only their frames are drawn.
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(help->Entries[18 + i].TitleLabel->Text, aids[i]);
+  // The controls, Nibbit and the Droplet reach into 768 rows; only their
+  // frames are drawn.
   EXPECT_EQ(help->FirstVisible, 0);
-  EXPECT_EQ(help->LastVisible, 3);
-  EXPECT_EQ(help->Frames->RectCount, 4 * 11);
-  EXPECT_EQ(help->Entries[4].TitleLabel->Visible, 0);
-  EXPECT_EQ(help->Entries[3].TextLabel->Visible, 1);
-  // Every picture names a slot the table loaded, all along its animation.
-  for (int32_t age = 0; age < 1400; age += 7) {
+  EXPECT_EQ(help->LastVisible, 2);
+  EXPECT_EQ(help->Frames->RectCount, 3 * 11);
+  EXPECT_EQ(help->Entries[3].TitleLabel->Visible, 0);
+  EXPECT_EQ(help->Entries[2].TextLabel->Visible, 1);
+  // Every thing's picture names a slot the table loaded, all along its
+  // animation: no box is ever empty, whenever the page is scrolled to it.
+  for (int32_t age = 0; age < 1400; ++age) {
     help->Age = age;
-    for (int32_t i = 0; i < 20; ++i) {
+    for (int32_t i = 1; i < 21; ++i) {
       const int32_t slot = help->PictureTexture(i);
-      if (slot >= 0) {
-        EXPECT_NE(SlotTexture(slot), nullptr) << "entry " << i << " at age " << age;
-      }
+      ASSERT_GE(slot, 0) << "entry " << i << " empty at age " << age;
+      EXPECT_NE(SlotTexture(slot), nullptr) << "entry " << i << " at age " << age;
     }
   }
+  EXPECT_EQ(help->PictureTexture(0), -1);
+}
+
+TEST_F(HelpTest, TheControlsColumnsDoNotRunIntoEachOther) {
+  TW_Help* help = OpenHelp();
+  ASSERT_NE(help, nullptr);
+  const THelpEntry& e = help->Entries[0];
+  ASSERT_EQ(e.Columns.size(), 2u);
+  const TTexLabelEx* keys = e.Columns[0].Label;
+  const TTexLabelEx* pad = e.Columns[1].Label;
+  const TTexLabelEx* actions = e.TextLabel;
+  // Rows line up: the three columns have the same number of lines.
+  auto lines = [](const TTexLabelEx* l) {
+    return std::count(l->Text.begin(), l->Text.end(), '\n');
+  };
+  EXPECT_EQ(lines(keys), lines(actions));
+  EXPECT_EQ(lines(pad), lines(actions));
+  EXPECT_NE(keys->Text.find("Space + arrow"), std::string::npos);
+  EXPECT_NE(actions->Text.find("plant a Mine"), std::string::npos);
+  // Each column ends before the next begins, the last inside the frame.
+  const float gap = PixelsToWorld(6);
+  EXPECT_LT(keys->X + keys->Width + gap, pad->X);
+  EXPECT_LT(pad->X + pad->Width + gap, actions->X);
+  EXPECT_LT(actions->X + actions->Width, PixelLeftX(help->ColumnLeft + 500 - 8));
+  // The entry holds its rows.
+  EXPECT_LE(e.Columns[0].DY + WorldToPixels(keys->Height), e.Bottom - e.Top - 10);
 }
 
 TEST_F(HelpTest, ScrollsEntryByEntryAndStopsAtBothEnds) {
@@ -85,32 +121,43 @@ TEST_F(HelpTest, ScrollsEntryByEntryAndStopsAtBothEnds) {
   EXPECT_EQ(help->NavButtons->Selected, -1) << "no scroll button stays highlighted";
 
   // Down, over 16 steps, to the next entry's top.
+  const float first = static_cast<float>(help->Entries[1].Top);
   Press(VK_DOWN);
   EXPECT_EQ(help->CurrentEntry, 1);
   EXPECT_EQ(help->Scrolling, 1);
   Step(8);
-  EXPECT_NEAR(help->ScrollOffset, 174.0f / 2, 0.01);
+  EXPECT_NEAR(help->ScrollOffset, first / 2, 0.01);
   Step(9);
   EXPECT_EQ(help->Scrolling, 0);
-  EXPECT_FLOAT_EQ(help->ScrollOffset, 174);
+  EXPECT_FLOAT_EQ(help->ScrollOffset, first);
   EXPECT_EQ(help->FirstVisible, 1);
 
-  const int32_t last = help->EntryCount - 1;
-  for (int32_t i = 1; i < last; ++i) Scroll(VK_DOWN);
-  EXPECT_EQ(help->CurrentEntry, last);
-  EXPECT_FLOAT_EQ(help->ScrollOffset, help->Entries[last].Top);
-  EXPECT_EQ(help->FirstVisible, last);
-  EXPECT_EQ(help->LastVisible, last);
-  // Down at the last entry: the button presses, the page stays.
+  // Down to the end: the last stop shows the last entry at the screen's
+  // bottom edge, never a blank page below it.
+  const THelpEntry& last = help->Entries[20];
+  const float end = static_cast<float>(last.Bottom + 1 - 768);
+  int32_t scrolls = 1;
+  while (help->CanScroll(1) && scrolls < 40) {
+    Scroll(VK_DOWN);
+    ++scrolls;
+  }
+  EXPECT_FLOAT_EQ(help->ScrollOffset, end);
+  EXPECT_LT(help->CurrentEntry, 20);
+  EXPECT_EQ(help->LastVisible, 20);
+  EXPECT_EQ(last.TextLabel->Visible, 1);
+  // Down there: the button presses, the page stays.
+  const int32_t at = help->CurrentEntry;
   Press(VK_DOWN);
   EXPECT_EQ(help->NavButtons->Busy, 1);
   Step(17);
-  EXPECT_EQ(help->CurrentEntry, last);
-  EXPECT_FLOAT_EQ(help->ScrollOffset, help->Entries[last].Top);
-  // The left-hand buttons scroll too (a click's command).
+  EXPECT_EQ(help->CurrentEntry, at);
+  EXPECT_FLOAT_EQ(help->ScrollOffset, end);
+  // The left-hand buttons scroll too (a click's command): back up by one
+  // entry to its top.
   help->NavButtons->SetButtonPressed(TButtonMaster_Help::LeftUp);
   Step(17);
-  EXPECT_EQ(help->CurrentEntry, last - 1);
+  EXPECT_EQ(help->CurrentEntry, at - 1);
+  EXPECT_FLOAT_EQ(help->ScrollOffset, help->Entries[at - 1].Top);
 }
 
 TEST_F(HelpTest, InputIsIgnoredWhileAScrollRuns) {
@@ -177,13 +224,15 @@ TEST_F(HelpTest, SmallScreenDrawsOnlyTheEntriesInView) {
   TW_Help* help = OpenHelp(640, 480);
   ASSERT_NE(help, nullptr);
   EXPECT_EQ(help->ColumnLeft, 70);
-  // Entries 0 to 2 reach into 480 rows.
-  EXPECT_EQ(help->LastVisible - help->FirstVisible + 1, 3);
-  EXPECT_EQ(help->Frames->RectCount, 3 * 11);
+  // The controls fit the 480 rows whole; Nibbit's frame begins below them.
+  EXPECT_EQ(help->LastVisible - help->FirstVisible + 1, 2);
+  EXPECT_LE(help->Entries[0].Bottom, 479);
+  EXPECT_EQ(help->Frames->RectCount, 2 * 11);
   Scroll(VK_DOWN);
   Scroll(VK_DOWN);
+  // The Droplet (253 rows) at the top, the Diamond below it.
   EXPECT_EQ(help->FirstVisible, 2);
-  EXPECT_EQ(help->LastVisible, 4);
+  EXPECT_EQ(help->LastVisible, 3);
   EXPECT_EQ(help->Frames->FirstRect, 2 * 11);
 }
 

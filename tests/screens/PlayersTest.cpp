@@ -11,11 +11,13 @@
 
 #include "core/uScreenCodes.h"
 #include "frame/FrameFixture.h"
+#include "platform/Events.h"
 #include "platform/KeyMap.h"
 #include "render/uFonts.h"
 #include "render/uITF.h"
 #include "render/uTexLabels.h"
 #include "render/uV.h"
+#include "screens/uCollectionChooser.h"
 #include "screens/uW_Game.h"
 #include "screens/uW_Menu0.h"
 #include "screens/uW_Menu1.h"
@@ -190,6 +192,159 @@ TEST_F(PlayersTest, TheListScrollsSmoothlyAndShowsOnlyItsWindow) {
   EXPECT_EQ(few.Slots[0][0]->Visible, 1);
 }
 
+TEST_F(PlayersTest, ListClicksDoubleClicksAndTheWheel) {
+  Open(ScreenMainMenu);
+  std::vector<TListLine> lines;
+  for (int i = 0; i < 10; ++i) lines.push_back(TListLine{{"Line " + std::to_string(i)}});
+  TMyList list(lines, {TListColumn{FontComic16, 0, 200}}, 6);
+  // Frame corner (100, 100), text from x 110, the selected line's top 58
+  // rows below, 29 rows a line, the window 5 to 150 rows below the top.
+  list.SetFrame(nullptr, TMyList::TGeometry{100, 100, 10, 29, 58, 5, 150, 7});
+  // The middle row of line k while line `selected` is settled.
+  auto rowY = [](int32_t k, int32_t selected) { return 100 + 58 + (k - selected) * 29 + 14; };
+  struct TCase {
+    const char* Name;
+    int32_t Selected;    // settled before
+    const char* Action;  // press, double, wheel
+    int32_t X, Line;     // press: pixel x and the line under it
+    int32_t Notches;     // wheel
+    TListMouse Result;
+    int32_t SelectedAfter;
+  };
+  const TCase cases[] = {
+      {"a press on the line below", 1, "press", 150, 2, 0, TListMouse::Selected, 2},
+      {"a press on the line above", 3, "press", 150, 2, 0, TListMouse::Selected, 2},
+      {"a press on the selected line", 2, "press", 150, 2, 0, TListMouse::None, 2},
+      {"left of the text", 1, "press", 105, 2, 0, TListMouse::None, 1},
+      {"right of the column", 1, "press", 320, 2, 0, TListMouse::None, 1},
+      {"above the window", 1, "press", 150, -1, 0, TListMouse::None, 1},
+      {"below the lines shown", 1, "press", 150, 6, 0, TListMouse::None, 1},
+      {"a double click on another line", 1, "double", 150, 3, 0, TListMouse::Activated, 3},
+      {"a double click on the selected line", 4, "double", 150, 4, 0, TListMouse::Activated, 4},
+      {"the wheel towards the user", 4, "wheel", 0, 0, -1, TListMouse::Selected, 5},
+      {"the wheel away, two notches", 4, "wheel", 0, 0, 2, TListMouse::Selected, 2},
+      {"the wheel past the end", 8, "wheel", 0, 0, -3, TListMouse::Selected, 9},
+      {"the wheel at the end", 9, "wheel", 0, 0, -1, TListMouse::None, 9},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    list.JumpTo(c.Selected);
+    StepCounter += 100;  // long after any press before
+    Mouse->DoubleClick = 0;
+    const int32_t y = rowY(c.Line, c.Selected);
+    TListMouse got = TListMouse::None;
+    const std::string action = c.Action;
+    if (action == "wheel") {
+      Mouse->SetPosition(150, rowY(c.Selected, c.Selected));
+      Mouse->Turn(c.Notches * WHEEL_DELTA);
+      got = list.TakeMouse();
+    } else {
+      Mouse->SetPosition(c.X, y);
+      Mouse->SetButton(WM_LBUTTONDOWN);
+      Mouse->SetButton(WM_LBUTTONUP);
+      got = list.TakeMouse();
+      if (action == "double") {
+        // The list scrolls towards the line while the second press comes.
+        for (int i = 0; i < 3; ++i) {
+          list.BeforeStep();
+          ++StepCounter;
+        }
+        Mouse->SetButton(WM_LBUTTONDOWN);
+        Mouse->SetButton(WM_LBUTTONUP);
+        EXPECT_EQ(Mouse->DoubleClick, 1);
+        got = list.TakeMouse();
+      }
+    }
+    EXPECT_EQ(got, c.Result);
+    EXPECT_EQ(list.Selected, c.SelectedAfter);
+    // Each press and notch counts once.
+    EXPECT_EQ(list.TakeMouse(), TListMouse::None);
+    EXPECT_EQ(list.Selected, c.SelectedAfter);
+  }
+  // Two presses far apart in time or place are two single presses.
+  list.JumpTo(1);
+  StepCounter += 100;
+  Mouse->SetPosition(150, rowY(2, 1));
+  Mouse->SetButton(WM_LBUTTONDOWN);
+  StepCounter += TMyMouse::DoubleClickSteps + 1;
+  Mouse->SetButton(WM_LBUTTONDOWN);
+  EXPECT_EQ(Mouse->DoubleClick, 0);
+  Mouse->SetPosition(150 + TMyMouse::DoubleClickPixels + 1, rowY(2, 1));
+  Mouse->SetButton(WM_LBUTTONDOWN);
+  EXPECT_EQ(Mouse->DoubleClick, 0);
+  // A third quick press starts a new pair.
+  Mouse->SetButton(WM_LBUTTONDOWN);
+  EXPECT_EQ(Mouse->DoubleClick, 1);
+  Mouse->SetButton(WM_LBUTTONDOWN);
+  EXPECT_EQ(Mouse->DoubleClick, 0);
+  // Notches nobody took in an earlier step are gone.
+  Mouse->Turn(WHEEL_DELTA);
+  ++StepCounter;
+  EXPECT_EQ(Mouse->TakeWheelNotches(), 0);
+}
+
+TEST_F(PlayersTest, TheListsOfTheScreensTakeTheMouse) {
+  AddPlayers({"Ann", "Bob", "Cid"});
+  auto click = [&](int32_t x, int32_t y) {
+    App->WindowProc(TMsg{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)});
+    App->WindowProc(TMsg{WM_LBUTTONUP, 0, MAKELPARAM(x, y)});
+  };
+  // Choose player: a press picks Cid, a double click continues as him.
+  auto* players = OpenScreen<TW_Menu1>(ScreenChoosePlayer);
+  ASSERT_NE(players, nullptr);
+  const int32_t px = players->Panel->PixelX + 16 + 64 + 20,
+                rowTop = players->Panel->PixelY + 22 + 86 + 14;
+  click(px, rowTop + 2 * 29);
+  EXPECT_EQ(players->PlayerList->Selected, 2);
+  Step(3);
+  click(px, rowTop + 2 * 29);
+  Step(8);
+  EXPECT_EQ(GameDat.CurrentPlayer, 2);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+  Step(10);
+  // The level selection: Cid's first level, double clicked, is played;
+  // the wheel moves to the next level, which becomes current.
+  auto* levels = dynamic_cast<TW_Menu2*>(Screen());
+  ASSERT_NE(levels, nullptr);
+  const int32_t lx = levels->Panel->PixelX + 19 + 55 + 40,
+                ly = levels->Panel->PixelY + 81 + 118 + 14;
+  App->WindowProc(TMsg{WM_MOUSEWHEEL, MAKEWHEELWPARAM(0, -WHEEL_DELTA), MAKELPARAM(lx, ly)});
+  EXPECT_EQ(levels->LevelList->Selected, 1);
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 1);
+  EXPECT_EQ(levels->Buttons->Buttons[TButtonMaster2::Play].State, bsDisabled);
+  Step(9);
+  // A double click on an unknown level plays nothing.
+  click(lx, ly);
+  Step(2);
+  click(lx, ly);
+  Step(9);
+  EXPECT_EQ(Root->RequestedScreen, ScreenNone);
+  // Back up with a press on the line above; a double click there plays it.
+  click(lx, ly - 29);
+  EXPECT_EQ(levels->LevelList->Selected, 0);
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 0);
+  Step(3);
+  click(lx, ly - 29);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenGame);
+}
+
+TEST_F(PlayersTest, TheNewPlayersCollectionListTakesClicks) {
+  auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_GE(screen->CollectionList->Count(), 2);
+  EXPECT_EQ(screen->CollectionList->SelectedName(), "Tutorial");
+  const int32_t x = screen->Panel->PixelX + 14 + 64 + 30,
+                y = screen->Panel->PixelY + 198 + 84 + 14 + 29;
+  App->WindowProc(TMsg{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)});
+  App->WindowProc(TMsg{WM_LBUTTONUP, 0, MAKELPARAM(x, y)});
+  EXPECT_EQ(screen->CollectionList->Selected, 1);
+  EXPECT_EQ(screen->CollectionList->SelectedName(), screen->CollectionList->Names[1]);
+  // The wheel away from the user: back to the first.
+  App->WindowProc(TMsg{WM_MOUSEWHEEL, MAKEWHEELWPARAM(0, WHEEL_DELTA), MAKELPARAM(x, y)});
+  EXPECT_EQ(screen->CollectionList->Selected, 0);
+}
+
 TEST_F(PlayersTest, ATextWiderThanItsColumnIsCut) {
   Open(ScreenMainMenu);
   const float spacing = PixelsToWorld(-2), width = PixelsToWorld(60);
@@ -282,6 +437,80 @@ TEST_F(PlayersTest, TheLevelSelectionsButtonsFollowTheSelectedLevel) {
   Press(VK_ESCAPE);
   Step(10);
   EXPECT_NE(dynamic_cast<TW_Menu0*>(Screen()), nullptr);
+}
+
+TEST_F(PlayersTest, TheLevelSelectionChangesCollectionKeepingBothRecords) {
+  AddPlayers({"Ann"});
+  CurrentCollection().Levels[0].Status = LevelPassed;
+  CurrentCollection().Levels[1].Status = LevelCurrent;
+  CurrentPlayerRec().CurrentLevel = 1;
+  auto* screen = OpenScreen<TW_Menu2>(ScreenLevels);
+  ASSERT_NE(screen, nullptr);
+  TButtonMaster2& b = *screen->Buttons;
+  EXPECT_EQ(State(b, TButtonMaster2::Change), bsNormal);
+  EXPECT_EQ(b.Buttons[TButtonMaster2::Change].Caption->Text, "Change");
+  // The panel: every collection with Ann's progress, hers selected.
+  auto openPanel = [&]() -> TCollectionChooser* {
+    screen->Buttons->SetButtonPressed(TButtonMaster2::Change);
+    Step(9);
+    auto* chooser = dynamic_cast<TCollectionChooser*>(Screen()->Last);
+    EXPECT_NE(chooser, nullptr);
+    EXPECT_TRUE(chooser && KeyFocus == chooser);
+    return chooser;
+  };
+  TCollectionChooser* chooser = openPanel();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_GE(chooser->Names.size(), 2u);
+  EXPECT_EQ(chooser->Names[0], "Tutorial");
+  EXPECT_EQ(chooser->SelectedName(), "Tutorial");
+  const int32_t tutorialLevels = CurrentCollection().LevelCount;
+  EXPECT_EQ(chooser->List->Lines[0].Texts[1], "1 of " + std::to_string(tutorialLevels));
+  EXPECT_EQ(chooser->List->Lines[1].Texts[1], "new");
+  EXPECT_EQ(chooser->Buttons->Selected, TChooserButtons::Ok);
+  // Escape: closed, nothing changed, the level selection has the keys.
+  Press(VK_ESCAPE);
+  Step(9);
+  EXPECT_EQ(KeyFocus, screen);
+  EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
+  // Down, Enter: Main; the level selection is built again for it.
+  chooser = openPanel();
+  ASSERT_NE(chooser, nullptr);
+  Press(VK_DOWN);
+  Step(9);
+  EXPECT_EQ(chooser->SelectedName(), chooser->Names[1]);
+  const std::string other = chooser->Names[1];
+  Press(VK_RETURN);
+  Step(8);
+  EXPECT_EQ(Root->RequestedScreen, ScreenLevels);
+  Step(10);
+  screen = dynamic_cast<TW_Menu2*>(Screen());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(CurrentCollection().FileName.Get(), other + ".cln");
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 0);
+  EXPECT_EQ(screen->LevelList->Lines[0].Texts[1], "current");
+  EXPECT_EQ(screen->CollectionLabel->Text, other);
+  EXPECT_EQ(GameDat.Players.Count, 1) << "the same player";
+  // The panel again: the tutorial kept its record; a double click there
+  // takes it back as it was.
+  chooser = openPanel();
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(chooser->List->Lines[0].Texts[1], "1 of " + std::to_string(tutorialLevels));
+  EXPECT_EQ(chooser->List->Lines[1].Texts[1],
+            "0 of " + std::to_string(CurrentCollection().LevelCount));
+  EXPECT_EQ(chooser->SelectedName(), other);
+  chooser->List->JumpTo(0);
+  Step();
+  const int32_t x = chooser->Left + 14 + 64 + 20, y = chooser->Top + 20 + 84 + 14;
+  for (int i = 0; i < 2; ++i) {
+    App->WindowProc(TMsg{WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y)});
+    App->WindowProc(TMsg{WM_LBUTTONUP, 0, MAKELPARAM(x, y)});
+    Step(2);
+  }
+  Step(8);
+  Step(10);
+  EXPECT_EQ(CurrentCollection().FileName.Get(), "Tutorial.cln");
+  EXPECT_EQ(CurrentPlayerRec().CurrentLevel, 1);
+  EXPECT_EQ(CurrentCollection().Levels[0].Status, LevelPassed);
 }
 
 TEST_F(PlayersTest, SkippingTheLastLevelLeavesTheSelectionOnIt) {
@@ -510,6 +739,33 @@ TEST_F(PlayersTest, ANewPlayerStartsWithTheTutorialAndANameInUseIsRefused) {
   Type("q");
   EXPECT_EQ(screen->NameInput->GetText(), "Annaq");
   EXPECT_EQ(QuitRequested, 0);
+}
+
+TEST_F(PlayersTest, AnEmptyNameIsRefusedAndTheTypedTextKept) {
+  auto* screen = OpenScreen<TW_Menu3>(ScreenNewPlayer);
+  ASSERT_NE(screen, nullptr);
+  for (const char* typed : {"", "   "}) {
+    SCOPED_TRACE(std::string("\"") + typed + "\"");
+    screen->NameInput->SetText(typed);
+    screen->NameInput->CursorPos = static_cast<int32_t>(std::string(typed).size());
+    Press(VK_RETURN);
+    Step(9);
+    auto* dialog = dynamic_cast<TW_Dialog_Ok*>(screen->Last);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->Message->Text, "Please type a name first");
+    EXPECT_EQ(GameDat.Players.Count, 0);
+    Press(VK_RETURN);
+    Step(9);
+    EXPECT_EQ(KeyFocus, screen);
+    EXPECT_EQ(screen->NameInput->GetText(), typed);
+  }
+  // The text typed after it goes on from there, and is accepted.
+  Type("Ann");
+  EXPECT_EQ(screen->NameInput->GetText(), "   Ann");
+  Press(VK_RETURN);
+  Step(10);
+  ASSERT_EQ(GameDat.Players.Count, 1);
+  EXPECT_EQ(CurrentPlayerRec().Name.Get(), "   Ann");
 }
 
 TEST_F(PlayersTest, CollectionsTutorialFirstThenByNameAndNoneRefusesOk) {
