@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Permissions.h"
 #include "TempProgramDir.h"
 #include "game/uLevels.h"
 #include "platform/Files.h"
@@ -227,8 +228,23 @@ TEST_F(CollectionsTest, ADamagedSideFileIsKeptAsideAndTheGameGoesOn) {
   EXPECT_EQ(Read(Dir / "SavedData" / "Collections.dat.damaged-2"), TBytes{'y'});
 }
 
-TEST_F(CollectionsTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes in any folder";
+// Cases whose meaning depends on permissions: run as root they skip, and
+// the run as root repeats them as an unprivileged user (tests/unprivileged).
+class CollectionsPermissionsTest : public CollectionsTest {
+ protected:
+  void SetUp() override {
+    if (!PermissionsBind()) GTEST_SKIP() << PermissionsSkip;
+    CollectionsTest::SetUp();
+  }
+  void TearDown() override {
+    if (Dir.empty()) return;  // skipped
+    std::error_code ec;
+    fs::permissions(Dir / "SavedData", fs::perms::owner_all, ec);
+    CollectionsTest::TearDown();
+  }
+};
+
+TEST_F(CollectionsPermissionsTest, AFileThatCannotBeKeptAsideIsNeverWrittenOver) {
   const TBytes image = {'b', 'a', 'd'};
   Write(SidePath(), image);
   // A folder no one may write in: neither a link nor a copy can be made.
